@@ -1,0 +1,41 @@
+#include "BuildSettings.h"
+
+#include "UrlPath.h"
+
+#include <QtGlobal>
+
+namespace vundel::settings {
+
+namespace {
+
+QUrl fromEnvironment(const char* name, const char* builtIn) {
+    const QByteArray value = qgetenv(name);
+    return QUrl(QString::fromUtf8(value.isEmpty() ? QByteArray(builtIn) : value));
+}
+
+} // namespace
+
+QUrl apiBaseURL() {
+    static const QUrl url = fromEnvironment("VUNDEL_API_BASE_URL", VUNDEL_API_BASE_URL_DEFAULT);
+    return url;
+}
+
+QUrl authBaseURL() {
+    static const QUrl url = fromEnvironment("VUNDEL_AUTH_BASE_URL", VUNDEL_AUTH_BASE_URL_DEFAULT);
+    return url;
+}
+
+QUrl webBaseURL() {
+    static const QUrl url = fromEnvironment("VUNDEL_WEB_BASE_URL", VUNDEL_WEB_BASE_URL_DEFAULT);
+    return url;
+}
+
+QUrl privacyPageURL() {
+    return appendingPath(webBaseURL(), "/privacy");
+}
+
+QUrl supportPageURL() {
+    return appendingPath(webBaseURL(), "/support");
+}
+
+} // namespace vundel::settings
