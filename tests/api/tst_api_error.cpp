@@ -23,8 +23,8 @@ private slots:
         const OptText empty = QString();
 
         // Codes win over statuses and messages.
-        QTest::newRow("account_deleted") << 500 << OptText("account_deleted") << said
-                                         << "This account was deleted.";
+        QTest::newRow("account_deleted")
+            << 500 << OptText("account_deleted") << said << "This account was deleted.";
         QTest::newRow("invalid_credentials")
             << 401 << OptText("invalid_credentials") << said
             << QString::fromUtf8("That code didn\u2019t work. Check it or ask for a new one.");
@@ -50,15 +50,15 @@ private slots:
         QTest::newRow("terms_version_outdated")
             << 409 << OptText("terms_version_outdated") << said
             << "The business terms were updated. Read the new version and accept again.";
-        QTest::newRow("codes are case-sensitive")
-            << 500 << OptText("ACCOUNT_DELETED") << none << "Something went wrong. Please try again.";
+        QTest::newRow("codes are case-sensitive") << 500 << OptText("ACCOUNT_DELETED") << none
+                                                  << "Something went wrong. Please try again.";
 
         // Server text for 400, 409 and 422 when not empty.
         QTest::newRow("400 message") << 400 << none << said << "Server says no";
-        QTest::newRow("409 unknown code message") << 409 << OptText("slot_taken") << said
-                                                  << "Server says no";
-        QTest::newRow("422 empty message") << 422 << none << empty
-                                           << "Something went wrong. Please try again.";
+        QTest::newRow("409 unknown code message")
+            << 409 << OptText("slot_taken") << said << "Server says no";
+        QTest::newRow("422 empty message")
+            << 422 << none << empty << "Something went wrong. Please try again.";
         QTest::newRow("404 message not shown") << 404 << OptText("route_not_found") << said
                                                << "Something went wrong. Please try again.";
 
@@ -68,7 +68,8 @@ private slots:
             << 403 << none << none << QString::fromUtf8("You don\u2019t have access to this.");
         QTest::newRow("403 with message") << 403 << none << said << "Server says no";
         QTest::newRow("403 with empty message") << 403 << none << empty << "";
-        QTest::newRow("429") << 429 << none << none << "Too many tries. Wait a minute and try again.";
+        QTest::newRow("429") << 429 << none << none
+                             << "Too many tries. Wait a minute and try again.";
         QTest::newRow("503") << 503 << none << said
                              << "VUNDEL is having trouble right now. Please try again shortly.";
         QTest::newRow("500") << 500 << none << said << "Something went wrong. Please try again.";
@@ -99,16 +100,16 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<OptText>("code");
         QTest::addColumn<OptText>("message");
-        QTest::newRow("full") << QByteArray(R"({"error":{"code":"c","message":"m"}})") << OptText("c")
-                              << OptText("m");
-        QTest::newRow("code only") << QByteArray(R"({"error":{"code":"c"}})") << OptText("c")
-                                   << OptText();
+        QTest::newRow("full") << QByteArray(R"({"error":{"code":"c","message":"m"}})")
+                              << OptText("c") << OptText("m");
+        QTest::newRow("code only")
+            << QByteArray(R"({"error":{"code":"c"}})") << OptText("c") << OptText();
         QTest::newRow("null error") << QByteArray(R"({"error":null})") << OptText() << OptText();
         QTest::newRow("no error") << QByteArray(R"({"detail":"x"})") << OptText() << OptText();
         QTest::newRow("not JSON") << QByteArray("<html>502</html>") << OptText() << OptText();
         QTest::newRow("empty") << QByteArray() << OptText() << OptText();
-        QTest::newRow("mistyped code") << QByteArray(R"({"error":{"code":7,"message":"m"}})")
-                                       << OptText() << OptText();
+        QTest::newRow("mistyped code")
+            << QByteArray(R"({"error":{"code":7,"message":"m"}})") << OptText() << OptText();
     }
     void envelope() {
         QFETCH(QByteArray, body);

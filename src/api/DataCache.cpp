@@ -1,0 +1,78 @@
+#include "DataCache.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace vundel {
+
+DataCache& DataCache::shared() {
+    static DataCache cache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                           QStringLiteral("/api-cache"));
+    return cache;
+}
+
+DataCache::DataCache(QString directory) : m_directory(std::move(directory)) {}
+
+QString DataCache::fileName(const QString& key) {
+    QString name = key;
+    for (QChar& c : name) {
+        if (!c.isLetter() && !c.isDigit() && c != u'-')
+            c = u'_';
+    }
+    return name;
+}
+
+QString DataCache::filePath(const QString& key) const {
+    return m_directory + u'/' + fileName(key);
+}
+
+std::optional<QByteArray> DataCache::readFile(const QString& key) const {
+    QFile file(filePath(key));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+void DataCache::writeFile(const QString& key, const QByteArray& bytes) {
+    QDir dir(m_directory);
+    if (!dir.exists() && QDir().mkpath(m_directory))
+        QFile::setPermissions(m_directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ExeOwner);
+    QSaveFile file(filePath(key));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(bytes);
+    file.commit();
+}
+
+std::optional<QByteArray> DataCache::readData(const QString& key) {
+    const auto it = m_memory.constFind(key);
+    if (it != m_memory.cend()) {
+        if (const QByteArray* bytes = std::any_cast<QByteArray>(&it.value()))
+            return *bytes;
+    }
+    std::optional<QByteArray> bytes = readFile(key);
+    if (bytes)
+        m_memory.insert(key, *bytes);
+    return bytes;
+}
+
+void DataCache::writeData(const QString& key, const QByteArray& bytes) {
+    m_memory.insert(key, bytes);
+    writeFile(key, bytes);
+}
+
+void DataCache::remove(const QString& key) {
+    m_memory.remove(key);
+    QFile::remove(filePath(key));
+}
+
+void DataCache::clear() {
+    m_memory.clear();
+    QDir(m_directory).removeRecursively();
+}
+
+} // namespace vundel

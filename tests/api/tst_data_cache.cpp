@@ -1,0 +1,123 @@
+// The response cache: file names, memory first, broken files, clearing, and
+// a folder that only its user can read.
+
+#include "DataCache.h"
+#include "Records.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vundel;
+
+namespace {
+Earnings earnings(qint64 available) {
+    Earnings e;
+    e.currency = "RWF";
+    e.availableMinor = available;
+    e.feeRateBps = 1000;
+    return e;
+}
+} // namespace
+
+class TestDataCache : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fileNames_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("plain") << "performer-terms"
+                               << "performer-terms";
+        QTest::newRow("slash and colon") << "venue-history-ven/1:a"
+                                         << "venue-history-ven_1_a";
+        QTest::newRow("dots and spaces") << "summary-../x y"
+                                         << "summary-___x_y";
+        QTest::newRow("letters kept") << "qr-png"
+                                      << "qr-png";
+    }
+    void fileNames() {
+        QFETCH(QString, key);
+        QFETCH(QString, file);
+        QCOMPARE(DataCache::fileName(key), file);
+        DataCache cache("/tmp/somewhere/api-cache");
+        QCOMPARE(cache.filePath(key), "/tmp/somewhere/api-cache/" + file);
+    }
+
+    void writesAndReadsBack() {
+        QTemporaryDir root;
+        const QString dir = root.path() + "/cache/api-cache";
+        {
+            DataCache cache(dir);
+            cache.write("earnings", earnings(125000));
+            QCOMPARE(cache.read<Earnings>("earnings")->availableMinor, 125000);
+            cache.writeData("qr-png", QByteArray("\x89PNG\r\n", 6));
+        }
+        // A new cache (a restart) reads the files.
+        DataCache restarted(dir);
+        QCOMPARE(restarted.read<Earnings>("earnings")->availableMinor, 125000);
+        QCOMPARE(*restarted.readData("qr-png"), QByteArray("\x89PNG\r\n", 6));
+        QVERIFY(!restarted.read<Earnings>("sessions"));
+        // Asked as another type, the file does not decode: no entry.
+        QVERIFY(!restarted.read<QList<Session>>("earnings"));
+
+        // The folder and files are the user's alone.
+        QCOMPARE(QFileInfo(dir).permissions() &
+                     (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                      QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeGroup |
+                      QFileDevice::ExeOther),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QFile::Permissions filePerms = QFileInfo(dir + "/earnings").permissions();
+        QCOMPARE(filePerms & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                              QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                 QFile::Permissions());
+        QVERIFY(QDir(dir).entryList(QDir::Files).size() == 2); // no temporary files left
+    }
+
+    void memoryFirstWhenDiskFails() {
+        QTemporaryDir root;
+        // A file where the folder should be: no write can reach the disk.
+        QFile blocker(root.path() + "/api-cache");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        DataCache cache(root.path() + "/api-cache");
+        cache.write("earnings", earnings(5));
+        QCOMPARE(cache.read<Earnings>("earnings")->availableMinor, 5);
+        DataCache restarted(root.path() + "/api-cache");
+        QVERIFY(!restarted.read<Earnings>("earnings"));
+    }
+
+    void brokenFileIsNoEntry() {
+        QTemporaryDir root;
+        DataCache cache(root.path());
+        QFile file(cache.filePath("earnings"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"currency":"RWF","available_minor":1})"); // required members missing
+        file.close();
+        QVERIFY(!cache.read<Earnings>("earnings"));
+        cache.write("earnings", earnings(7));
+        QCOMPARE(DataCache(root.path()).read<Earnings>("earnings")->availableMinor, 7);
+    }
+
+    void clearRemovesEverything() {
+        QTemporaryDir root;
+        const QString dir = root.path() + "/api-cache";
+        DataCache cache(dir);
+        cache.write("earnings", earnings(1));
+        cache.write("sign-in-email", QStringLiteral("ana@example.rw"));
+        cache.writeData("qr-png", "png");
+        cache.clear();
+        QVERIFY(!QFileInfo::exists(dir));
+        QVERIFY(!cache.read<Earnings>("earnings"));
+        QVERIFY(!cache.read<QString>("sign-in-email"));
+        QVERIFY(!cache.readData("qr-png"));
+        cache.write("sign-in-email", QStringLiteral("ana@example.rw"));
+        QVERIFY(QFileInfo::exists(dir));
+        QCOMPARE(*DataCache(dir).read<QString>("sign-in-email"), "ana@example.rw");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataCache)
+#include "tst_data_cache.moc"
