@@ -96,7 +96,8 @@ QCoro::Task<QString> APIClient::validAccessToken(CancelToken cancel) {
     const qint64 remainingMs = QDateTime::currentDateTimeUtc().msecsTo(m_tokens->accessExpiresAt);
     if (remainingMs < 30000)
         co_return co_await refreshTokens(cancel);
-    co_return m_tokens->accessToken;
+    // A copy: co_return moves from what it is given.
+    co_return QString(m_tokens->accessToken);
 }
 
 QCoro::Task<QString> APIClient::refreshTokens(CancelToken cancel) {
@@ -116,7 +117,7 @@ QCoro::Task<QString> APIClient::refreshTokens(CancelToken cancel) {
         throw Cancellation();
     if (flight->error)
         std::rethrow_exception(flight->error);
-    co_return flight->accessToken;
+    co_return QString(flight->accessToken);
 }
 
 QCoro::Task<void> APIClient::runRefresh(QPointer<APIClient> self,

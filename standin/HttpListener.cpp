@@ -1,0 +1,120 @@
+#include "HttpListener.h"
+
+#include "WireDate.h"
+
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
+
+namespace vundel::standin {
+
+namespace {
+
+QByteArray methodName(QHttpServerRequest::Method method) {
+    switch (method) {
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    case QHttpServerRequest::Method::Options:
+        return "OPTIONS";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    case QHttpServerRequest::Method::Connect:
+        return "CONNECT";
+    case QHttpServerRequest::Method::Trace:
+        return "TRACE";
+    default:
+        return "UNKNOWN";
+    }
+}
+
+// Form decoding: "+" is a space, as the web frameworks of real services read queries.
+QString decodeQueryPart(QByteArray part) {
+    part.replace('+', ' ');
+    return QUrl::fromPercentEncoding(part);
+}
+
+bool wantsClose(const QHttpServerRequest& request) {
+    return request.value("Connection").toLower().contains("close");
+}
+
+} // namespace
+
+HttpListener::HttpListener(Handler handler, QObject* parent)
+    : QAbstractHttpServer(parent), m_handler(std::move(handler)) {}
+
+quint16 HttpListener::listenLocally(quint16 port) { return listen(QHostAddress::LocalHost, port); }
+
+RecordedRequest HttpListener::record(const QHttpServerRequest& request) {
+    RecordedRequest recorded;
+    recorded.method = methodName(request.method());
+    recorded.url = request.url();
+    recorded.path = recorded.url.path(QUrl::FullyDecoded);
+    const QByteArray query = recorded.url.query(QUrl::FullyEncoded).toLatin1();
+    for (const QByteArray& item : query.split('&')) {
+        if (item.isEmpty())
+            continue;
+        const qsizetype equals = item.indexOf('=');
+        recorded.query.append({decodeQueryPart(item.left(equals)),
+                               equals < 0 ? QString() : decodeQueryPart(item.mid(equals + 1))});
+    }
+    for (const auto& [name, value] : request.headers())
+        recorded.headers.append({name, value});
+    recorded.body = request.body();
+    recorded.receivedAtUsec = WireDate::nowUsec();
+    return recorded;
+}
+
+bool HttpListener::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    const Answer answer = m_handler(record(request));
+    const bool close = wantsClose(request);
+    if (answer.delayMs <= 0) {
+        QHttpServerResponder responder = makeResponder(request, socket);
+        write(responder, answer.reply);
+        if (close)
+            socket->disconnectFromHost();
+        return true;
+    }
+    // The client may give up while the answer waits; the socket is then deleted, and the
+    // answer dropped.
+    auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+    QTimer::singleShot(answer.delayMs, this,
+                       [responder, guard = QPointer<QTcpSocket>(socket), reply = answer.reply, close] {
+                           if (!guard || guard->state() != QAbstractSocket::ConnectedState)
+                               return;
+                           write(*responder, reply);
+                           if (close)
+                               guard->disconnectFromHost();
+                       });
+    return true;
+}
+
+void HttpListener::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
+    QHttpServerResponder responder = makeResponder(request, socket);
+    write(responder, HttpReply::error(404, QStringLiteral("route_not_found"), QStringLiteral("No route.")));
+}
+
+void HttpListener::write(QHttpServerResponder& responder, const HttpReply& reply) {
+    responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
+    if (!reply.contentType.isEmpty())
+        responder.writeHeader("Content-Type", reply.contentType);
+    // No body may follow 204 and 304, so they carry no length either.
+    if (reply.status != 204 && reply.status != 304)
+        responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+    for (const auto& [name, value] : reply.headers)
+        responder.writeHeader(name, value);
+    responder.writeBody(reply.body);
+}
+
+} // namespace vundel::standin

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "HttpReply.h"
+#include "RecordedRequest.h"
+
+#include <QAbstractHttpServer>
+
+#include <functional>
+
+namespace vundel::standin {
+
+// The HTTP side: turns each request into a RecordedRequest, asks the handler for the
+// answer and writes it, at once or after the handler's delay. Knows nothing of the services.
+// WebSocket upgrades on the same port arrive through newWebSocketConnection().
+class HttpListener : public QAbstractHttpServer {
+    Q_OBJECT
+
+public:
+    struct Answer {
+        HttpReply reply;
+        int delayMs = 0;
+    };
+    using Handler = std::function<Answer(const RecordedRequest&)>;
+
+    explicit HttpListener(Handler handler, QObject* parent = nullptr);
+
+    // Listens on 127.0.0.1 only; returns the port, or 0 when it cannot.
+    quint16 listenLocally(quint16 port);
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    static RecordedRequest record(const QHttpServerRequest& request);
+    static void write(QHttpServerResponder& responder, const HttpReply& reply);
+
+    Handler m_handler;
+};
+
+} // namespace vundel::standin

@@ -1,0 +1,119 @@
+#pragma once
+
+// vundel-standin: a local stand-in of the API service and the sign-in service, on one port of
+// 127.0.0.1, answering from an in-memory account (see Fixture for what is seeded).
+//
+//   StandinServer server({.fixedCode = "123456"});
+//   QVERIFY(server.start());                      // server.baseUrl(): http://127.0.0.1:PORT
+//   const auto tokens = server.issueSession();    // start a test signed in
+//   server.state().placesAvailable = false;       // shape the account, member by member
+//   server.failNextWithError("GET", "/api/v1/sessions", 1, 503, "maintenance", "Back soon.");
+//   server.delayNext("POST", QRegularExpression("^/api/v1/sessions/[^/]+/start$"), 1, 2000);
+//   ... drive the client ...
+//   server.requests();                            // every request, as received, in order
+//
+// Rules (failNext, delayNext) are tried in the order they were added; a request matching one
+// consumes one of its count. A failure replaces the normal answer (the state does not change);
+// a delay lets the request take effect at once and holds back only its answer, which is
+// dropped when the client gives up first. Paths are compared percent-decoded, a pattern must
+// match the whole path, and an empty method matches any.
+//
+// The state is seeded when start() succeeds (its addresses name the port) and again by
+// resetState(); tokens and one-time codes live in the sign-in service and survive a reset.
+
+#include "IssuedSession.h"
+#include "RecordedRequest.h"
+#include "StandinOptions.h"
+#include "StandinState.h"
+#include "Fixture.h"
+
+#include <QList>
+#include <QObject>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <memory>
+
+namespace vundel::standin {
+
+class ApiService;
+class HttpListener;
+class PublicContent;
+class SignInService;
+struct HttpReply;
+
+class StandinServer : public QObject {
+    Q_OBJECT
+
+public:
+    using IssuedSession = standin::IssuedSession;
+
+    explicit StandinServer(StandinOptions options = {}, QObject* parent = nullptr);
+    ~StandinServer() override;
+
+    bool start();
+    bool isListening() const { return m_port != 0; }
+    quint16 port() const { return m_port; }
+    QUrl baseUrl() const;  // http://127.0.0.1:PORT, root of both services
+
+    QList<RecordedRequest> requests() const { return m_requests; }
+    // The requests with that method (empty: any) and exact decoded path, in order.
+    QList<RecordedRequest> requestsTo(const QByteArray& method, const QString& path) const;
+    void clearRequests() { m_requests.clear(); }
+
+    void failNext(const QByteArray& method, const QString& path, int count, int status,
+                  const QByteArray& body, const QByteArray& contentType = "application/json");
+    void failNext(const QByteArray& method, const QRegularExpression& path, int count, int status,
+                  const QByteArray& body, const QByteArray& contentType = "application/json");
+    void failNextWithError(const QByteArray& method, const QString& path, int count, int status,
+                           const QString& code, const QString& message);
+    void failNextWithError(const QByteArray& method, const QRegularExpression& path, int count,
+                           int status, const QString& code, const QString& message);
+    void delayNext(const QByteArray& method, const QString& path, int count, int milliseconds);
+    void delayNext(const QByteArray& method, const QRegularExpression& path, int count,
+                   int milliseconds);
+    void clearRules();
+
+    void setFixedCode(const QString& code);   // empty: random codes again
+    QString lastCodeFor(const QString& email) const;
+    void setAccessTokenLifetime(int seconds);  // for tokens issued from now on
+    IssuedSession issueSession();              // as a verified code would
+    void expireAccessTokens();                 // every access token so far now answers 401
+    void revokeRefreshTokens();                // every refresh token so far now answers 401
+
+    StandinState& state() { return m_state; }
+    const StandinState& state() const { return m_state; }
+    void resetState(Fixture::Kind kind = Fixture::Kind::activePerformer);
+
+signals:
+    void requestReceived(const vundel::standin::RecordedRequest& request);
+
+private:
+    struct Rule {
+        QByteArray method;
+        QRegularExpression path;
+        int remaining = 0;
+        int status = 0;
+        QByteArray body;
+        QByteArray contentType;
+        int delayMs = 0;
+    };
+
+    HttpReply answer(const RecordedRequest& request);
+    static bool takeRule(QList<Rule>& rules, const RecordedRequest& request, Rule* taken);
+    static QRegularExpression exactly(const QString& path);
+    void log(const RecordedRequest& request, int status, int delayMs) const;
+
+    StandinOptions m_options;
+    StandinState m_state;
+    std::unique_ptr<SignInService> m_signIn;
+    std::unique_ptr<ApiService> m_api;
+    std::unique_ptr<PublicContent> m_public;
+    HttpListener* m_listener = nullptr;
+    quint16 m_port = 0;
+    QList<RecordedRequest> m_requests;
+    QList<Rule> m_failures;
+    QList<Rule> m_delays;
+};
+
+} // namespace vundel::standin

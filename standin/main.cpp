@@ -1,0 +1,93 @@
+#include "StandinServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSocketNotifier>
+#include <QTextStream>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT end the event loop, so the server closes its port like any other exit.
+bool quitOnSignals(QCoreApplication& app) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return false;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app, notifier] {
+        notifier->setEnabled(false);
+        char byte = 0;
+        [[maybe_unused]] const auto read = ::read(signalPipe[0], &byte, 1);
+        app.quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0;
+}
+
+[[noreturn]] void fail(const QString& message) {
+    QTextStream(stderr) << "vundel-standin: " << message << Qt::endl;
+    std::exit(2);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vundel-standin"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Local stand-in of the VUNDEL API and sign-in services on 127.0.0.1."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port to listen on (0: any free one)."),
+                                        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption codeOption(QStringLiteral("code"),
+                                        QStringLiteral("Answer every sign-in with this 6-digit code."),
+                                        QStringLiteral("CODE"));
+    const QCommandLineOption lifetimeOption(
+        QStringLiteral("token-lifetime"), QStringLiteral("Lifetime of access tokens in seconds."),
+        QStringLiteral("SECONDS"), QStringLiteral("3600"));
+    const QCommandLineOption quietOption(
+        QStringLiteral("quiet"), QStringLiteral("No line per request (codes are still printed)."));
+    parser.addOptions({portOption, codeOption, lifetimeOption, quietOption});
+    parser.process(app);
+
+    vundel::standin::StandinOptions options;
+    bool ok = false;
+    const uint port = parser.value(portOption).toUInt(&ok);
+    if (!ok || port > 65535)
+        fail(QStringLiteral("--port takes a number from 0 to 65535."));
+    options.port = quint16(port);
+    options.fixedCode = parser.value(codeOption);
+    if (parser.isSet(codeOption) &&
+        !QRegularExpression(QStringLiteral("^[0-9]{6}$")).match(options.fixedCode).hasMatch())
+        fail(QStringLiteral("--code takes six digits."));
+    options.accessTokenLifetimeSeconds = parser.value(lifetimeOption).toInt(&ok);
+    if (!ok || options.accessTokenLifetimeSeconds <= 0)
+        fail(QStringLiteral("--token-lifetime takes a positive number of seconds."));
+    options.printToConsole = true;
+    options.logRequests = !parser.isSet(quietOption);
+
+    if (!quitOnSignals(app))
+        fail(QStringLiteral("cannot install the signal handlers."));
+    vundel::standin::StandinServer server(options);
+    if (!server.start())
+        fail(QStringLiteral("cannot listen on 127.0.0.1:%1.").arg(options.port));
+    QTextStream(stdout) << "vundel-standin listening on " << server.baseUrl().toString()
+                        << Qt::endl;
+    return app.exec();
+}
