@@ -101,8 +101,9 @@ HttpReply BusinessEndpoints::requestWithdrawal(const RecordedRequest& request) {
     QJsonObject& earnings = m_state.earnings;
     const qint64 minimum = earnings.value(QLatin1String("withdrawal_minimum_minor")).toInteger();
     if (amount < minimum)
-        throw ApiFailure{422, QStringLiteral("withdrawal_below_minimum"),
-                         QStringLiteral("The smallest withdrawal is %1.").arg(Checks::grouped(minimum))};
+        throw ApiFailure{
+            422, QStringLiteral("withdrawal_below_minimum"),
+            QStringLiteral("The smallest withdrawal is %1.").arg(Checks::grouped(minimum))};
     if (amount > earnings.value(QLatin1String("available_minor")).toInteger())
         throw ApiFailure{422, QStringLiteral("insufficient_balance"),
                          QStringLiteral("The amount is more than your available balance.")};
@@ -157,11 +158,10 @@ HttpReply BusinessEndpoints::acceptTerms(const RecordedRequest& request) {
     const QString current = m_state.terms.value(QLatin1String("version")).toString();
     if (version != current)
         throw outdatedTerms(current);
-    performer.insert(QStringLiteral("terms"),
-                     QJsonObject{{"current_version", current},
-                                 {"accepted_version", current},
-                                 {"accepted_at", WireDate::now()},
-                                 {"acceptance_required", false}});
+    performer.insert(QStringLiteral("terms"), QJsonObject{{"current_version", current},
+                                                          {"accepted_version", current},
+                                                          {"accepted_at", WireDate::now()},
+                                                          {"acceptance_required", false}});
     StandinState::touch(performer);
     return HttpReply::json(performer);
 }
@@ -194,7 +194,8 @@ HttpReply BusinessEndpoints::registerPerformer(const RecordedRequest& request) {
     if (category.isEmpty())
         throw ApiFailure{422, QStringLiteral("invalid_category"),
                          QStringLiteral("Unknown business category \"%1\".").arg(categorySlug)};
-    static const QRegularExpression emailForm(QStringLiteral("^[^@\\s]+@[^@\\s.][^@\\s]*\\.[^@\\s]+$"));
+    static const QRegularExpression emailForm(
+        QStringLiteral("^[^@\\s]+@[^@\\s.][^@\\s]*\\.[^@\\s]+$"));
     static const QRegularExpression phoneForm(QStringLiteral("^\\+?[0-9]{9,15}$"));
     QString cleanPhone = phone;
     cleanPhone.remove(QRegularExpression(QStringLiteral("[\\s-]")));
@@ -272,10 +273,9 @@ HttpReply BusinessEndpoints::unregisterDevice(const RecordedRequest& request) {
 
 HttpReply BusinessEndpoints::supportLink() {
     const qint64 expires = WireDate::nowUsec() + 15 * WireDate::minute;
-    return HttpReply::json(QJsonObject{
-        {"url", m_state.baseUrl.toString(QUrl::StripTrailingSlash) + "/support?t=" +
-                    RandomText::token(18)},
-        {"expires_at", WireDate::format(expires)}});
+    return HttpReply::json(QJsonObject{{"url", m_state.baseUrl.toString(QUrl::StripTrailingSlash) +
+                                                   "/support?t=" + RandomText::token(18)},
+                                       {"expires_at", WireDate::format(expires)}});
 }
 
 } // namespace vundel::standin

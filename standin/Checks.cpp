@@ -51,11 +51,11 @@ void Checks::imageUpload(const RecordedRequest& request, const StandinState& sta
     if (request.body.size() > maxUploadBytes)
         throw ApiFailure{413, QStringLiteral("payload_too_large"),
                          QStringLiteral("Pictures may be at most 10 MB.")};
-    const bool looksRight =
-        (type == "image/jpeg" && request.body.startsWith("\xFF\xD8\xFF")) ||
-        (type == "image/png" && request.body.startsWith("\x89PNG\r\n\x1A\n")) ||
-        (type == "image/webp" && request.body.startsWith("RIFF") && request.body.mid(8, 4) == "WEBP") ||
-        (type == "image/heic" && request.body.mid(4, 4) == "ftyp");
+    const bool looksRight = (type == "image/jpeg" && request.body.startsWith("\xFF\xD8\xFF")) ||
+                            (type == "image/png" && request.body.startsWith("\x89PNG\r\n\x1A\n")) ||
+                            (type == "image/webp" && request.body.startsWith("RIFF") &&
+                             request.body.mid(8, 4) == "WEBP") ||
+                            (type == "image/heic" && request.body.mid(4, 4) == "ftyp");
     if (!looksRight)
         throw ApiFailure{422, QStringLiteral("invalid_image"),
                          QStringLiteral("The picture is not a valid %1 file.")
@@ -71,7 +71,10 @@ QString Checks::text(const QString& value, const QString& field, int min, int ma
     if (trimmed.size() < min || trimmed.size() > max) {
         if (min > 0 && trimmed.isEmpty())
             invalid(QStringLiteral("\"%1\" must not be empty.").arg(field));
-        invalid(QStringLiteral("\"%1\" must be %2 to %3 characters long.").arg(field).arg(min).arg(max));
+        invalid(QStringLiteral("\"%1\" must be %2 to %3 characters long.")
+                    .arg(field)
+                    .arg(min)
+                    .arg(max));
     }
     return trimmed;
 }

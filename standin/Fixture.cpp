@@ -210,8 +210,8 @@ void seedCatalogue(StandinState& state) {
         QJsonObject{{"slug", "bar"}, {"label", "Bar"}, {"can_go_live", true}},
         QJsonObject{{"slug", "club"}, {"label", "Club or lounge"}, {"can_go_live", true}},
         QJsonObject{{"slug", "hotel"}, {"label", "Hotel"}, {"can_go_live", false}},
-        QJsonObject{{"slug", "solo-performer"}, {"label", "Solo performer or DJ"},
-                    {"can_go_live", true}},
+        QJsonObject{
+            {"slug", "solo-performer"}, {"label", "Solo performer or DJ"}, {"can_go_live", true}},
     };
     state.terms = QJsonObject{
         {"version", Fixture::termsVersion},
@@ -230,8 +230,8 @@ void seedCatalogue(StandinState& state) {
               "event_venue", -1.95427, 30.11601),
         place("plc_lake_lounge", "Nyarutarama Lake Lounge", "Nyarutarama, Kigali", nullptr, "bar",
               -1.93512, 30.10257),
-        place("plc_kimironko_stage", "Kimironko Market Stage", "Kimironko, Kigali", nullptr, nullptr,
-              0.0, 0.0),
+        place("plc_kimironko_stage", "Kimironko Market Stage", "Kimironko, Kigali", nullptr,
+              nullptr, 0.0, 0.0),
         place("plc_neo_cafe", "Café Neo", "Kacyiru, Kigali", "KG 5 Ave, Kigali", "cafe", -1.94203,
               30.08917),
     };
@@ -383,8 +383,9 @@ StandinState Fixture::seeded(const QUrl& baseUrl, Kind kind) {
     ended.insert("tip_goal", 30);
     ended.insert("min_tip_minor", 500);
 
-    QJsonObject feb = session(endedFebSession, rooftopVenue, "Valentine’s Acoustic Evening", "ended",
-                              c.onDay(-24, 13, 2, 5, 118320), c.onDay(-20, 20, 31, 7, 52649));
+    QJsonObject feb =
+        session(endedFebSession, rooftopVenue, "Valentine’s Acoustic Evening", "ended",
+                c.onDay(-24, 13, 2, 5, 118320), c.onDay(-20, 20, 31, 7, 52649));
     feb.insert("scheduled_start_at", c.onDay(-20, 17, 30, 0, 0));
     feb.insert("started_at", c.onDay(-20, 17, 33, 12, 700021));
     feb.insert("ended_at", c.onDay(-20, 20, 31, 7, 52649));
@@ -396,9 +397,9 @@ StandinState Fixture::seeded(const QUrl& baseUrl, Kind kind) {
     jazz.insert("started_at", c.onDay(-10, 18, 2, 41, 0));
     jazz.insert("ended_at", c.onDay(-10, 21, 45, 3, 0));
 
-    QJsonObject cancelled = session(cancelledSession, artsHubVenue, "Rainy Tuesday Unplugged",
-                                    "cancelled", c.onDay(-9, 15, 20, 8, 331207),
-                                    c.onDay(-5, 14, 2, 19, 880114));
+    QJsonObject cancelled =
+        session(cancelledSession, artsHubVenue, "Rainy Tuesday Unplugged", "cancelled",
+                c.onDay(-9, 15, 20, 8, 331207), c.onDay(-5, 14, 2, 19, 880114));
     cancelled.insert("scheduled_start_at", c.onDay(-5, 17, 0, 0, 0));
 
     state.sessions = {plainDraft, live, paused, draft, cancelled, jazz, feb, ended};
@@ -420,17 +421,19 @@ StandinState Fixture::seeded(const QUrl& baseUrl, Kind kind) {
             .tip(eric, 500, c.ago(4 * W::minute, 920006))
             .reactions(12, 5, 9, 2)
             .build());
-    state.activity.insert(pausedSession,
-                          ActivityBuilder(pausedSession, "sunset")
-                              .tip(aline, 3000, c.ago(100 * W::minute, 11890), "Karibu!")
-                              .message(mugisha, "The view and the music, perfect", c.ago(80 * W::minute, 600412))
-                              .tip(jeanPaul, 1500, c.ago(60 * W::minute, 270994))
-                              .reactions(7, 3, 4, 1)
-                              .build());
+    state.activity.insert(
+        pausedSession,
+        ActivityBuilder(pausedSession, "sunset")
+            .tip(aline, 3000, c.ago(100 * W::minute, 11890), "Karibu!")
+            .message(mugisha, "The view and the music, perfect", c.ago(80 * W::minute, 600412))
+            .tip(jeanPaul, 1500, c.ago(60 * W::minute, 270994))
+            .reactions(7, 3, 4, 1)
+            .build());
     state.activity.insert(
         endedSession,
         ActivityBuilder(endedSession, "ny")
-            .announcement("Welcome everyone! Countdown starts at 23:59.", c.onDay(-31, 19, 6, 2, 11300))
+            .announcement("Welcome everyone! Countdown starts at 23:59.",
+                          c.onDay(-31, 19, 6, 2, 11300))
             .tip(aline, 5000, c.onDay(-31, 19, 20, 17, 380112), "Happy new year Keza!")
             .tip(jeanPaul, 2000, c.onDay(-31, 19, 41, 2, 992001))
             .request(mugisha, "Umutima", "Keza Uwase", "played", c.onDay(-31, 19, 45, 10, 1200),
@@ -531,11 +534,11 @@ StandinState Fixture::seeded(const QUrl& baseUrl, Kind kind) {
     state.linkPage.insert("bio", "Afro-soul singer and guitarist from Kigali. Catch me live "
                                  "every weekend!");
     state.linkPage.insert("theme", "midnight");
-    state.linkPage.insert("socials",
-                          QJsonArray{QJsonObject{{"network", "instagram"}, {"url", "@keza.sings"}},
-                                     QJsonObject{{"network", "youtube"},
-                                                 {"url", "https://youtube.com/@kezauwase"}},
-                                     QJsonObject{{"network", "tiktok"}, {"url", "@kezauwase"}}});
+    state.linkPage.insert(
+        "socials",
+        QJsonArray{QJsonObject{{"network", "instagram"}, {"url", "@keza.sings"}},
+                   QJsonObject{{"network", "youtube"}, {"url", "https://youtube.com/@kezauwase"}},
+                   QJsonObject{{"network", "tiktok"}, {"url", "@kezauwase"}}});
     state.linkPage.insert("cover_url",
                           state.storeMedia("covers", "image/png",
                                            ImageFactory::artworkFor("cover", QSize(900, 300))));

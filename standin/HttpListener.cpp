@@ -54,7 +54,9 @@ bool wantsClose(const QHttpServerRequest& request) {
 HttpListener::HttpListener(Handler handler, QObject* parent)
     : QAbstractHttpServer(parent), m_handler(std::move(handler)) {}
 
-quint16 HttpListener::listenLocally(quint16 port) { return listen(QHostAddress::LocalHost, port); }
+quint16 HttpListener::listenLocally(quint16 port) {
+    return listen(QHostAddress::LocalHost, port);
+}
 
 RecordedRequest HttpListener::record(const QHttpServerRequest& request) {
     RecordedRequest recorded;
@@ -89,20 +91,22 @@ bool HttpListener::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
     // The client may give up while the answer waits; the socket is then deleted, and the
     // answer dropped.
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
-    QTimer::singleShot(answer.delayMs, this,
-                       [responder, guard = QPointer<QTcpSocket>(socket), reply = answer.reply, close] {
-                           if (!guard || guard->state() != QAbstractSocket::ConnectedState)
-                               return;
-                           write(*responder, reply);
-                           if (close)
-                               guard->disconnectFromHost();
-                       });
+    QTimer::singleShot(
+        answer.delayMs, this,
+        [responder, guard = QPointer<QTcpSocket>(socket), reply = answer.reply, close] {
+            if (!guard || guard->state() != QAbstractSocket::ConnectedState)
+                return;
+            write(*responder, reply);
+            if (close)
+                guard->disconnectFromHost();
+        });
     return true;
 }
 
 void HttpListener::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
     QHttpServerResponder responder = makeResponder(request, socket);
-    write(responder, HttpReply::error(404, QStringLiteral("route_not_found"), QStringLiteral("No route.")));
+    write(responder,
+          HttpReply::error(404, QStringLiteral("route_not_found"), QStringLiteral("No route.")));
 }
 
 void HttpListener::write(QHttpServerResponder& responder, const HttpReply& reply) {

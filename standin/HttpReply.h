@@ -13,7 +13,7 @@ namespace vundel::standin {
 // What goes back on the wire for one request.
 struct HttpReply {
     int status = 200;
-    QByteArray contentType;               // empty: no Content-Type header
+    QByteArray contentType; // empty: no Content-Type header
     QByteArray body;
     QList<std::pair<QByteArray, QByteArray>> headers;
 

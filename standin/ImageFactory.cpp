@@ -1,6 +1,7 @@
 #include "ImageFactory.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -61,18 +62,24 @@ QByteArray ImageFactory::artworkPng(QSize size, QColor from, QColor to, quint32 
         disc.setAlpha(70);
         painter.setBrush(disc);
         const int radius = int(random.bounded(size.width() / 6 + 1)) + size.width() / 8;
-        painter.drawEllipse(QPoint(int(random.bounded(size.width())), int(random.bounded(size.height()))),
-                            radius, radius);
+        painter.drawEllipse(
+            QPoint(int(random.bounded(size.width())), int(random.bounded(size.height()))), radius,
+            radius);
     }
     painter.end();
     return pngOf(image);
 }
 
 QByteArray ImageFactory::artworkFor(const QString& name, QSize size) {
+    // Drawn once per name and size: every test seeds the fixture again.
+    static QHash<QString, QByteArray> drawn;
+    const QString key = QStringLiteral("%1@%2x%3").arg(name).arg(size.width()).arg(size.height());
+    if (const auto found = drawn.constFind(key); found != drawn.constEnd())
+        return *found;
     const quint32 hash = qHash(name, 0x5eed);
     const QColor from = QColor::fromHsv(int(hash % 360), 170, 200);
     const QColor to = QColor::fromHsv(int((hash / 360 + 140) % 360), 200, 90);
-    return artworkPng(size, from, to, hash);
+    return *drawn.insert(key, artworkPng(size, from, to, hash));
 }
 
 } // namespace vundel::standin

@@ -16,6 +16,7 @@ public:
     // A PNG of a diagonal two-colour gradient with a few soft discs; the seed varies them.
     static QByteArray artworkPng(QSize size, QColor from, QColor to, quint32 seed);
     // Artwork whose colours follow from the text, so one name always gets the same picture.
+    // Not thread-safe: the stand-in runs on one thread.
     static QByteArray artworkFor(const QString& name, QSize size);
 };
 

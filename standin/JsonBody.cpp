@@ -17,7 +17,9 @@ namespace {
     throw ApiFailure{400, QStringLiteral("invalid_request"), message};
 }
 
-QString quoted(const QString& key) { return QLatin1Char('"') + key + QLatin1Char('"'); }
+QString quoted(const QString& key) {
+    return QLatin1Char('"') + key + QLatin1Char('"');
+}
 
 } // namespace
 
@@ -42,7 +44,9 @@ QJsonValue JsonBody::present(const QString& key) const {
     return value.isNull() ? QJsonValue(QJsonValue::Undefined) : value;
 }
 
-bool JsonBody::has(const QString& key) const { return !present(key).isUndefined(); }
+bool JsonBody::has(const QString& key) const {
+    return !present(key).isUndefined();
+}
 
 QString JsonBody::requiredString(const QString& key) const {
     if (!has(key))

@@ -27,7 +27,7 @@ public:
     qint64 requiredInteger(const QString& key) const;
     std::optional<qint64> optionalInteger(const QString& key) const;
     std::optional<double> optionalNumber(const QString& key) const;
-    std::optional<qint64> optionalDate(const QString& key) const;  // microseconds
+    std::optional<qint64> optionalDate(const QString& key) const; // microseconds
     QJsonArray requiredArray(const QString& key) const;
     std::optional<QJsonArray> optionalArray(const QString& key) const;
 

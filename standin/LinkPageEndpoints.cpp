@@ -43,7 +43,8 @@ QString embedAddressOf(const QString& address) {
 }
 
 QString contentTypeOf(const RecordedRequest& request) {
-    return QString::fromLatin1(request.header("Content-Type").split(';').first().trimmed().toLower());
+    return QString::fromLatin1(
+        request.header("Content-Type").split(';').first().trimmed().toLower());
 }
 
 } // namespace
@@ -62,10 +63,9 @@ void LinkPageEndpoints::addRoutes(RouteTable& routes) {
     // Before the route of one link, which would take "order" for an id.
     routes.add("PUT", "/api/v1/performers/me/links/order",
                [this](const auto& request, const auto&) { return reorder(request); });
-    routes.add("PUT", "/api/v1/performers/me/links/{}",
-               [this](const auto& request, const auto& params) {
-                   return updateLink(request, params[0]);
-               });
+    routes.add(
+        "PUT", "/api/v1/performers/me/links/{}",
+        [this](const auto& request, const auto& params) { return updateLink(request, params[0]); });
     routes.add("DELETE", "/api/v1/performers/me/links/{}",
                [this](const auto&, const auto& params) { return deleteLink(params[0]); });
     routes.add("PUT", "/api/v1/performers/me/links/{}/thumbnail",
@@ -74,7 +74,8 @@ void LinkPageEndpoints::addRoutes(RouteTable& routes) {
                });
     routes.add("DELETE", "/api/v1/performers/me/links/{}/thumbnail",
                [this](const auto&, const auto& params) { return deleteThumbnail(params[0]); });
-    routes.add("GET", "/api/v1/performers/me/qr", [this](const auto&, const auto&) { return qr(); });
+    routes.add("GET", "/api/v1/performers/me/qr",
+               [this](const auto&, const auto&) { return qr(); });
     routes.add("POST", "/api/v1/performers/me/qr/rotate",
                [this](const auto&, const auto&) { return rotateQr(); });
     routes.add("GET", "/api/v1/performers/me/qr.png",
@@ -84,7 +85,8 @@ void LinkPageEndpoints::addRoutes(RouteTable& routes) {
 QJsonObject& LinkPageEndpoints::link(const QString& linkId) {
     QJsonObject* found = m_state.findLink(linkId);
     if (!found)
-        throw ApiFailure{404, QStringLiteral("link_not_found"), QStringLiteral("No link with this id.")};
+        throw ApiFailure{404, QStringLiteral("link_not_found"),
+                         QStringLiteral("No link with this id.")};
     return *found;
 }
 
@@ -108,9 +110,9 @@ HttpReply LinkPageEndpoints::updatePage(const RecordedRequest& request) {
             const QJsonObject social = JsonBody::objectAt(list->at(i), what);
             const QString network = JsonBody::stringAt(social.value(QLatin1String("network")),
                                                        what + QStringLiteral(".network"));
-            const QString url = Checks::text(
-                JsonBody::stringAt(social.value(QLatin1String("url")), what + QStringLiteral(".url")),
-                what + QStringLiteral(".url"), 1, 200);
+            const QString url = Checks::text(JsonBody::stringAt(social.value(QLatin1String("url")),
+                                                                what + QStringLiteral(".url")),
+                                             what + QStringLiteral(".url"), 1, 200);
             if (!networks.contains(network))
                 throw ApiFailure{422, QStringLiteral("invalid_network"),
                                  QStringLiteral("Unknown network \"%1\".").arg(network)};
@@ -239,7 +241,8 @@ HttpReply LinkPageEndpoints::reorder(const RecordedRequest& request) {
     return HttpReply::json(m_state.linkPageAnswer());
 }
 
-HttpReply LinkPageEndpoints::uploadThumbnail(const RecordedRequest& request, const QString& linkId) {
+HttpReply LinkPageEndpoints::uploadThumbnail(const RecordedRequest& request,
+                                             const QString& linkId) {
     Checks::performer(m_state);
     QJsonObject& stored = link(linkId);
     Checks::premium(m_state, true);

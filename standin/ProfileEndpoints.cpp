@@ -34,8 +34,8 @@ double squaredDistance(const QJsonObject& place, double lat, double lng) {
     if (!place.contains(QLatin1String("lat")))
         return 1e12;
     const double dLat = place.value(QLatin1String("lat")).toDouble() - lat;
-    const double dLng = (place.value(QLatin1String("lng")).toDouble() - lng) *
-                        std::cos(lat * M_PI / 180.0);
+    const double dLng =
+        (place.value(QLatin1String("lng")).toDouble() - lng) * std::cos(lat * M_PI / 180.0);
     return dLat * dLat + dLng * dLng;
 }
 
@@ -125,7 +125,8 @@ HttpReply ProfileEndpoints::createVenue(const RecordedRequest& request) {
     Checks::performer(m_state);
     const JsonBody body = JsonBody::parse(request);
     const QString name = Checks::text(body.requiredString("name"), "name", 2, 80);
-    const QString area = Checks::text(body.requiredString("location_label"), "location_label", 2, 80);
+    const QString area =
+        Checks::text(body.requiredString("location_label"), "location_label", 2, 80);
     const auto address = body.optionalString("address");
     const auto placeId = body.optionalString("google_place_id");
     const auto lat = body.optionalNumber("lat");
@@ -182,9 +183,10 @@ HttpReply ProfileEndpoints::searchPlaces(const RecordedRequest& request) {
             found.append(place);
     }
     if (lat) {
-        std::stable_sort(found.begin(), found.end(), [&](const QJsonObject& a, const QJsonObject& b) {
-            return squaredDistance(a, *lat, *lng) < squaredDistance(b, *lat, *lng);
-        });
+        std::stable_sort(found.begin(), found.end(),
+                         [&](const QJsonObject& a, const QJsonObject& b) {
+                             return squaredDistance(a, *lat, *lng) < squaredDistance(b, *lat, *lng);
+                         });
     }
     QJsonArray list;
     for (const QJsonObject& place : std::as_const(found).mid(0, 10))

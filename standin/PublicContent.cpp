@@ -41,8 +41,8 @@ HttpReply PublicContent::placePhoto(const QString& placeId) const {
     if (!known)
         return HttpReply::error(404, QStringLiteral("place_not_found"),
                                 QStringLiteral("No photo for this place."));
-    return HttpReply::bytes(ImageFactory::artworkFor(QStringLiteral("place:") + placeId, QSize(640, 400)),
-                            "image/png");
+    return HttpReply::bytes(
+        ImageFactory::artworkFor(QStringLiteral("place:") + placeId, QSize(640, 400)), "image/png");
 }
 
 } // namespace vundel::standin

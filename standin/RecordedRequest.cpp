@@ -37,6 +37,8 @@ QStringList RecordedRequest::pathSegments() const {
     return segments;
 }
 
-QJsonObject RecordedRequest::jsonBody() const { return QJsonDocument::fromJson(body).object(); }
+QJsonObject RecordedRequest::jsonBody() const {
+    return QJsonDocument::fromJson(body).object();
+}
 
 } // namespace vundel::standin

@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QJsonObject>
-#include <QMetaType>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -15,13 +15,13 @@ namespace vundel::standin {
 
 // One request as the stand-in received it, for tests to inspect afterwards.
 struct RecordedRequest {
-    QByteArray method;                                   // "GET", "POST", ...
-    QString path;                                        // percent-decoded
-    QList<std::pair<QString, QString>> query;            // decoded ("+" is a space), in order
-    QUrl url;                                            // as received, still encoded
-    QList<std::pair<QByteArray, QByteArray>> headers;    // as received, in order
+    QByteArray method;                                // "GET", "POST", ...
+    QString path;                                     // percent-decoded
+    QList<std::pair<QString, QString>> query;         // decoded ("+" is a space), in order
+    QUrl url;                                         // as received, still encoded
+    QList<std::pair<QByteArray, QByteArray>> headers; // as received, in order
     QByteArray body;
-    qint64 receivedAtUsec = 0;                           // microseconds since the epoch
+    qint64 receivedAtUsec = 0; // microseconds since the epoch
 
     // First header of that name, compared without regard to case; empty when absent.
     QByteArray header(const QByteArray& name) const;

@@ -21,9 +21,10 @@ void SessionEndpoints::addRoutes(RouteTable& routes) {
                        return act(params[0], QLatin1String(action));
                    });
     }
-    routes.add("PUT", "/api/v1/sessions/{}/poster", [this](const auto& request, const auto& params) {
-        return uploadPoster(request, params[0]);
-    });
+    routes.add("PUT", "/api/v1/sessions/{}/poster",
+               [this](const auto& request, const auto& params) {
+                   return uploadPoster(request, params[0]);
+               });
     routes.add("POST", "/api/v1/sessions/{}/poster/reuse",
                [this](const auto& request, const auto& params) {
                    return reusePoster(request, params[0]);

@@ -136,7 +136,7 @@ HttpReply SignInService::refresh(const RecordedRequest& request) {
     if (grant == m_refreshTokens.end())
         return refused(QStringLiteral("The refresh token is not valid."));
     const QString email = grant->email;
-    m_refreshTokens.erase(grant);  // each refresh token is good for one refresh
+    m_refreshTokens.erase(grant); // each refresh token is good for one refresh
     return HttpReply::json(sessionReply(issue(email), email));
 }
 
@@ -159,7 +159,8 @@ HttpReply SignInService::logout(const RecordedRequest& request) {
 QJsonObject SignInService::sessionReply(const IssuedSession& session, const QString& email) const {
     QJsonObject user{{"id", m_state.account.value(QLatin1String("external_subject"))}};
     if (m_state.performer && m_state.performer->contains(QLatin1String("full_name")))
-        user.insert(QStringLiteral("fullName"), m_state.performer->value(QLatin1String("full_name")));
+        user.insert(QStringLiteral("fullName"),
+                    m_state.performer->value(QLatin1String("full_name")));
     if (!email.isEmpty())
         user.insert(QStringLiteral("email"), email);
     return QJsonObject{{"token", session.accessToken},
@@ -190,7 +191,9 @@ void SignInService::expireAccessTokens() {
         token.expiresAtUsec = std::min(token.expiresAtUsec, past);
 }
 
-void SignInService::revokeRefreshTokens() { m_refreshTokens.clear(); }
+void SignInService::revokeRefreshTokens() {
+    m_refreshTokens.clear();
+}
 
 QString SignInService::lastCodeFor(const QString& email) const {
     return m_lastCodes.value(normalisedEmail(email).value_or(email));

@@ -58,8 +58,8 @@ private:
     const StandinState& m_state;
     QString m_fixedCode;
     int m_lifetimeSeconds = 3600;
-    QHash<QString, PendingCode> m_codes;          // by normalised address
-    QHash<QString, QString> m_lastCodes;          // by normalised address, kept after use
+    QHash<QString, PendingCode> m_codes; // by normalised address
+    QHash<QString, QString> m_lastCodes; // by normalised address, kept after use
     struct RefreshGrant {
         QString accessToken;
         QString email;

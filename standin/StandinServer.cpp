@@ -96,7 +96,8 @@ QList<RecordedRequest> StandinServer::requestsTo(const QByteArray& method,
 }
 
 QRegularExpression StandinServer::exactly(const QString& path) {
-    return QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(path)));
+    return QRegularExpression(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(path)));
 }
 
 bool StandinServer::takeRule(QList<Rule>& rules, const RecordedRequest& request, Rule* taken) {
@@ -157,23 +158,33 @@ void StandinServer::clearRules() {
     m_delays.clear();
 }
 
-void StandinServer::setFixedCode(const QString& code) { m_signIn->setFixedCode(code); }
+void StandinServer::setFixedCode(const QString& code) {
+    m_signIn->setFixedCode(code);
+}
 
 QString StandinServer::lastCodeFor(const QString& email) const {
     return m_signIn->lastCodeFor(email);
 }
 
-void StandinServer::setAccessTokenLifetime(int seconds) { m_signIn->setAccessTokenLifetime(seconds); }
+void StandinServer::setAccessTokenLifetime(int seconds) {
+    m_signIn->setAccessTokenLifetime(seconds);
+}
 
 StandinServer::IssuedSession StandinServer::issueSession() {
     return m_signIn->issue(m_state.accountEmail);
 }
 
-void StandinServer::expireAccessTokens() { m_signIn->expireAccessTokens(); }
+void StandinServer::expireAccessTokens() {
+    m_signIn->expireAccessTokens();
+}
 
-void StandinServer::revokeRefreshTokens() { m_signIn->revokeRefreshTokens(); }
+void StandinServer::revokeRefreshTokens() {
+    m_signIn->revokeRefreshTokens();
+}
 
-void StandinServer::resetState(Fixture::Kind kind) { m_state = Fixture::seeded(baseUrl(), kind); }
+void StandinServer::resetState(Fixture::Kind kind) {
+    m_state = Fixture::seeded(baseUrl(), kind);
+}
 
 void StandinServer::log(const RecordedRequest& request, int status, int delayMs) const {
     if (!m_options.logRequests)

@@ -8,7 +8,7 @@
 //   const auto tokens = server.issueSession();    // start a test signed in
 //   server.state().placesAvailable = false;       // shape the account, member by member
 //   server.failNextWithError("GET", "/api/v1/sessions", 1, 503, "maintenance", "Back soon.");
-//   server.delayNext("POST", QRegularExpression("^/api/v1/sessions/[^/]+/start$"), 1, 2000);
+//   server.delayNext("POST", QRegularExpression("/api/v1/sessions/[^/]+/start"), 1, 2000);
 //   ... drive the client ...
 //   server.requests();                            // every request, as received, in order
 //
@@ -16,16 +16,17 @@
 // consumes one of its count. A failure replaces the normal answer (the state does not change);
 // a delay lets the request take effect at once and holds back only its answer, which is
 // dropped when the client gives up first. Paths are compared percent-decoded, a pattern must
-// match the whole path, and an empty method matches any.
+// match the whole path, and an empty method matches any. requestReceived is emitted before the
+// request is answered, so a rule added or state changed from its slot applies to that request.
 //
 // The state is seeded when start() succeeds (its addresses name the port) and again by
 // resetState(); tokens and one-time codes live in the sign-in service and survive a reset.
 
+#include "Fixture.h"
 #include "IssuedSession.h"
 #include "RecordedRequest.h"
 #include "StandinOptions.h"
 #include "StandinState.h"
-#include "Fixture.h"
 
 #include <QList>
 #include <QObject>
@@ -54,7 +55,7 @@ public:
     bool start();
     bool isListening() const { return m_port != 0; }
     quint16 port() const { return m_port; }
-    QUrl baseUrl() const;  // http://127.0.0.1:PORT, root of both services
+    QUrl baseUrl() const; // http://127.0.0.1:PORT, root of both services
 
     QList<RecordedRequest> requests() const { return m_requests; }
     // The requests with that method (empty: any) and exact decoded path, in order.
@@ -74,12 +75,12 @@ public:
                    int milliseconds);
     void clearRules();
 
-    void setFixedCode(const QString& code);   // empty: random codes again
+    void setFixedCode(const QString& code); // empty: random codes again
     QString lastCodeFor(const QString& email) const;
-    void setAccessTokenLifetime(int seconds);  // for tokens issued from now on
-    IssuedSession issueSession();              // as a verified code would
-    void expireAccessTokens();                 // every access token so far now answers 401
-    void revokeRefreshTokens();                // every refresh token so far now answers 401
+    void setAccessTokenLifetime(int seconds); // for tokens issued from now on
+    IssuedSession issueSession();             // as a verified code would
+    void expireAccessTokens();                // every access token so far now answers 401
+    void revokeRefreshTokens();               // every refresh token so far now answers 401
 
     StandinState& state() { return m_state; }
     const StandinState& state() const { return m_state; }

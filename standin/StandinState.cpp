@@ -10,8 +10,7 @@ namespace vundel::standin {
 
 namespace {
 
-template <typename List>
-QJsonObject* findIn(List& list, const QString& key, const QString& value) {
+template <typename List> QJsonObject* findIn(List& list, const QString& key, const QString& value) {
     for (QJsonObject& record : list) {
         if (record.value(key).toString() == value)
             return &record;
@@ -191,8 +190,8 @@ QJsonObject StandinState::linkAnswer(const QJsonObject& link) const {
     const qint64 now = WireDate::nowUsec();
     const bool started = !link.contains(QLatin1String("starts_at")) ||
                          dateOf(link, QStringLiteral("starts_at")) <= now;
-    const bool notEnded = !link.contains(QLatin1String("ends_at")) ||
-                          now < dateOf(link, QStringLiteral("ends_at"));
+    const bool notEnded =
+        !link.contains(QLatin1String("ends_at")) || now < dateOf(link, QStringLiteral("ends_at"));
     QJsonObject answer = link;
     answer.insert(QStringLiteral("visible_now"),
                   link.value(QLatin1String("enabled")).toBool() && started && notEnded);
@@ -201,10 +200,11 @@ QJsonObject StandinState::linkAnswer(const QJsonObject& link) const {
 
 QJsonObject StandinState::linkPageAnswer() const {
     QList<QJsonObject> ordered = links;
-    std::stable_sort(ordered.begin(), ordered.end(), [](const QJsonObject& a, const QJsonObject& b) {
-        return a.value(QLatin1String("position")).toInteger() <
-               b.value(QLatin1String("position")).toInteger();
-    });
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const QJsonObject& a, const QJsonObject& b) {
+                         return a.value(QLatin1String("position")).toInteger() <
+                                b.value(QLatin1String("position")).toInteger();
+                     });
     QJsonArray list;
     for (const QJsonObject& link : ordered)
         list.append(linkAnswer(link));
@@ -227,10 +227,14 @@ QJsonObject StandinState::applySessionAction(const QString& sessionId, const QSt
     if (action == QLatin1String("start")) {
         if (state != QLatin1String("draft"))
             throw refuse();
-        if (!performer || performer->value(QLatin1String("status")).toString() != QLatin1String("active"))
+        if (!performer ||
+            performer->value(QLatin1String("status")).toString() != QLatin1String("active"))
             throw ApiFailure{403, QStringLiteral("performer_not_active"),
                              QStringLiteral("Your business profile is not active.")};
-        if (performer->value(QLatin1String("terms")).toObject().value(QLatin1String("acceptance_required")).toBool())
+        if (performer->value(QLatin1String("terms"))
+                .toObject()
+                .value(QLatin1String("acceptance_required"))
+                .toBool())
             throw ApiFailure{403, QStringLiteral("terms_acceptance_required"),
                              QStringLiteral("Accept the current business terms first.")};
         if (!canGoLive())
@@ -273,8 +277,8 @@ QString StandinState::storeMedia(const QString& folder, const QByteArray& conten
         extension = QStringLiteral("jpg");
     else if (contentType.startsWith("image/"))
         extension = QString::fromLatin1(contentType.mid(6));
-    const QString path = QStringLiteral("/media/%1/%2.%3")
-                             .arg(folder, RandomText::token(9).toLower(), extension);
+    const QString path =
+        QStringLiteral("/media/%1/%2.%3").arg(folder, RandomText::token(9).toLower(), extension);
     media.insert(path, StoredMedia{contentType, bytes});
     return baseUrl.toString(QUrl::StripTrailingSlash) + path;
 }

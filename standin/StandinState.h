@@ -38,36 +38,36 @@ public:
         QString withdrawalId;
     };
 
-    QUrl baseUrl;                          // http://127.0.0.1:PORT, root of every address made
-    QJsonObject account;                   // Account
-    QString accountEmail;                  // where the data export goes when no profile says
-    std::optional<QJsonObject> performer;  // Performer; absent: no profile registered yet
+    QUrl baseUrl;                         // http://127.0.0.1:PORT, root of every address made
+    QJsonObject account;                  // Account
+    QString accountEmail;                 // where the data export goes when no profile says
+    std::optional<QJsonObject> performer; // Performer; absent: no profile registered yet
     QList<QJsonObject> businessCategories;
-    QJsonObject terms;                     // PerformerTerms now in force
+    QJsonObject terms; // PerformerTerms now in force
 
-    QList<QJsonObject> sessions;           // Session, in the order the list answers them
-    QHash<QString, Activity> activity;     // by session id
-    QList<QJsonObject> posters;            // PastPoster, newest first
+    QList<QJsonObject> sessions;       // Session, in the order the list answers them
+    QHash<QString, Activity> activity; // by session id
+    QList<QJsonObject> posters;        // PastPoster, newest first
 
-    QJsonObject earnings;                  // Earnings
-    QList<QJsonObject> withdrawals;        // Withdrawal, newest first
+    QJsonObject earnings;           // Earnings
+    QList<QJsonObject> withdrawals; // Withdrawal, newest first
     QHash<QString, KeyedWithdrawal> withdrawalKeys;
 
-    QList<QJsonObject> venues;             // Venue without its totals
-    QList<QJsonObject> places;             // PlaceSuggestion, the whole searchable catalogue
-    QList<QJsonObject> blocks;             // Block, every scope
+    QList<QJsonObject> venues; // Venue without its totals
+    QList<QJsonObject> places; // PlaceSuggestion, the whole searchable catalogue
+    QList<QJsonObject> blocks; // Block, every scope
 
-    QJsonObject linkPage;                  // LinkPage without "links"
-    QList<QJsonObject> links;              // PerformerLink without "visible_now"
-    QJsonObject qr;                        // PerformerQr
-    QList<QJsonObject> pushDevices;        // bodies of the device registrations
-    QHash<QString, StoredMedia> media;     // by path, served under /media/
+    QJsonObject linkPage;              // LinkPage without "links"
+    QList<QJsonObject> links;          // PerformerLink without "visible_now"
+    QJsonObject qr;                    // PerformerQr
+    QList<QJsonObject> pushDevices;    // bodies of the device registrations
+    QHash<QString, StoredMedia> media; // by path, served under /media/
 
     // Switches for failure paths that have no natural trigger.
-    bool placesAvailable = true;           // false: place search answers 503 places_unavailable
-    bool mediaAvailable = true;            // false: uploads answer 503 media_unavailable
-    bool balanceAvailable = true;          // false: withdrawals answer 409 balance_unavailable
-    bool accountDeleted = false;           // true: every API call answers 410 account_deleted
+    bool placesAvailable = true;  // false: place search answers 503 places_unavailable
+    bool mediaAvailable = true;   // false: uploads answer 503 media_unavailable
+    bool balanceAvailable = true; // false: withdrawals answer 409 balance_unavailable
+    bool accountDeleted = false;  // true: every API call answers 410 account_deleted
 
     QJsonObject* findSession(const QString& id);
     QJsonObject* findVenue(const QString& id);
@@ -93,7 +93,7 @@ public:
     QString storeMedia(const QString& folder, const QByteArray& contentType,
                        const QByteArray& bytes);
     void renumberLinks();
-    static void touch(QJsonObject& record);   // updated_at = now
+    static void touch(QJsonObject& record); // updated_at = now
 };
 
 } // namespace vundel::standin

@@ -13,7 +13,9 @@ qint64 WireDate::nowUsec() {
     return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-QString WireDate::now() { return format(nowUsec()); }
+QString WireDate::now() {
+    return format(nowUsec());
+}
 
 QString WireDate::format(qint64 usecSinceEpoch) {
     qint64 seconds = usecSinceEpoch / second;
@@ -30,9 +32,9 @@ QString WireDate::format(qint64 usecSinceEpoch) {
 }
 
 std::optional<qint64> WireDate::parse(const QString& text) {
-    static const QRegularExpression form(QStringLiteral(
-        "^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d{1,9}))?"
-        "(Z|([+-])(\\d{2}):?(\\d{2}))$"));
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d{1,9}))?"
+                       "(Z|([+-])(\\d{2}):?(\\d{2}))$"));
     const auto m = form.match(text);
     if (!m.hasMatch())
         return std::nullopt;
@@ -46,7 +48,8 @@ std::optional<qint64> WireDate::parse(const QString& text) {
         const int minutes = m.captured(11).toInt();
         if (hours > 18 || minutes > 59)
             return std::nullopt;
-        offsetSeconds = (hours * 3600 + minutes * 60) * (m.captured(9) == QLatin1String("-") ? -1 : 1);
+        offsetSeconds =
+            (hours * 3600 + minutes * 60) * (m.captured(9) == QLatin1String("-") ? -1 : 1);
     }
     const QDateTime local(date, time, QTimeZone::utc());
     const qint64 seconds = local.toSecsSinceEpoch() - offsetSeconds;

@@ -34,7 +34,8 @@ bool quitOnSignals(QCoreApplication& app) {
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0;
+    return ::sigaction(SIGTERM, &action, nullptr) == 0 &&
+           ::sigaction(SIGINT, &action, nullptr) == 0;
 }
 
 [[noreturn]] void fail(const QString& message) {
@@ -55,12 +56,12 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption portOption(QStringLiteral("port"),
                                         QStringLiteral("Port to listen on (0: any free one)."),
                                         QStringLiteral("N"), QStringLiteral("0"));
-    const QCommandLineOption codeOption(QStringLiteral("code"),
-                                        QStringLiteral("Answer every sign-in with this 6-digit code."),
-                                        QStringLiteral("CODE"));
-    const QCommandLineOption lifetimeOption(
-        QStringLiteral("token-lifetime"), QStringLiteral("Lifetime of access tokens in seconds."),
-        QStringLiteral("SECONDS"), QStringLiteral("3600"));
+    const QCommandLineOption codeOption(
+        QStringLiteral("code"), QStringLiteral("Answer every sign-in with this 6-digit code."),
+        QStringLiteral("CODE"));
+    const QCommandLineOption lifetimeOption(QStringLiteral("token-lifetime"),
+                                            QStringLiteral("Lifetime of access tokens in seconds."),
+                                            QStringLiteral("SECONDS"), QStringLiteral("3600"));
     const QCommandLineOption quietOption(
         QStringLiteral("quiet"), QStringLiteral("No line per request (codes are still printed)."));
     parser.addOptions({portOption, codeOption, lifetimeOption, quietOption});

@@ -32,9 +32,7 @@ struct Answer {
 
     QJsonObject object() const { return QJsonDocument::fromJson(body).object(); }
     QJsonArray array() const { return QJsonDocument::fromJson(body).array(); }
-    QString code() const {
-        return object().value("error").toObject().value("code").toString();
-    }
+    QString code() const { return object().value("error").toObject().value("code").toString(); }
     QByteArray header(const QByteArray& name) const {
         for (const auto& [key, value] : headers) {
             if (key.compare(name, Qt::CaseInsensitive) == 0)
@@ -189,8 +187,8 @@ Answer tst_Standin::send(const QByteArray& method, const QString& path, const QB
     return finish(start(method, path, body, contentType, headers));
 }
 
-Answer tst_Standin::sendJson(const QByteArray& method, const QString& path,
-                             const QJsonObject& body, const Headers& headers) {
+Answer tst_Standin::sendJson(const QByteArray& method, const QString& path, const QJsonObject& body,
+                             const Headers& headers) {
     return send(method, path, compact(body), "application/json", headers);
 }
 
@@ -198,7 +196,9 @@ Answer tst_Standin::signIn(const QString& path, const QJsonObject& body) {
     return send("POST", path, compact(body), "application/json", {{"Authorization", {}}});
 }
 
-QJsonObject tst_Standin::earnings() { return send("GET", "/api/v1/performers/me/earnings").object(); }
+QJsonObject tst_Standin::earnings() {
+    return send("GET", "/api/v1/performers/me/earnings").object();
+}
 
 // --- fixture and routing ---------------------------------------------------------------
 
@@ -268,7 +268,7 @@ void tst_Standin::fixtureLooksLikeARealAccount() {
     const QJsonObject lounge =
         findById(send("GET", "/api/v1/venues").array(), Fixture::loungeVenue);
     QVERIFY(lounge.value("tips_gross_minor").toInteger() > gross);
-    QCOMPARE(lounge.value("performances").toInteger(), 2);  // the ended and the paused session
+    QCOMPARE(lounge.value("performances").toInteger(), 2); // the ended and the paused session
 
     bool gateless = false;
     for (const QJsonValue& c : send("GET", "/api/v1/business-categories").array())
@@ -320,7 +320,8 @@ void tst_Standin::unknownRoutesAnswerRouteNotFound_data() {
     QTest::newRow("outside both services") << QByteArray("GET") << "/nope";
     QTest::newRow("unknown API path") << QByteArray("GET") << "/api/v1/nope";
     QTest::newRow("trailing slash") << QByteArray("GET") << "/api/v1/sessions/";
-    QTest::newRow("unknown action") << QByteArray("POST") << "/api/v1/sessions/ses_live_brunch/explode";
+    QTest::newRow("unknown action")
+        << QByteArray("POST") << "/api/v1/sessions/ses_live_brunch/explode";
     QTest::newRow("wrong method") << QByteArray("DELETE") << "/api/v1/sessions";
     QTest::newRow("sign-in path, GET") << QByteArray("GET") << "/auth/native/refresh";
 }
@@ -346,7 +347,8 @@ void tst_Standin::identifiersAreOnePercentDecodedSegment() {
     const Answer slash = send("GET", "/api/v1/venues/ven_inzora_rooftop%2Fhistory/history");
     QCOMPARE(slash.status, 404);
     QCOMPARE(slash.code(), QString("venue_not_found"));
-    QCOMPARE(m_server->requests().last().pathSegments().at(3), QString("ven_inzora_rooftop/history"));
+    QCOMPARE(m_server->requests().last().pathSegments().at(3),
+             QString("ven_inzora_rooftop/history"));
 }
 
 void tst_Standin::recordsRequestsAsReceived() {
@@ -362,7 +364,8 @@ void tst_Standin::recordsRequestsAsReceived() {
     const RecordedRequest& get = requests[0];
     QCOMPARE(get.method, QByteArray("GET"));
     QCOMPARE(get.path, QString("/api/v1/venues/places"));
-    const QList<std::pair<QString, QString>> query{{"q", "café bar"}, {"q", "2"}, {"lat", "-1.94410"}};
+    const QList<std::pair<QString, QString>> query{
+        {"q", "café bar"}, {"q", "2"}, {"lat", "-1.94410"}};
     QCOMPARE(get.query, query);
     qsizetype first = -1, second = -1;
     for (qsizetype i = 0; i < get.headers.size(); ++i) {
@@ -389,27 +392,30 @@ void tst_Standin::signInFlow() {
     const QString code = m_server->lastCodeFor(" keza.uwase@example.com ");
     QVERIFY(QRegularExpression("^\\d{6}$").match(code).hasMatch());
     const QString wrong = code == "000000" ? "111111" : "000000";
-    QCOMPARE(signIn("/auth/native/public/verify-otp",
-                    {{"email", "keza.uwase@example.com"}, {"otp", wrong}, {"clientId", "vundel-app"}})
-                 .status,
-             401);
+    QCOMPARE(
+        signIn("/auth/native/public/verify-otp",
+               {{"email", "keza.uwase@example.com"}, {"otp", wrong}, {"clientId", "vundel-app"}})
+            .status,
+        401);
 
-    const Answer verified = signIn(
-        "/auth/native/public/verify-otp",
-        {{"email", "keza.uwase@example.com"}, {"otp", code}, {"clientId", "vundel-app"}});
+    const Answer verified =
+        signIn("/auth/native/public/verify-otp",
+               {{"email", "keza.uwase@example.com"}, {"otp", code}, {"clientId", "vundel-app"}});
     QCOMPARE(verified.status, 200);
     const QJsonObject session = verified.object();
     QCOMPARE(session.value("expiresInSeconds").toInteger(), 3600);
     QCOMPARE(session.value("user").toObject().value("email").toString(),
              QString("keza.uwase@example.com"));
     QVERIFY(!session.value("user").toObject().value("fullName").toString().isEmpty());
-    QCOMPARE(signIn("/auth/native/public/verify-otp",
-                    {{"email", "keza.uwase@example.com"}, {"otp", code}, {"clientId", "vundel-app"}})
-                 .status,
-             401);  // a code is good once
+    QCOMPARE(
+        signIn("/auth/native/public/verify-otp",
+               {{"email", "keza.uwase@example.com"}, {"otp", code}, {"clientId", "vundel-app"}})
+            .status,
+        401); // a code is good once
 
     const QByteArray firstAccess = "Bearer " + session.value("token").toString().toUtf8();
-    QCOMPARE(send("GET", "/api/v1/account/me", {}, {}, {{"Authorization", firstAccess}}).status, 200);
+    QCOMPARE(send("GET", "/api/v1/account/me", {}, {}, {{"Authorization", firstAccess}}).status,
+             200);
 
     const QString firstRefresh = session.value("refreshToken").toString();
     const Answer refreshed =
@@ -417,16 +423,22 @@ void tst_Standin::signInFlow() {
     QCOMPARE(refreshed.status, 200);
     const QString secondRefresh = refreshed.object().value("refreshToken").toString();
     QVERIFY(!secondRefresh.isEmpty() && secondRefresh != firstRefresh);
-    QCOMPARE(signIn("/auth/native/refresh", {{"token", firstRefresh}, {"clientId", "vundel-app"}}).status,
-             401);  // rotated away
-    const QByteArray secondAccess = "Bearer " + refreshed.object().value("token").toString().toUtf8();
-    QCOMPARE(send("GET", "/api/v1/account/me", {}, {}, {{"Authorization", secondAccess}}).status, 200);
-
-    QCOMPARE(signIn("/auth/native/logout", {{"token", secondRefresh}, {"clientId", "vundel-app"}}).status,
+    QCOMPARE(signIn("/auth/native/refresh", {{"token", firstRefresh}, {"clientId", "vundel-app"}})
+                 .status,
+             401); // rotated away
+    const QByteArray secondAccess =
+        "Bearer " + refreshed.object().value("token").toString().toUtf8();
+    QCOMPARE(send("GET", "/api/v1/account/me", {}, {}, {{"Authorization", secondAccess}}).status,
              200);
-    QCOMPARE(signIn("/auth/native/refresh", {{"token", secondRefresh}, {"clientId", "vundel-app"}}).status,
+
+    QCOMPARE(signIn("/auth/native/logout", {{"token", secondRefresh}, {"clientId", "vundel-app"}})
+                 .status,
+             200);
+    QCOMPARE(signIn("/auth/native/refresh", {{"token", secondRefresh}, {"clientId", "vundel-app"}})
+                 .status,
              401);
-    QCOMPARE(send("GET", "/api/v1/account/me", {}, {}, {{"Authorization", secondAccess}}).status, 401);
+    QCOMPARE(send("GET", "/api/v1/account/me", {}, {}, {{"Authorization", secondAccess}}).status,
+             401);
 
     m_server->setFixedCode("424242");
     signIn("/auth/native/public/request-otp", {{"email", "a@b.rw"}, {"clientId", "vundel-app"}});
@@ -438,15 +450,19 @@ void tst_Standin::signInRefusesMalformedBodies_data() {
     QTest::addColumn<QByteArray>("body");
     const QString request = "/auth/native/public/request-otp";
     QTest::newRow("no client") << request << QByteArray(R"({"email":"a@b.rw"})");
-    QTest::newRow("other client") << request << QByteArray(R"({"email":"a@b.rw","clientId":"web"})");
+    QTest::newRow("other client") << request
+                                  << QByteArray(R"({"email":"a@b.rw","clientId":"web"})");
     QTest::newRow("not JSON") << request << QByteArray("email=a@b.rw");
     QTest::newRow("array") << request << QByteArray(R"(["a@b.rw"])");
-    QTest::newRow("not an address") << request << QByteArray(R"({"email":"ab.rw","clientId":"vundel-app"})");
-    QTest::newRow("numeric code") << "/auth/native/public/verify-otp"
-                                  << QByteArray(R"({"email":"a@b.rw","otp":123456,"clientId":"vundel-app"})");
-    QTest::newRow("refresh without token") << "/auth/native/refresh"
-                                           << QByteArray(R"({"clientId":"vundel-app"})");
-    QTest::newRow("logout without client") << "/auth/native/logout" << QByteArray(R"({"token":"x"})");
+    QTest::newRow("not an address")
+        << request << QByteArray(R"({"email":"ab.rw","clientId":"vundel-app"})");
+    QTest::newRow("numeric code")
+        << "/auth/native/public/verify-otp"
+        << QByteArray(R"({"email":"a@b.rw","otp":123456,"clientId":"vundel-app"})");
+    QTest::newRow("refresh without token")
+        << "/auth/native/refresh" << QByteArray(R"({"clientId":"vundel-app"})");
+    QTest::newRow("logout without client")
+        << "/auth/native/logout" << QByteArray(R"({"token":"x"})");
 }
 
 void tst_Standin::signInRefusesMalformedBodies() {
@@ -475,7 +491,7 @@ void tst_Standin::bearerCheck() {
     authorization.replace("TOKEN", m_token.toUtf8());
     const Answer answer = send("GET", "/api/v1/nope", {}, {}, {{"Authorization", authorization}});
     if (status == 200) {
-        QCOMPARE(answer.code(), QString("route_not_found"));  // past the check
+        QCOMPARE(answer.code(), QString("route_not_found")); // past the check
         return;
     }
     QCOMPARE(answer.status, 401);
@@ -483,7 +499,7 @@ void tst_Standin::bearerCheck() {
     QVERIFY(answer.header("WWW-Authenticate").startsWith("Bearer"));
     if (expireFirst) {
         QVERIFY(answer.body.contains("expired"));
-        m_token = m_server->issueSession().accessToken;  // tokens issued later are fine
+        m_token = m_server->issueSession().accessToken; // tokens issued later are fine
         QCOMPARE(send("GET", "/api/v1/account/me").status, 200);
     }
 }
@@ -496,7 +512,7 @@ void tst_Standin::failNextReplacesAnswersAndLeavesStateAlone() {
                        "text/plain");
     m_server->failNext("POST", "/api/v1/performers/me/withdrawals", 1, 502, {});
 
-    QCOMPARE(send("POST", "/api/v1/sessions/ses_live_brunch/pause").status, 200);  // other path
+    QCOMPARE(send("POST", "/api/v1/sessions/ses_live_brunch/pause").status, 200); // other path
     for (int i = 0; i < 2; ++i) {
         const Answer failed = send("GET", "/api/v1/sessions");
         QCOMPARE(failed.status, 503);
@@ -513,9 +529,9 @@ void tst_Standin::failNextReplacesAnswersAndLeavesStateAlone() {
     QCOMPARE(send("GET", "/api/v1/venues/ven_inzora_rooftop/history").status, 200);
 
     const qint64 before = earnings().value("available_minor").toInteger();
-    const Answer refused = sendJson("POST", "/api/v1/performers/me/withdrawals",
-                                    {{"amount_minor", 5000}, {"currency", "RWF"}},
-                                    {{"Idempotency-Key", "K-fail"}});
+    const Answer refused =
+        sendJson("POST", "/api/v1/performers/me/withdrawals",
+                 {{"amount_minor", 5000}, {"currency", "RWF"}}, {{"Idempotency-Key", "K-fail"}});
     QCOMPARE(refused.status, 502);
     QCOMPARE(earnings().value("available_minor").toInteger(), before);
     QCOMPARE(m_server->requestsTo("POST", "/api/v1/performers/me/withdrawals").size(), 1);
@@ -532,7 +548,7 @@ void tst_Standin::delayNextHoldsOnlyTheAnswer() {
              QString("live"));
     QCOMPARE(send("GET", "/api/v1/account/me").status, 200);
     QVERIFY(!held->isFinished());
-    held->abort();  // the client gives up; the held answer goes nowhere
+    held->abort(); // the client gives up; the held answer goes nowhere
     held->deleteLater();
 
     m_server->delayNext("GET", "/api/v1/account/me", 2, 20);
@@ -552,24 +568,48 @@ void tst_Standin::sessionActions_data() {
     QTest::addColumn<QString>("session");
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("outcome");  // the new state, or the error code
+    QTest::addColumn<QString>("outcome"); // the new state, or the error code
     QTest::addColumn<QString>("stampSet");
     QTest::addColumn<QString>("stampGone");
     const QString draft = Fixture::draftSession, live = Fixture::liveSession,
                   paused = Fixture::pausedSession, ended = Fixture::endedSession,
                   cancelled = Fixture::cancelledSession;
-    QTest::newRow("start draft") << draft << "start" << 200 << "live" << "started_at" << "";
-    QTest::newRow("pause live") << live << "pause" << 200 << "paused" << "paused_at" << "";
-    QTest::newRow("resume paused") << paused << "resume" << 200 << "live" << "" << "paused_at";
-    QTest::newRow("end live") << live << "end" << 200 << "ended" << "ended_at" << "";
-    QTest::newRow("end paused") << paused << "end" << 200 << "ended" << "ended_at" << "paused_at";
-    QTest::newRow("cancel draft") << draft << "cancel" << 200 << "cancelled" << "" << "";
-    QTest::newRow("start live") << live << "start" << 409 << "invalid_state" << "" << "";
-    QTest::newRow("resume live") << live << "resume" << 409 << "invalid_state" << "" << "";
-    QTest::newRow("cancel live") << live << "cancel" << 409 << "invalid_state" << "" << "";
-    QTest::newRow("pause ended") << ended << "pause" << 409 << "invalid_state" << "" << "";
-    QTest::newRow("start cancelled") << cancelled << "start" << 409 << "invalid_state" << "" << "";
-    QTest::newRow("unknown session") << "ses_nope" << "start" << 404 << "session_not_found" << ""
+    QTest::newRow("start draft") << draft << "start" << 200 << "live"
+                                 << "started_at"
+                                 << "";
+    QTest::newRow("pause live") << live << "pause" << 200 << "paused"
+                                << "paused_at"
+                                << "";
+    QTest::newRow("resume paused") << paused << "resume" << 200 << "live"
+                                   << ""
+                                   << "paused_at";
+    QTest::newRow("end live") << live << "end" << 200 << "ended"
+                              << "ended_at"
+                              << "";
+    QTest::newRow("end paused") << paused << "end" << 200 << "ended"
+                                << "ended_at"
+                                << "paused_at";
+    QTest::newRow("cancel draft") << draft << "cancel" << 200 << "cancelled"
+                                  << ""
+                                  << "";
+    QTest::newRow("start live") << live << "start" << 409 << "invalid_state"
+                                << ""
+                                << "";
+    QTest::newRow("resume live") << live << "resume" << 409 << "invalid_state"
+                                 << ""
+                                 << "";
+    QTest::newRow("cancel live") << live << "cancel" << 409 << "invalid_state"
+                                 << ""
+                                 << "";
+    QTest::newRow("pause ended") << ended << "pause" << 409 << "invalid_state"
+                                 << ""
+                                 << "";
+    QTest::newRow("start cancelled") << cancelled << "start" << 409 << "invalid_state"
+                                     << ""
+                                     << "";
+    QTest::newRow("unknown session") << "ses_nope"
+                                     << "start" << 404 << "session_not_found"
+                                     << ""
                                      << "";
 }
 
@@ -618,11 +658,12 @@ void tst_Standin::startNeedsAnActiveProfileAllowedToGoLive() {
         terms.insert("acceptance_required", true);
         performer.insert("terms", terms);
     } else if (change == "category") {
-        performer.insert("category", m_server->state().businessCategories[2]);  // hotel
+        performer.insert("category", m_server->state().businessCategories[2]); // hotel
     } else {
         performer.insert("status", "pending");
     }
-    const Answer answer = send("POST", QString("/api/v1/sessions/%1/start").arg(Fixture::draftSession));
+    const Answer answer =
+        send("POST", QString("/api/v1/sessions/%1/start").arg(Fixture::draftSession));
     QCOMPARE(answer.status, status);
     QCOMPARE(answer.code(), code);
 }
@@ -653,7 +694,8 @@ void tst_Standin::createdSessionTakesPosters() {
     QCOMPARE(picture.contentType, QByteArray("image/jpeg"));
     const QJsonArray posters = send("GET", "/api/v1/performers/me/posters").array();
     QCOMPARE(posters.first().toObject().value("poster_url").toString(), posterUrl);
-    QCOMPARE(posters.first().toObject().value("session_title").toString(), QString("Saturday Rumba"));
+    QCOMPARE(posters.first().toObject().value("session_title").toString(),
+             QString("Saturday Rumba"));
 
     const QString older = posters.last().toObject().value("poster_url").toString();
     const Answer reused =
@@ -680,21 +722,23 @@ void tst_Standin::bodiesAreReadStrictly_data() {
                                   << 400 << "invalid_request";
     QTest::newRow("null title") << QByteArray(R"({"title":null,"announce_to_fans":true})") << json
                                 << 400 << "invalid_request";
-    QTest::newRow("no announce flag") << QByteArray(R"({"title":"Gig"})") << json << 400
-                                      << "invalid_request";
+    QTest::newRow("no announce flag")
+        << QByteArray(R"({"title":"Gig"})") << json << 400 << "invalid_request";
     QTest::newRow("date without zone")
-        << QByteArray(R"({"title":"Gig","announce_to_fans":true,"scheduled_start_at":"2031-05-01T18:00:00"})")
+        << QByteArray(
+               R"({"title":"Gig","announce_to_fans":true,"scheduled_start_at":"2031-05-01T18:00:00"})")
         << json << 400 << "invalid_request";
     QTest::newRow("date alone")
-        << QByteArray(R"({"title":"Gig","announce_to_fans":true,"scheduled_start_at":"2031-05-01"})")
+        << QByteArray(
+               R"({"title":"Gig","announce_to_fans":true,"scheduled_start_at":"2031-05-01"})")
         << json << 400 << "invalid_request";
     QTest::newRow("fractional amount")
-        << QByteArray(R"({"title":"Gig","announce_to_fans":true,"min_tip_minor":2.5})") << json << 400
-        << "invalid_request";
+        << QByteArray(R"({"title":"Gig","announce_to_fans":true,"min_tip_minor":2.5})") << json
+        << 400 << "invalid_request";
     QTest::newRow("text/plain") << QByteArray(R"({"title":"Gig","announce_to_fans":true})")
                                 << QByteArray("text/plain") << 415 << "unsupported_media_type";
-    QTest::newRow("blank title") << QByteArray(R"({"title":"  a ","announce_to_fans":true})") << json
-                                 << 422 << "validation_failed";
+    QTest::newRow("blank title") << QByteArray(R"({"title":"  a ","announce_to_fans":true})")
+                                 << json << 422 << "validation_failed";
     QTest::newRow("zero smallest gift")
         << QByteArray(R"({"title":"Gig","announce_to_fans":true,"min_tip_minor":0})") << json << 422
         << "validation_failed";
@@ -732,8 +776,8 @@ void tst_Standin::uploadsMustBePictures_data() {
                                         << false << 415 << "unsupported_media_type";
     QTest::newRow("empty") << QByteArray("") << QByteArray("image/jpeg") << false << 400
                            << "invalid_request";
-    QTest::newRow("PNG sent as JPEG") << png << QByteArray("image/jpeg") << false << 422
-                                      << "invalid_image";
+    QTest::newRow("PNG sent as JPEG")
+        << png << QByteArray("image/jpeg") << false << 422 << "invalid_image";
     QTest::newRow("storage down") << jpegBytes() << QByteArray("image/jpeg") << true << 503
                                   << "media_unavailable";
 }
@@ -745,9 +789,9 @@ void tst_Standin::uploadsMustBePictures() {
     QFETCH(int, status);
     QFETCH(QString, code);
     m_server->state().mediaAvailable = !mediaDown;
-    for (const QString path : {QString("/api/v1/sessions/%1/poster").arg(Fixture::liveSession),
-                               QString("/api/v1/performers/me/avatar"),
-                               QString("/api/v1/performers/me/link-page/cover")}) {
+    for (const QString& path : {QString("/api/v1/sessions/%1/poster").arg(Fixture::liveSession),
+                                QString("/api/v1/performers/me/avatar"),
+                                QString("/api/v1/performers/me/link-page/cover")}) {
         const Answer answer = send("PUT", path, body, contentType);
         QCOMPARE(answer.status, status);
         QCOMPARE(answer.code(), code);
@@ -779,10 +823,11 @@ void tst_Standin::withdrawalMovesMoneyOnceAndCancelGivesItBack() {
         sendJson("POST", "/api/v1/performers/me/withdrawals", body, {{"Idempotency-Key", "K-1"}});
     QCOMPARE(repeated.object().value("id"), withdrawal.value("id"));
     QVERIFY(moved(earnings(), 5000));
-    QCOMPARE(send("GET", "/api/v1/performers/me/withdrawals").array().first().toObject(), withdrawal);
-    const Answer reused = sendJson("POST", "/api/v1/performers/me/withdrawals",
-                                   {{"amount_minor", 6000}, {"currency", "RWF"}},
-                                   {{"Idempotency-Key", "K-1"}});
+    QCOMPARE(send("GET", "/api/v1/performers/me/withdrawals").array().first().toObject(),
+             withdrawal);
+    const Answer reused =
+        sendJson("POST", "/api/v1/performers/me/withdrawals",
+                 {{"amount_minor", 6000}, {"currency", "RWF"}}, {{"Idempotency-Key", "K-1"}});
     QCOMPARE(reused.status, 422);
     QCOMPARE(reused.code(), QString("idempotency_key_reused"));
 
@@ -794,9 +839,11 @@ void tst_Standin::withdrawalMovesMoneyOnceAndCancelGivesItBack() {
     QVERIFY(cancelled.object().contains("completed_at"));
     QVERIFY(moved(earnings(), 0));
     QCOMPARE(send("POST", cancelPath).code(), QString("invalid_state"));
-    QCOMPARE(send("POST", QString("/api/v1/performers/me/withdrawals/%1/cancel").arg(Fixture::paidWithdrawal))
-                 .status,
-             409);
+    QCOMPARE(
+        send("POST",
+             QString("/api/v1/performers/me/withdrawals/%1/cancel").arg(Fixture::paidWithdrawal))
+            .status,
+        409);
     QCOMPARE(send("POST", "/api/v1/performers/me/withdrawals/wd_nope/cancel").code(),
              QString("withdrawal_not_found"));
 }
@@ -810,16 +857,16 @@ void tst_Standin::withdrawalRefusals_data() {
     QTest::addColumn<QString>("code");
     QTest::newRow("no key") << qint64(5000) << "RWF" << QByteArray() << false << 400
                             << "invalid_request";
-    QTest::newRow("above the balance") << qint64(184601) << "RWF" << QByteArray("K") << false << 422
-                                       << "insufficient_balance";
-    QTest::newRow("whole balance is fine") << qint64(184600) << "RWF" << QByteArray("K") << false
-                                           << 201 << "";
-    QTest::newRow("below the minimum") << qint64(999) << "RWF" << QByteArray("K") << false << 422
-                                       << "withdrawal_below_minimum";
-    QTest::newRow("other currency") << qint64(5000) << "USD" << QByteArray("K") << false << 422
-                                    << "unsupported_currency";
-    QTest::newRow("balance under review") << qint64(5000) << "RWF" << QByteArray("K") << true << 409
-                                          << "balance_unavailable";
+    QTest::newRow("above the balance")
+        << qint64(184601) << "RWF" << QByteArray("K") << false << 422 << "insufficient_balance";
+    QTest::newRow("whole balance is fine")
+        << qint64(184600) << "RWF" << QByteArray("K") << false << 201 << "";
+    QTest::newRow("below the minimum")
+        << qint64(999) << "RWF" << QByteArray("K") << false << 422 << "withdrawal_below_minimum";
+    QTest::newRow("other currency")
+        << qint64(5000) << "USD" << QByteArray("K") << false << 422 << "unsupported_currency";
+    QTest::newRow("balance under review")
+        << qint64(5000) << "RWF" << QByteArray("K") << true << 409 << "balance_unavailable";
 }
 
 void tst_Standin::withdrawalRefusals() {
@@ -882,18 +929,23 @@ void tst_Standin::newcomerRegisters() {
     QCOMPARE(none.status, 404);
     QCOMPARE(none.code(), QString("performer_not_found"));
     QCOMPARE(send("GET", "/api/v1/performers/me/earnings").code(), QString("performer_not_found"));
-    QCOMPARE(send("GET", "/api/v1/account/me").object().value("roles").toArray(), QJsonArray{"attendee"});
+    QCOMPARE(send("GET", "/api/v1/account/me").object().value("roles").toArray(),
+             QJsonArray{"attendee"});
 
     const Answer registered = sendJson("POST", "/api/v1/performers/registration", registration());
     QCOMPARE(registered.status, 201);
     const QJsonObject performer = registered.object();
     QCOMPARE(performer.value("status").toString(), QString("pending"));
     QCOMPARE(performer.value("phone").toString(), QString("+250722555019"));
-    QVERIFY(QRegularExpression("^[A-Z0-9]{6}$").match(performer.value("code").toString()).hasMatch());
+    QVERIFY(
+        QRegularExpression("^[A-Z0-9]{6}$").match(performer.value("code").toString()).hasMatch());
     QVERIFY(!performer.contains("bio"));
     QCOMPARE(send("GET", "/api/v1/performers/me").object(), performer);
-    QVERIFY(send("GET", "/api/v1/account/me").object().value("roles").toArray().contains("performer"));
-    QCOMPARE(send("GET", "/api/v1/performers/me/earnings").object().value("available_minor").toInteger(), 0);
+    QVERIFY(
+        send("GET", "/api/v1/account/me").object().value("roles").toArray().contains("performer"));
+    QCOMPARE(
+        send("GET", "/api/v1/performers/me/earnings").object().value("available_minor").toInteger(),
+        0);
     QCOMPARE(sendJson("POST", "/api/v1/performers/registration", registration()).code(),
              QString("performer_exists"));
 }
@@ -905,14 +957,14 @@ void tst_Standin::registrationRefusals_data() {
     QTest::addColumn<QString>("code");
     QTest::newRow("outdated terms") << "terms_version" << QJsonValue(Fixture::outdatedTermsVersion)
                                     << 409 << "terms_version_outdated";
-    QTest::newRow("terms not accepted") << "accept_terms" << QJsonValue(false) << 422
-                                        << "terms_not_accepted";
-    QTest::newRow("unknown category") << "category" << QJsonValue("casino") << 422
-                                      << "invalid_category";
-    QTest::newRow("phone of letters") << "phone" << QJsonValue("call me") << 422
-                                      << "validation_failed";
-    QTest::newRow("no stage name") << "stage_name" << QJsonValue(QJsonValue::Null) << 400
-                                   << "invalid_request";
+    QTest::newRow("terms not accepted")
+        << "accept_terms" << QJsonValue(false) << 422 << "terms_not_accepted";
+    QTest::newRow("unknown category")
+        << "category" << QJsonValue("casino") << 422 << "invalid_category";
+    QTest::newRow("phone of letters")
+        << "phone" << QJsonValue("call me") << 422 << "validation_failed";
+    QTest::newRow("no stage name")
+        << "stage_name" << QJsonValue(QJsonValue::Null) << 400 << "invalid_request";
 }
 
 void tst_Standin::registrationRefusals() {
@@ -966,8 +1018,9 @@ void tst_Standin::venuesAndPlaceSearch() {
     QCOMPARE(send("GET", "/api/v1/venues/" + venue.value("id").toString() + "/history").array(),
              QJsonArray());
     QCOMPARE(send("GET", "/api/v1/venues/ven_nope/history").code(), QString("venue_not_found"));
-    QCOMPARE(sendJson("POST", "/api/v1/venues", {{"name", "X"}, {"location_label", "Kigali"}}).code(),
-             QString("validation_failed"));
+    QCOMPARE(
+        sendJson("POST", "/api/v1/venues", {{"name", "X"}, {"location_label", "Kigali"}}).code(),
+        QString("validation_failed"));
 
     const QJsonArray kiyovu = send("GET", "/api/v1/venues/places?q=kiyovu").array();
     QCOMPARE(kiyovu.size(), 2);
@@ -1019,8 +1072,9 @@ void tst_Standin::linksCreateUpdateDeleteReorder() {
     const QString id = link.value("id").toString();
     QCOMPARE(link.value("position").toInteger(), 5);
     QVERIFY(link.value("visible_now").toBool());
-    QJsonArray page = send("GET", "/api/v1/performers/me/link-page").object().value("links").toArray();
-    QVERIFY(!findById(page, Fixture::spotlightLink).value("spotlight").toBool());  // one at a time
+    QJsonArray page =
+        send("GET", "/api/v1/performers/me/link-page").object().value("links").toArray();
+    QVERIFY(!findById(page, Fixture::spotlightLink).value("spotlight").toBool()); // one at a time
 
     const Answer changed = sendJson("PUT", QString("%1/%2").arg(links, Fixture::spotlightLink),
                                     {{"kind", "link"},
@@ -1031,7 +1085,7 @@ void tst_Standin::linksCreateUpdateDeleteReorder() {
                                      {"starts_at", "2031-01-01T00:00:00Z"}});
     QCOMPARE(changed.status, 200);
     QCOMPARE(changed.object().value("title").toString(), QString("Tickets"));
-    QVERIFY(changed.object().contains("thumbnail_url"));  // kept across an update
+    QVERIFY(changed.object().contains("thumbnail_url")); // kept across an update
     QVERIFY(!changed.object().value("visible_now").toBool());
 
     QCOMPARE(send("DELETE", QString("%1/%2").arg(links, Fixture::embedLink)).status, 204);
@@ -1053,11 +1107,13 @@ void tst_Standin::linksCreateUpdateDeleteReorder() {
         QCOMPARE(inOrder[i].toObject().value("position").toInteger(), i);
     }
 
-    const Answer thumbnail = send("PUT", QString("%1/%2/thumbnail").arg(links, id), jpegBytes(), "image/jpeg");
+    const Answer thumbnail =
+        send("PUT", QString("%1/%2/thumbnail").arg(links, id), jpegBytes(), "image/jpeg");
     QCOMPARE(thumbnail.status, 200);
     QVERIFY(thumbnail.object().value("url").toString().startsWith(m_server->baseUrl().toString()));
     QCOMPARE(send("DELETE", QString("%1/%2/thumbnail").arg(links, id)).object(), QJsonObject());
-    const Answer cover = send("PUT", "/api/v1/performers/me/link-page/cover", jpegBytes(), "image/jpeg");
+    const Answer cover =
+        send("PUT", "/api/v1/performers/me/link-page/cover", jpegBytes(), "image/jpeg");
     QCOMPARE(send("GET", "/api/v1/performers/me/link-page").object().value("cover_url"),
              cover.object().value("url"));
     QCOMPARE(send("DELETE", "/api/v1/performers/me/link-page/cover").object(), QJsonObject());
@@ -1066,9 +1122,10 @@ void tst_Standin::linksCreateUpdateDeleteReorder() {
 
 void tst_Standin::reorderNeedsAPermutation_data() {
     QTest::addColumn<QStringList>("ids");
-    QTest::newRow("one missing") << QStringList{"lnk_tickets", "lnk_single", "lnk_presale", "lnk_youtube"};
-    QTest::newRow("one twice") << QStringList{"lnk_tickets", "lnk_single", "lnk_presale", "lnk_youtube",
-                                              "lnk_youtube"};
+    QTest::newRow("one missing") << QStringList{"lnk_tickets", "lnk_single", "lnk_presale",
+                                                "lnk_youtube"};
+    QTest::newRow("one twice") << QStringList{"lnk_tickets", "lnk_single", "lnk_presale",
+                                              "lnk_youtube", "lnk_youtube"};
     QTest::newRow("one unknown") << QStringList{"lnk_tickets", "lnk_single", "lnk_presale",
                                                 "lnk_youtube", "lnk_nope"};
     QTest::newRow("empty") << QStringList{};
@@ -1090,17 +1147,18 @@ void tst_Standin::linkInputRefusals_data() {
     QTest::addColumn<bool>("withoutPro");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("code");
-    QTest::newRow("unknown kind") << "kind" << QJsonValue("video") << false << 422 << "invalid_kind";
-    QTest::newRow("not a web address") << "url" << QJsonValue("ftp://files.example/x") << false << 422
-                                       << "invalid_url";
-    QTest::newRow("window ends first") << "ends_at" << QJsonValue("2030-12-31T00:00:00Z") << false
-                                       << 422 << "invalid_time_window";
-    QTest::newRow("player of a shop") << "kind" << QJsonValue("embed") << false << 422
-                                      << "unsupported_embed";
-    QTest::newRow("spotlight without Pro") << "spotlight" << QJsonValue(true) << true << 403
-                                           << "premium_required";
-    QTest::newRow("enabled as text") << "enabled" << QJsonValue("yes") << false << 400
-                                     << "invalid_request";
+    QTest::newRow("unknown kind") << "kind" << QJsonValue("video") << false << 422
+                                  << "invalid_kind";
+    QTest::newRow("not a web address")
+        << "url" << QJsonValue("ftp://files.example/x") << false << 422 << "invalid_url";
+    QTest::newRow("window ends first")
+        << "ends_at" << QJsonValue("2030-12-31T00:00:00Z") << false << 422 << "invalid_time_window";
+    QTest::newRow("player of a shop")
+        << "kind" << QJsonValue("embed") << false << 422 << "unsupported_embed";
+    QTest::newRow("spotlight without Pro")
+        << "spotlight" << QJsonValue(true) << true << 403 << "premium_required";
+    QTest::newRow("enabled as text")
+        << "enabled" << QJsonValue("yes") << false << 400 << "invalid_request";
 }
 
 void tst_Standin::linkInputRefusals() {
@@ -1115,12 +1173,9 @@ void tst_Standin::linkInputRefusals() {
                                            {"free_for_everyone", false},
                                            {"features", QJsonArray{"spotlight"}}});
     }
-    QJsonObject body{{"kind", "link"},
-                     {"title", "Shop"},
-                     {"url", "https://shop.example.rw/keza"},
-                     {"enabled", true},
-                     {"spotlight", false},
-                     {"starts_at", "2031-01-01T00:00:00Z"}};
+    QJsonObject body{
+        {"kind", "link"},  {"title", "Shop"},    {"url", "https://shop.example.rw/keza"},
+        {"enabled", true}, {"spotlight", false}, {"starts_at", "2031-01-01T00:00:00Z"}};
     if (withoutPro)
         body.remove("starts_at");
     body.insert(member, value);
@@ -1148,7 +1203,8 @@ void tst_Standin::linkPageUpdateIsPartial() {
     const QJsonArray myspace{QJsonObject{{"network", "myspace"}, {"url", "@keza"}}};
     QCOMPARE(sendJson("PUT", path, {{"socials", myspace}, {"theme", "classic"}}).code(),
              QString("invalid_network"));
-    QCOMPARE(send("GET", path).object().value("theme").toString(), QString("sunset"));  // all or nothing
+    QCOMPARE(send("GET", path).object().value("theme").toString(),
+             QString("sunset")); // all or nothing
 }
 
 void tst_Standin::qrRotationGivesANewCode() {
