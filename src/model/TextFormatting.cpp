@@ -1,0 +1,149 @@
+#include "TextFormatting.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
+
+namespace vundel {
+
+namespace {
+
+const QChar kBullet(0x2022);
+const QString kEmDash(QChar(0x2014));
+
+const QLocale& amountLocale() {
+    static const QLocale locale(QStringLiteral("en_RW"));
+    return locale;
+}
+
+QList<QChar> numericCharacters(const QString& text) {
+    QList<QChar> digits;
+    for (const QChar c : text) {
+        if (c.isNumber())
+            digits.push_back(c);
+    }
+    return digits;
+}
+
+// User-perceived characters: a letter with its accents, a flag, an emoji.
+QStringList graphemes(const QString& text) {
+    QStringList out;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    while (finder.toNextBoundary() != -1) {
+        const qsizetype end = finder.position();
+        out.push_back(text.mid(start, end - start));
+        start = end;
+    }
+    return out;
+}
+
+} // namespace
+
+bool isActive(SessionState state) {
+    return state == SessionState::live || state == SessionState::paused;
+}
+
+QString formatRWF(qint64 amountMinor) {
+    QString text = amountLocale().toString(amountMinor);
+    if (text.isEmpty())
+        text = QString::number(amountMinor);
+    return text + QStringLiteral(" RWF");
+}
+
+QString dayText(const std::optional<Date>& date) {
+    if (!date)
+        return kEmDash;
+    return QLocale().toString(date->toLocalTime().date(), QStringLiteral("d MMM yyyy"));
+}
+
+QString formatDuration(const std::optional<Date>& start, const std::optional<Date>& end,
+                       const Date& now) {
+    if (!start)
+        return kEmDash;
+    const Date finish = end.value_or(now);
+    const qint64 seconds = start->secsTo(finish);
+    const qint64 minutes = std::max<qint64>(0, seconds / 60);
+    if (minutes >= 60)
+        return QStringLiteral("%1 h %2 min").arg(minutes / 60).arg(minutes % 60);
+    return QStringLiteral("%1 min").arg(minutes);
+}
+
+QString relativeDayText(const Date& date, const Date& now) {
+    const QDateTime local = date.toLocalTime();
+    const QDate day = local.date();
+    const QDate today = now.toLocalTime().date();
+    const QLocale locale;
+    if (day == today)
+        return locale.toString(local.time(), QLocale::ShortFormat);
+    if (day == today.addDays(-1))
+        return QStringLiteral("Yesterday");
+    const qint64 days = day.daysTo(today);
+    if (days < 7)
+        return locale.dayName(day.dayOfWeek(), QLocale::LongFormat);
+    return locale.toString(day, QLocale::ShortFormat);
+}
+
+bool isValidMobileNumber(const QString& text) {
+    QString compact;
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            compact.append(c);
+    }
+    static const QRegularExpression pattern(QStringLiteral("^(?:\\+?250|0)7[0-9]{8}$"));
+    return pattern.match(compact).hasMatch();
+}
+
+std::optional<QString> groupDigits(const QList<QChar>& characters) {
+    if (characters.size() != 12)
+        return std::nullopt;
+    QString out;
+    for (qsizetype i = 0; i < 12; ++i) {
+        if (i > 0 && i % 3 == 0)
+            out.append(u' ');
+        out.append(characters[i]);
+    }
+    return out;
+}
+
+QString formatPhone(const QString& text) {
+    return groupDigits(numericCharacters(text)).value_or(text);
+}
+
+QString maskName(const QString& text) {
+    static const QRegularExpression whitespace(QStringLiteral("\\s+"));
+    const QStringList words = text.split(whitespace, Qt::SkipEmptyParts);
+    QStringList masked;
+    for (const QString& word : words) {
+        const QStringList characters = graphemes(word);
+        const qsizetype bullets = std::clamp<qsizetype>(characters.size() - 1, 2, 8);
+        masked.push_back(characters.value(0) + QString(bullets, kBullet));
+    }
+    return masked.join(u' ');
+}
+
+QString maskPhone(const QString& text) {
+    const QList<QChar> digits = numericCharacters(text);
+    if (digits.size() < 7)
+        return QString(6, kBullet);
+    QList<QChar> masked(digits.begin(), digits.begin() + 5);
+    for (qsizetype i = 7; i < digits.size(); ++i)
+        masked.push_back(kBullet);
+    masked.push_back(digits[digits.size() - 2]);
+    masked.push_back(digits[digits.size() - 1]);
+    if (auto grouped = groupDigits(masked))
+        return *grouped;
+    return QString(masked.constData(), masked.size());
+}
+
+QString trimmedSpacesAndTabs(const QString& text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
+        ++start;
+    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
+        --end;
+    return text.mid(start, end - start);
+}
+
+} // namespace vundel

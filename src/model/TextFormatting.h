@@ -1,0 +1,44 @@
+#pragma once
+
+// Money, days, durations and private details, in one form for every screen.
+
+#include "ApiDate.h"
+#include "Enums.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace vundel {
+
+/// Running: live or paused.
+bool isActive(SessionState state);
+
+/// "1,234,567 RWF": grouped as in "en_RW", no fraction digits.
+QString formatRWF(qint64 amountMinor);
+
+/// "5 Mar 2025" in the user's language; "—" for no date.
+QString dayText(const std::optional<Date>& date);
+
+/// "2 h 5 min", "59 min"; "—" without a start; measured up to now without an end.
+QString formatDuration(const std::optional<Date>& start, const std::optional<Date>& end,
+                       const Date& now = QDateTime::currentDateTimeUtc());
+
+/// Today's time, "Yesterday", a weekday within the week, else the numeric date.
+QString relativeDayText(const Date& date, const Date& now = QDateTime::currentDateTime());
+
+/// A Rwandan mobile number: "250" (optionally "+250") or "0", then "7" and eight digits,
+/// white space anywhere ignored.
+bool isValidMobileNumber(const QString& text);
+
+/// Twelve characters as four groups of three, else nothing.
+std::optional<QString> groupDigits(const QList<QChar>& characters);
+QString formatPhone(const QString& text);
+QString maskName(const QString& text);
+QString maskPhone(const QString& text);
+
+/// Trims spaces and tabs only.
+QString trimmedSpacesAndTabs(const QString& text);
+
+} // namespace vundel
