@@ -136,6 +136,12 @@ QString maskPhone(const QString& text) {
     return QString(masked.constData(), masked.size());
 }
 
+QString displayedBusinessCode(const QString& code) {
+    if (code.size() != 6)
+        return code;
+    return code.left(3) + u' ' + code.right(3);
+}
+
 QString trimmedSpacesAndTabs(const QString& text) {
     qsizetype start = 0;
     qsizetype end = text.size();

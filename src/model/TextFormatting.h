@@ -38,6 +38,9 @@ QString formatPhone(const QString& text);
 QString maskName(const QString& text);
 QString maskPhone(const QString& text);
 
+/// A six-character business code as "AB1 2CD"; any other length unchanged.
+QString displayedBusinessCode(const QString& code);
+
 /// Trims spaces and tabs only.
 QString trimmedSpacesAndTabs(const QString& text);
 

@@ -162,6 +162,12 @@ private slots:
         QCOMPARE(maskName(text), masked);
     }
 
+    void businessCodes() {
+        QCOMPARE(displayedBusinessCode("AB12CD"), "AB1 2CD");
+        QCOMPARE(displayedBusinessCode("AB12C"), "AB12C");
+        QCOMPARE(displayedBusinessCode("AB12CDE"), "AB12CDE");
+    }
+
     void activeStates() {
         QVERIFY(isActive(SessionState::live) && isActive(SessionState::paused));
         for (auto s : {SessionState::draft, SessionState::ended, SessionState::cancelled,
