@@ -4,6 +4,7 @@
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -49,10 +50,30 @@ bool wantsClose(const QHttpServerRequest& request) {
     return request.value("Connection").toLower().contains("close");
 }
 
+// Set on a socket whose refused upgrade was already answered, so missingHandler stays quiet.
+constexpr char kAnsweredUpgrade[] = "vundelAnsweredUpgrade";
+
+// Qt warns about every upgrade it is told not to take ("no slots connected ... or request
+// not handled"); refusing one is an ordinary answer here.
+QLoggingCategory::CategoryFilter previousFilter = nullptr;
+
+void quietRefusedUpgrades(QLoggingCategory* category) {
+    if (previousFilter)
+        previousFilter(category);
+    if (qstrcmp(category->categoryName(), "qt.httpserver") == 0)
+        category->setEnabled(QtWarningMsg, false);
+}
+
 } // namespace
 
 HttpListener::HttpListener(Handler handler, QObject* parent)
-    : QAbstractHttpServer(parent), m_handler(std::move(handler)) {}
+    : QAbstractHttpServer(parent), m_handler(std::move(handler)) {
+    static const bool installed = [] {
+        previousFilter = QLoggingCategory::installFilter(quietRefusedUpgrades);
+        return true;
+    }();
+    Q_UNUSED(installed)
+}
 
 quint16 HttpListener::listenLocally(quint16 port) {
     return listen(QHostAddress::LocalHost, port);
@@ -78,8 +99,34 @@ RecordedRequest HttpListener::record(const QHttpServerRequest& request) {
     return recorded;
 }
 
+bool HttpListener::isWebSocketUpgrade(const RecordedRequest& request) {
+    return request.header("Upgrade").trimmed().compare("websocket", Qt::CaseInsensitive) == 0;
+}
+
+QTcpSocket* HttpListener::takeUpgradedSocket(quint16 peerPort) {
+    m_upgraded.removeIf([](const QPointer<QTcpSocket>& s) { return s.isNull(); });
+    for (qsizetype i = 0; i < m_upgraded.size(); ++i) {
+        if (m_upgraded[i]->peerPort() == peerPort)
+            return m_upgraded.takeAt(i);
+    }
+    return nullptr;
+}
+
 bool HttpListener::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-    const Answer answer = m_handler(record(request));
+    const RecordedRequest recorded = record(request);
+    const Answer answer = m_handler(recorded);
+    if (isWebSocketUpgrade(recorded)) {
+        // Qt hands the socket to its WebSocket server only when this returns true having
+        // written nothing; false leads to missingHandler and a closed connection.
+        if (answer.acceptUpgrade) {
+            m_upgraded.append(socket);
+            return true;
+        }
+        QHttpServerResponder responder = makeResponder(request, socket);
+        write(responder, answer.reply);
+        socket->setProperty(kAnsweredUpgrade, true);
+        return false;
+    }
     const bool close = wantsClose(request);
     if (answer.delayMs <= 0) {
         QHttpServerResponder responder = makeResponder(request, socket);
@@ -104,6 +151,8 @@ bool HttpListener::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
 }
 
 void HttpListener::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
+    if (socket->property(kAnsweredUpgrade).toBool())
+        return;
     QHttpServerResponder responder = makeResponder(request, socket);
     write(responder,
           HttpReply::error(404, QStringLiteral("route_not_found"), QStringLiteral("No route.")));

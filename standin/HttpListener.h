@@ -4,6 +4,9 @@
 #include "RecordedRequest.h"
 
 #include <QAbstractHttpServer>
+#include <QList>
+#include <QPointer>
+#include <QTcpSocket>
 
 #include <functional>
 
@@ -11,7 +14,9 @@ namespace vundel::standin {
 
 // The HTTP side: turns each request into a RecordedRequest, asks the handler for the
 // answer and writes it, at once or after the handler's delay. Knows nothing of the services.
-// WebSocket upgrades on the same port arrive through newWebSocketConnection().
+// WebSocket upgrades on the same port go through the handler too: an accepted one is handed
+// to Qt's WebSocket server and arrives through newWebSocketConnection(), a refused one gets
+// the handler's reply (never delayed) and is closed.
 class HttpListener : public QAbstractHttpServer {
     Q_OBJECT
 
@@ -19,6 +24,7 @@ public:
     struct Answer {
         HttpReply reply;
         int delayMs = 0;
+        bool acceptUpgrade = false; // a WebSocket upgrade: take it, reply ignored
     };
     using Handler = std::function<Answer(const RecordedRequest&)>;
 
@@ -26,6 +32,10 @@ public:
 
     // Listens on 127.0.0.1 only; returns the port, or 0 when it cannot.
     quint16 listenLocally(quint16 port);
+
+    static bool isWebSocketUpgrade(const RecordedRequest& request);
+    // The TCP connection under an accepted upgrade, found by the client's port, once.
+    QTcpSocket* takeUpgradedSocket(quint16 peerPort);
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -36,6 +46,7 @@ private:
     static void write(QHttpServerResponder& responder, const HttpReply& reply);
 
     Handler m_handler;
+    QList<QPointer<QTcpSocket>> m_upgraded;
 };
 
 } // namespace vundel::standin

@@ -1,7 +1,9 @@
 #include "StandinServer.h"
 
 #include "ApiService.h"
+#include "DemoFans.h"
 #include "HttpListener.h"
+#include "LiveFeeds.h"
 #include "PublicContent.h"
 #include "SignInService.h"
 
@@ -14,6 +16,16 @@ namespace {
 QTextStream& out() {
     static QTextStream stream(stdout);
     return stream;
+}
+
+// "POST /api/v1/sessions/{id}/{action}": the session it moved, else empty.
+QString movedSession(const RecordedRequest& request) {
+    static const QStringList actions{"start", "pause", "resume", "end", "cancel"};
+    const QStringList s = request.pathSegments();
+    if (request.method != "POST" || s.size() != 5 || s[0] != u"api" || s[1] != u"v1" ||
+        s[2] != u"sessions" || !actions.contains(s[4]))
+        return {};
+    return s[3];
 }
 
 } // namespace
@@ -37,19 +49,38 @@ StandinServer::StandinServer(StandinOptions options, QObject* parent)
             emit requestReceived(request);
             Rule failure;
             HttpReply reply;
-            if (takeRule(m_failures, request, &failure))
+            const bool upgrade = HttpListener::isWebSocketUpgrade(request);
+            if (takeRule(m_failures, request, &failure)) {
                 reply = HttpReply::bytes(failure.body, failure.contentType, failure.status);
-            else
+            } else if (upgrade) {
+                const LiveFeeds::Decision decision = m_feeds->decideUpgrade(request);
+                log(request, decision.accept ? 101 : decision.reply.status, 0);
+                return HttpListener::Answer{decision.reply, 0, decision.accept};
+            } else {
                 reply = answer(request);
+                const QString moved = movedSession(request);
+                if (!moved.isEmpty() && reply.status == 200)
+                    m_feeds->sessionChanged(moved);
+            }
+            if (upgrade) {
+                log(request, reply.status, 0);
+                return HttpListener::Answer{reply, 0, false};
+            }
             Rule delay;
             const int delayMs = takeRule(m_delays, request, &delay) ? delay.delayMs : 0;
             log(request, reply.status, delayMs);
             return HttpListener::Answer{reply, delayMs};
         },
         this);
+    m_feeds = new LiveFeeds(m_state, *m_signIn, m_listener, this);
+    m_demo = new DemoFans(m_state, *m_feeds, this);
 }
 
-StandinServer::~StandinServer() = default;
+StandinServer::~StandinServer() {
+    // The feeds read the state and the sign-in service, which go before the QObject children.
+    delete m_demo;
+    delete m_feeds;
+}
 
 bool StandinServer::start() {
     if (m_port != 0)
@@ -184,6 +215,14 @@ void StandinServer::revokeRefreshTokens() {
 
 void StandinServer::resetState(Fixture::Kind kind) {
     m_state = Fixture::seeded(baseUrl(), kind);
+}
+
+void StandinServer::startDemo(int intervalMs) {
+    m_demo->start(std::chrono::milliseconds(intervalMs));
+}
+
+void StandinServer::stopDemo() {
+    m_demo->stop();
 }
 
 void StandinServer::log(const RecordedRequest& request, int status, int delayMs) const {

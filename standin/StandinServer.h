@@ -12,6 +12,11 @@
 //   ... drive the client ...
 //   server.requests();                            // every request, as received, in order
 //
+// Both WebSockets are served on the same port (see LiveFeeds, reached through feeds(), for
+// the hooks that shape them); an opening request is recorded like any other and answers to
+// failNext rules, so failNextWithError("GET", path, 1, 401, ...) refuses one upgrade.
+// startDemo() lets fans act in the live session every few seconds (see DemoFans).
+//
 // Rules (failNext, delayNext) are tried in the order they were added; a request matching one
 // consumes one of its count. A failure replaces the normal answer (the state does not change);
 // a delay lets the request take effect at once and holds back only its answer, which is
@@ -38,7 +43,9 @@
 namespace vundel::standin {
 
 class ApiService;
+class DemoFans;
 class HttpListener;
+class LiveFeeds;
 class PublicContent;
 class SignInService;
 struct HttpReply;
@@ -86,6 +93,11 @@ public:
     const StandinState& state() const { return m_state; }
     void resetState(Fixture::Kind kind = Fixture::Kind::activePerformer);
 
+    LiveFeeds& feeds() { return *m_feeds; }
+    DemoFans& demo() { return *m_demo; }
+    void startDemo(int intervalMs = 4000);
+    void stopDemo();
+
 signals:
     void requestReceived(const vundel::standin::RecordedRequest& request);
 
@@ -111,6 +123,8 @@ private:
     std::unique_ptr<ApiService> m_api;
     std::unique_ptr<PublicContent> m_public;
     HttpListener* m_listener = nullptr;
+    LiveFeeds* m_feeds = nullptr;
+    DemoFans* m_demo = nullptr;
     quint16 m_port = 0;
     QList<RecordedRequest> m_requests;
     QList<Rule> m_failures;

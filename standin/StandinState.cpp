@@ -296,4 +296,117 @@ void StandinState::touch(QJsonObject& record) {
     record.insert(QStringLiteral("updated_at"), WireDate::now());
 }
 
+QJsonObject StandinState::addTip(const QString& sessionId, const QString& accountId,
+                                 const QString& username, qint64 amountMinor,
+                                 const QString& message, QJsonObject* giftMessage) {
+    const qint64 rateBps = earnings.value(QLatin1String("fee_rate_bps")).toInteger(1000);
+    const qint64 fee = amountMinor * rateBps / 10000;
+    const qint64 net = amountMinor - fee;
+    const QString now = WireDate::now();
+    QJsonObject tip{{"id", RandomText::id(QStringLiteral("tip"))},
+                    {"session_id", sessionId},
+                    {"sender_account_id", accountId},
+                    {"username", username},
+                    {"amount_minor", amountMinor},
+                    {"fee_minor", fee},
+                    {"net_minor", net},
+                    {"currency", "RWF"},
+                    {"confirmed_at", now}};
+    if (!message.isEmpty()) {
+        tip.insert(QStringLiteral("message"), message);
+        const QJsonObject said =
+            addMessage(sessionId, accountId, username, message, QStringLiteral("message"), true);
+        if (giftMessage)
+            *giftMessage = said;
+    }
+    Activity& console = activity[sessionId];
+    console.tips.append(tip);
+    ++console.cursor;
+    const auto add = [this](const char* key, qint64 amount) {
+        earnings.insert(QLatin1String(key),
+                        earnings.value(QLatin1String(key)).toInteger() + amount);
+    };
+    add("available_minor", net);
+    add("lifetime_gross_minor", amountMinor);
+    add("lifetime_fee_minor", fee);
+    add("lifetime_net_minor", net);
+    return tip;
+}
+
+QJsonObject StandinState::addMessage(const QString& sessionId, const QString& accountId,
+                                     const QString& username, const QString& body,
+                                     const QString& kind, bool gift) {
+    const QJsonObject message{{"id", RandomText::id(QStringLiteral("msg"))},
+                              {"session_id", sessionId},
+                              {"sender_account_id", accountId},
+                              {"username", username},
+                              {"body", body},
+                              {"kind", kind},
+                              {"gift", gift},
+                              {"created_at", WireDate::now()}};
+    Activity& console = activity[sessionId];
+    console.messages.append(message);
+    ++console.cursor;
+    return message;
+}
+
+QJsonObject StandinState::addRequest(const QString& sessionId, const QString& accountId,
+                                     const QString& username, const QString& title,
+                                     const QString& artist) {
+    const QString now = WireDate::now();
+    bool tipped = false;
+    for (const QJsonValue& tip : activity.value(sessionId).tips)
+        tipped = tipped || tip.toObject().value(QLatin1String("sender_account_id")) == accountId;
+    QJsonObject request{{"id", RandomText::id(QStringLiteral("req"))},
+                        {"session_id", sessionId},
+                        {"requester_account_id", accountId},
+                        {"username", username},
+                        {"title", title},
+                        {"status", "queued"},
+                        {"verified_tipper", tipped},
+                        {"created_at", now},
+                        {"updated_at", now}};
+    if (!artist.isEmpty())
+        request.insert(QStringLiteral("artist"), artist);
+    Activity& console = activity[sessionId];
+    console.requests.append(request);
+    ++console.cursor;
+    return request;
+}
+
+QJsonObject StandinState::addReaction(const QString& sessionId, const QString& kind) {
+    Activity& console = activity[sessionId];
+    QJsonObject counts = console.reactions.value_or(
+        QJsonObject{{"total", 0}, {"heart", 0}, {"fire", 0}, {"clap", 0}, {"party", 0}});
+    counts.insert(kind, counts.value(kind).toInteger() + 1);
+    counts.insert(QStringLiteral("total"), counts.value(QLatin1String("total")).toInteger() + 1);
+    console.reactions = counts;
+    ++console.cursor;
+    return counts;
+}
+
+QJsonArray StandinState::recentGifts(int limit) const {
+    QList<QJsonObject> all;
+    for (const Activity& console : activity) {
+        for (const QJsonValue& tip : console.tips)
+            all.append(tip.toObject());
+    }
+    std::stable_sort(all.begin(), all.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return dateOf(a, QStringLiteral("confirmed_at")) >
+               dateOf(b, QStringLiteral("confirmed_at"));
+    });
+    QJsonArray gifts;
+    for (qsizetype i = 0; i < all.size() && i < limit; ++i)
+        gifts.append(all[i]);
+    return gifts;
+}
+
+QString StandinState::liveSessionId() const {
+    for (const QJsonObject& session : sessions) {
+        if (session.value(QLatin1String("state")).toString() == QLatin1String("live"))
+            return session.value(QLatin1String("id")).toString();
+    }
+    return {};
+}
+
 } // namespace vundel::standin

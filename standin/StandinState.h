@@ -53,9 +53,10 @@ public:
     QList<QJsonObject> withdrawals; // Withdrawal, newest first
     QHash<QString, KeyedWithdrawal> withdrawalKeys;
 
-    QList<QJsonObject> venues; // Venue without its totals
-    QList<QJsonObject> places; // PlaceSuggestion, the whole searchable catalogue
-    QList<QJsonObject> blocks; // Block, every scope
+    QList<QJsonObject> venues;  // Venue without its totals
+    QList<QJsonObject> places;  // PlaceSuggestion, the whole searchable catalogue
+    QList<QJsonObject> blocks;  // Block, every scope
+    QList<QJsonObject> reports; // what the console reported: session_id, reason, message_id|tip_id
 
     QJsonObject linkPage;              // LinkPage without "links"
     QList<QJsonObject> links;          // PerformerLink without "visible_now"
@@ -94,6 +95,28 @@ public:
                        const QByteArray& bytes);
     void renumberLinks();
     static void touch(QJsonObject& record); // updated_at = now
+
+    // Live events in a session's console. Each moves the session's cursor once per record it
+    // adds and gives the record in wire form.
+    //
+    // A confirmed gift: the fee follows the balance's fee rate and the net is added to the
+    // balance. A gift with a message also adds that message (gift true) to the session's
+    // messages, given through giftMessage.
+    QJsonObject addTip(const QString& sessionId, const QString& accountId, const QString& username,
+                       qint64 amountMinor, const QString& message,
+                       QJsonObject* giftMessage = nullptr);
+    QJsonObject addMessage(const QString& sessionId, const QString& accountId,
+                           const QString& username, const QString& body,
+                           const QString& kind = QStringLiteral("message"), bool gift = false);
+    QJsonObject addRequest(const QString& sessionId, const QString& accountId,
+                           const QString& username, const QString& title,
+                           const QString& artist = {});
+    // One more reaction of a kind ("heart", "fire", "clap", "party"); gives the new counts.
+    QJsonObject addReaction(const QString& sessionId, const QString& kind);
+    // Gifts of every session, newest confirmation first, at most limit of them.
+    QJsonArray recentGifts(int limit) const;
+    // The first session whose state is "live"; empty when none is.
+    QString liveSessionId() const;
 };
 
 } // namespace vundel::standin

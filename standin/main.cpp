@@ -64,7 +64,11 @@ int main(int argc, char* argv[]) {
                                             QStringLiteral("SECONDS"), QStringLiteral("3600"));
     const QCommandLineOption quietOption(
         QStringLiteral("quiet"), QStringLiteral("No line per request (codes are still printed)."));
-    parser.addOptions({portOption, codeOption, lifetimeOption, quietOption});
+    const QCommandLineOption demoOption(
+        QStringLiteral("demo"),
+        QStringLiteral("Fans send gifts, messages, song requests and reactions to the live "
+                       "session every few seconds."));
+    parser.addOptions({portOption, codeOption, lifetimeOption, quietOption, demoOption});
     parser.process(app);
 
     vundel::standin::StandinOptions options;
@@ -90,5 +94,9 @@ int main(int argc, char* argv[]) {
         fail(QStringLiteral("cannot listen on 127.0.0.1:%1.").arg(options.port));
     QTextStream(stdout) << "vundel-standin listening on " << server.baseUrl().toString()
                         << Qt::endl;
+    if (parser.isSet(demoOption)) {
+        server.startDemo();
+        QTextStream(stdout) << "demo mode: fans are active in the live session" << Qt::endl;
+    }
     return app.exec();
 }

@@ -11,21 +11,22 @@
 namespace vundel {
 
 namespace {
-void configure(QKeychain::Job* job) {
+void configure(QKeychain::Job* job, const QString& key) {
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
-    job->setKey(QString::fromLatin1(KeychainTokenStore::kKey));
+    job->setKey(key);
 }
 } // namespace
 
-KeychainTokenStore::KeychainTokenStore(QObject* parent) : QObject(parent) {}
+KeychainTokenStore::KeychainTokenStore(QString key, QObject* parent)
+    : QObject(parent), m_key(std::move(key)) {}
 
 QCoro::Task<std::optional<AuthTokens>> KeychainTokenStore::loadTokens() {
     // Not deleted by itself: a waiting coroutine is never resumed from a job
     // that deletes itself when it finishes.
     std::unique_ptr<QKeychain::ReadPasswordJob> job(
         new QKeychain::ReadPasswordJob(QString::fromLatin1(kService)));
-    configure(job.get());
+    configure(job.get(), m_key);
     job->setAutoDelete(false);
     SignalRace finished;
     QObject::connect(job.get(), &QKeychain::Job::finished, &finished, &SignalRace::fire);
@@ -38,18 +39,18 @@ QCoro::Task<std::optional<AuthTokens>> KeychainTokenStore::loadTokens() {
 
 void KeychainTokenStore::saveTokens(const AuthTokens& tokens) {
     const QByteArray blob = encodeTokenBlob(tokens);
-    enqueue([blob] {
+    enqueue([blob, key = m_key] {
         auto* job = new QKeychain::WritePasswordJob(QString::fromLatin1(kService));
-        configure(job);
+        configure(job, key);
         job->setBinaryData(blob);
         return job;
     });
 }
 
 void KeychainTokenStore::deleteTokens() {
-    enqueue([] {
+    enqueue([key = m_key] {
         auto* job = new QKeychain::DeletePasswordJob(QString::fromLatin1(kService));
-        configure(job);
+        configure(job, key);
         return job;
     });
 }

@@ -24,7 +24,8 @@ public:
     static constexpr auto kService = "com.korbitan.vundel.performer";
     static constexpr auto kKey = "auth-session";
 
-    explicit KeychainTokenStore(QObject* parent = nullptr);
+    /// `key` other than the default keeps a separate session (the demo profile).
+    explicit KeychainTokenStore(QString key = QString::fromLatin1(kKey), QObject* parent = nullptr);
 
     QCoro::Task<std::optional<AuthTokens>> loadTokens() override;
     void saveTokens(const AuthTokens& tokens) override;
@@ -40,6 +41,7 @@ private:
     void enqueue(std::function<QKeychain::Job*()> makeJob);
     void startNext();
 
+    QString m_key;
     std::deque<std::function<QKeychain::Job*()>> m_pending;
     bool m_running = false;
 };

@@ -1,0 +1,223 @@
+#include "RootView.h"
+
+#include "AppDelegate.h"
+#include "Connectivity.h"
+#include "ContentUnavailableView.h"
+#include "Desktop.h"
+#include "LiveStore.h"
+#include "MainWindow.h"
+#include "OfflineBanner.h"
+#include "PushManager.h"
+#include "Router.h"
+#include "Sidebar.h"
+#include "Skeleton.h"
+
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vundel {
+
+RootView::RootView(const AppContext& context, AccountScreenFactory accountScreens, QWidget* parent)
+    : QWidget(parent), m_context(context), m_accountScreens(std::move(accountScreens)),
+      m_layout(new QVBoxLayout(this)), m_offline(new OfflineBanner(this)) {
+    setMinimumSize(920, 620);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(m_offline);
+    m_offline->setVisible(!context.connectivity->isOnline());
+
+    connect(context.connectivity, &Connectivity::isOnlineChanged, this, &RootView::onOnlineChanged);
+    connect(context.auth->api(), &APIClient::isSignedInChanged, this, [this](bool signedIn) {
+        if (!signedIn)
+            resetAfterSignOut();
+    });
+    connect(context.auth, &AuthModel::stateChanged, this, &RootView::onStateChanged);
+    if (context.desktop)
+        connect(context.desktop, &Desktop::applicationBecameActive, this,
+                &RootView::onBecameActive);
+    connect(context.push, &PushManager::pendingPathChanged, this, &RootView::consumePendingPath);
+    connect(context.live->console(), &LiveSocket::statusChanged, this, &RootView::syncLiveFeedFlag);
+    connect(context.live->earnings(), &LiveSocket::statusChanged, this,
+            &RootView::syncLiveFeedFlag);
+    connect(context.auth, &AuthModel::performerChanged, this, &RootView::onGoLiveChanged);
+    m_lastGoLive = goLiveAllowed();
+    m_lastLiveFeed = liveFeedIsActive();
+    showScreenForState();
+}
+
+std::optional<bool> RootView::goLiveAllowed() const {
+    const auto& performer = m_context.auth->performer();
+    if (!performer)
+        return std::nullopt;
+    return Sidebar::goLiveAllowed(performer);
+}
+
+bool RootView::liveFeedIsActive() const {
+    return m_context.live->console()->status() == LiveSocket::Status::live ||
+           m_context.live->earnings()->status() == LiveSocket::Status::live;
+}
+
+void RootView::showScreenForState() {
+    using Kind = AuthModel::State::Kind;
+    const AuthModel::State& state = m_context.auth->state();
+    QWidget* next = nullptr;
+    switch (state.kind()) {
+    case Kind::loading:
+        next = new Skeleton(Skeleton::Shape::screen(), this);
+        break;
+    case Kind::ready:
+        next = new MainWindow(m_context, this);
+        break;
+    case Kind::error: {
+        auto* error = new ContentUnavailableView(QStringLiteral("Can\u2019t reach VUNDEL"),
+                                                 QStringLiteral("wifi.exclamationmark"),
+                                                 state.message(), this);
+        QPushButton* retry = error->addAction(QStringLiteral("Try again"), true);
+        connect(retry, &QPushButton::clicked, this, [this] {
+            // No busy state: every press starts one more reload.
+            m_context.auth->reload();
+        });
+        next = error;
+        break;
+    }
+    default:
+        next = m_accountScreens(m_context, state);
+        next->setParent(this);
+        break;
+    }
+    if (m_screen) {
+        m_layout->removeWidget(m_screen);
+        // Later: a task of the old screen may still be on the stack.
+        m_screen->hide();
+        m_screen->deleteLater();
+    }
+    m_screen = next;
+    m_screenKind = state.kind();
+    m_layout->addWidget(m_screen, 1);
+    m_screen->show();
+    emit screenChanged(m_screen);
+}
+
+void RootView::onStateChanged() {
+    const AuthModel::State& state = m_context.auth->state();
+    // A screen is new when its state is entered; error and deleted screens
+    // follow their payload too.
+    showScreenForState();
+    if (state.kind() == AuthModel::State::Kind::ready)
+        startSignedInServices();
+    onGoLiveChanged();
+}
+
+void RootView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        startUp(QPointer<RootView>(this));
+}
+
+QCoro::Task<void> RootView::startUp(QPointer<RootView> self) {
+    if (!self)
+        co_return;
+    self->m_context.push->refreshAuthorization();
+    if (self->m_context.auth->state().kind() == AuthModel::State::Kind::ready)
+        self->startSignedInServices();
+    co_await self->m_context.auth->reload();
+}
+
+void RootView::startSignedInServices() {
+    ++m_servicesStarts;
+    consumePendingPath();
+    // Accounts that go live follow their gifts on the console of the live
+    // session; the others on the earnings feed.
+    if (goLiveAllowed().value_or(true))
+        m_context.live->earnings()->stop();
+    else
+        m_context.live->earnings()->start();
+    refreshServices(QPointer<RootView>(this));
+}
+
+QCoro::Task<void> RootView::refreshServices(QPointer<RootView> self) {
+    if (!self)
+        co_return;
+    QPointer<PushManager> push = self->m_context.push;
+    QPointer<LiveStore> live = self->m_context.live;
+    if (push)
+        co_await push->refreshAuthorization();
+    if (live)
+        co_await live->refresh();
+}
+
+void RootView::consumePendingPath() {
+    const std::optional<QString> path = m_context.push->pendingPath();
+    if (!path || m_context.auth->state().kind() != AuthModel::State::Kind::ready)
+        return;
+    m_context.push->setPendingPath(std::nullopt);
+    QPointer<Router> router = m_context.router;
+    QPointer<LiveStore> live = m_context.live;
+    QTimer::singleShot(0, this, [router, live, path] {
+        if (router && live)
+            router->open(*path, live->liveSession());
+    });
+}
+
+QCoro::Task<void> RootView::reloadThenRefresh() {
+    return reloadThenRefreshTask(QPointer<RootView>(this));
+}
+
+QCoro::Task<void> RootView::reloadThenRefreshTask(QPointer<RootView> self) {
+    if (!self)
+        co_return;
+    QPointer<AuthModel> auth = self->m_context.auth;
+    QPointer<LiveStore> live = self->m_context.live;
+    if (!auth)
+        co_return;
+    co_await auth->reload();
+    if (auth && live && auth->state().kind() == AuthModel::State::Kind::ready)
+        co_await live->refresh();
+}
+
+void RootView::resetAfterSignOut() {
+    if (!m_context.auth->api()->isSignedIn()) {
+        m_context.auth->setAccount(std::nullopt);
+        m_context.auth->setPerformer(std::nullopt);
+        m_context.auth->setState(AuthModel::State::signedOut());
+    }
+    m_context.live->reset();
+    m_context.router->reset();
+}
+
+void RootView::onOnlineChanged(bool online) {
+    m_offline->setVisible(!online);
+    if (online && m_context.auth->state().kind() != AuthModel::State::Kind::signedOut)
+        reloadThenRefresh();
+}
+
+void RootView::onBecameActive() {
+    if (m_context.auth->state().kind() != AuthModel::State::Kind::signedOut)
+        reloadThenRefresh();
+}
+
+void RootView::syncLiveFeedFlag() {
+    const bool active = liveFeedIsActive();
+    if (active == m_lastLiveFeed)
+        return;
+    m_lastLiveFeed = active;
+    if (m_context.delegate)
+        m_context.delegate->setLiveFeedActive(active);
+}
+
+void RootView::onGoLiveChanged() {
+    const std::optional<bool> allowed = goLiveAllowed();
+    if (allowed == m_lastGoLive)
+        return;
+    m_lastGoLive = allowed;
+    if (m_context.auth->state().kind() != AuthModel::State::Kind::ready || !allowed)
+        return;
+    if (*allowed)
+        m_context.live->earnings()->stop();
+    else
+        m_context.live->earnings()->start();
+}
+
+} // namespace vundel

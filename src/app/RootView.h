@@ -1,0 +1,76 @@
+#pragma once
+
+#include "AppContext.h"
+#include "AuthModel.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace vundel {
+
+class OfflineBanner;
+
+/// The main window's content: one screen per sign-in state, the offline
+/// banner above it, and the app's reactions to its own life (start-up work,
+/// the signed-in services, sign-out, the network returning, notification taps).
+class RootView : public QWidget {
+    Q_OBJECT
+public:
+    /// Builds the screen of a state other than ready, loading and error.
+    using AccountScreenFactory =
+        std::function<QWidget*(const AppContext&, const AuthModel::State&)>;
+
+    RootView(const AppContext& context, AccountScreenFactory accountScreens,
+             QWidget* parent = nullptr);
+
+    /// The rule of going live: nothing without a profile; else the profile's
+    /// own switch, its category's, or yes.
+    std::optional<bool> goLiveAllowed() const;
+    bool liveFeedIsActive() const;
+
+    void startSignedInServices();
+    void consumePendingPath();
+    QCoro::Task<void> reloadThenRefresh();
+    void resetAfterSignOut();
+
+    QWidget* screen() const { return m_screen; }
+    OfflineBanner* offlineBanner() const { return m_offline; }
+    /// How often the signed-in services were started (for the tests).
+    int servicesStarts() const { return m_servicesStarts; }
+
+signals:
+    void screenChanged(QWidget* screen);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showScreenForState();
+    void onStateChanged();
+    void onOnlineChanged(bool online);
+    void onBecameActive();
+    void syncLiveFeedFlag();
+    void onGoLiveChanged();
+    static QCoro::Task<void> startUp(QPointer<RootView> self);
+    static QCoro::Task<void> refreshServices(QPointer<RootView> self);
+    static QCoro::Task<void> reloadThenRefreshTask(QPointer<RootView> self);
+
+    AppContext m_context;
+    AccountScreenFactory m_accountScreens;
+    QVBoxLayout* m_layout;
+    OfflineBanner* m_offline;
+    QWidget* m_screen = nullptr;
+    std::optional<AuthModel::State::Kind> m_screenKind;
+    std::optional<bool> m_lastGoLive;
+    bool m_lastLiveFeed = false;
+    int m_servicesStarts = 0;
+};
+
+} // namespace vundel

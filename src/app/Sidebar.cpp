@@ -1,0 +1,297 @@
+#include "Sidebar.h"
+
+#include "AuthModel.h"
+#include "LiveStore.h"
+#include "ProfileFooter.h"
+#include "PulseAnimation.h"
+#include "Symbols.h"
+#include "Theme.h"
+
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace vundel {
+
+namespace {
+
+enum Roles {
+    SymbolRole = Qt::UserRole + 1,
+    CaptionRole,
+    HeaderRole,
+    InkRole,
+    PulseRole,
+    RowRole,
+};
+
+enum class RowInk { normal, accent, yellow, secondary };
+
+class SidebarDelegate : public QStyledItemDelegate {
+public:
+    SidebarDelegate(PulseAnimation* pulse, QObject* parent)
+        : QStyledItemDelegate(parent), m_pulse(pulse) {}
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        if (index.data(HeaderRole).toBool())
+            return {200, 30};
+        return {200, index.data(CaptionRole).toString().isEmpty() ? 32 : 44};
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        const QPalette& pal = option.palette;
+        const QRect r = option.rect.adjusted(8, 1, -8, -1);
+        if (index.data(HeaderRole).toBool()) {
+            p->setFont(Theme::font(TextStyle::caption, QFont::DemiBold));
+            p->setPen(Theme::secondaryColor(pal));
+            p->drawText(r.adjusted(8, 8, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                        index.data().toString());
+            p->restore();
+            return;
+        }
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected) {
+            p->setPen(Qt::NoPen);
+            p->setBrush(Theme::withOpacity(Theme::accentColor(pal), 0.18));
+            p->drawRoundedRect(r, 6, 6);
+        } else if (option.state & QStyle::State_MouseOver) {
+            p->setPen(Qt::NoPen);
+            p->setBrush(Theme::withOpacity(Theme::primaryColor(pal), 0.05));
+            p->drawRoundedRect(r, 6, 6);
+        }
+        QColor ink = Theme::primaryColor(pal);
+        switch (RowInk(index.data(InkRole).toInt())) {
+        case RowInk::accent:
+            ink = Theme::accentColor(pal);
+            break;
+        case RowInk::yellow:
+            ink = Theme::yellowColor(pal);
+            break;
+        case RowInk::secondary:
+            ink = Theme::secondaryColor(pal);
+            break;
+        case RowInk::normal:
+            ink = Theme::accentColor(pal);
+            break;
+        }
+        if (index.data(PulseRole).toBool())
+            ink = Theme::withOpacity(ink, m_pulse->opacity());
+        const int s = Theme::symbolSize(TextStyle::body);
+        const QRectF icon(r.left() + 10, r.center().y() - s / 2.0, s, s);
+        Symbols::paint(*p, icon, index.data(SymbolRole).toString(), ink);
+
+        const QString caption = index.data(CaptionRole).toString();
+        const QRect text = r.adjusted(int(icon.right()) - r.left() + 10, 0, -6, 0);
+        p->setPen(Theme::primaryColor(pal));
+        // Only the live row carries a pulse flag; its title is semibold.
+        const bool liveRow = index.data(PulseRole).isValid();
+        p->setFont(Theme::font(TextStyle::body, liveRow ? QFont::DemiBold : QFont::Normal));
+        if (caption.isEmpty()) {
+            p->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
+        } else {
+            QRect top = text;
+            top.setHeight(text.height() / 2 + 2);
+            p->drawText(top, Qt::AlignLeft | Qt::AlignBottom, index.data().toString());
+            p->setFont(Theme::font(TextStyle::caption));
+            p->setPen(Theme::secondaryColor(pal));
+            QRect bottom = text;
+            bottom.setTop(top.bottom() + 1);
+            p->drawText(
+                bottom, Qt::AlignLeft | Qt::AlignTop,
+                QFontMetrics(p->font()).elidedText(caption, Qt::ElideRight, bottom.width()));
+        }
+        p->restore();
+    }
+
+private:
+    PulseAnimation* m_pulse;
+};
+
+} // namespace
+
+bool Sidebar::goLiveAllowed(const std::optional<Performer>& performer) {
+    if (!performer)
+        return true;
+    if (performer->canGoLive)
+        return *performer->canGoLive;
+    if (performer->category)
+        return performer->category->canGoLive;
+    return true;
+}
+
+Sidebar::Sidebar(const AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context), m_list(new QListView(this)),
+      m_model(new QStandardItemModel(this)), m_footer(new ProfileFooter(context, this)),
+      m_pulse(new PulseAnimation(0.35, 700, this)) {
+    setMinimumWidth(210);
+    setMaximumWidth(320);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::AlternateBase);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 8, 0, 0);
+    layout->setSpacing(0);
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new SidebarDelegate(m_pulse, m_list));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setMouseTracking(true);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setAccessibleName(QStringLiteral("Sections"));
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setAutoFillBackground(false);
+    layout->addWidget(m_list, 1);
+    layout->addWidget(m_footer);
+
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &Sidebar::onSelectionChanged);
+    connect(m_pulse, &PulseAnimation::opacityChanged, m_list->viewport(),
+            qOverload<>(&QWidget::update));
+    connect(context.router, &Router::sectionChanged, this, &Sidebar::syncSelection);
+    connect(context.router, &Router::liveSessionIdChanged, this, &Sidebar::rebuild);
+    connect(context.auth, &AuthModel::performerChanged, this, &Sidebar::rebuild);
+    connect(context.live, &LiveStore::sessionsChanged, this, &Sidebar::rebuild);
+    rebuild();
+}
+
+QList<Sidebar::Row> Sidebar::rows() const {
+    return m_rows;
+}
+
+void Sidebar::rebuild() {
+    using Section = Router::Section;
+    using Page = Router::SettingsPage;
+    const bool canGoLive = goLiveAllowed(m_context.auth->performer());
+    const std::optional<Session> live = m_context.live->liveSession();
+
+    QList<Row> rows;
+    RowInk liveInk = RowInk::secondary;
+    bool pulse = false;
+    if (canGoLive && m_context.router->liveSessionId()) {
+        Row row{
+            QStringLiteral("Last session"), QStringLiteral("record.circle"), Section::live(), {}};
+        if (live && live->state == SessionState::live) {
+            row.title = QStringLiteral("Live now");
+            liveInk = RowInk::accent;
+            pulse = true;
+        } else if (live && live->state == SessionState::paused) {
+            row = {
+                QStringLiteral("Paused"), QStringLiteral("pause.circle.fill"), Section::live(), {}};
+            liveInk = RowInk::yellow;
+        }
+        if (live)
+            row.caption = live->title;
+        rows.push_back(row);
+    }
+    rows.push_back({QStringLiteral("Home"), QStringLiteral("house"), Section::home(), {}});
+    if (canGoLive)
+        rows.push_back(
+            {QStringLiteral("History"), QStringLiteral("clock"), Section::history(), {}});
+    rows.push_back(
+        {QStringLiteral("Earnings"), QStringLiteral("banknote"), Section::earnings(), {}});
+    rows.push_back({QStringLiteral("Your business"), {}, std::nullopt, {}});
+    rows.push_back({QStringLiteral("My Links"),
+                    QStringLiteral("link"),
+                    Section::settings(Page::linkPage),
+                    {}});
+    if (canGoLive)
+        rows.push_back({QStringLiteral("Venues"),
+                        QStringLiteral("mappin.and.ellipse"),
+                        Section::settings(Page::venues),
+                        {}});
+    rows.push_back({QStringLiteral("Blocked fans"),
+                    QStringLiteral("hand.raised"),
+                    Section::settings(Page::blockedFans),
+                    {}});
+    rows.push_back({QStringLiteral("Account"), {}, std::nullopt, {}});
+    rows.push_back({QStringLiteral("Notifications"),
+                    QStringLiteral("bell.badge"),
+                    Section::settings(Page::notifications),
+                    {}});
+    rows.push_back({QStringLiteral("Account details"),
+                    QStringLiteral("person.text.rectangle"),
+                    Section::settings(Page::account),
+                    {}});
+    rows.push_back({QStringLiteral("Business terms"),
+                    QStringLiteral("doc.text"),
+                    Section::settings(Page::terms),
+                    {}});
+
+    m_syncing = true;
+    m_rows = rows;
+    m_model->clear();
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        auto* item = new QStandardItem(row.title);
+        item->setData(row.symbol, SymbolRole);
+        item->setData(!row.tag.has_value(), HeaderRole);
+        item->setData(i, RowRole);
+        item->setAccessibleText(
+            row.caption.isEmpty() ? row.title : row.title + QStringLiteral(", ") + row.caption);
+        if (!row.tag) {
+            item->setFlags(Qt::ItemIsEnabled);
+        } else {
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            if (row.tag->kind == Section::Kind::live) {
+                item->setData(row.caption, CaptionRole);
+                item->setData(int(liveInk), InkRole);
+                item->setData(pulse, PulseRole);
+            } else {
+                item->setData(int(RowInk::normal), InkRole);
+            }
+        }
+        m_model->appendRow(item);
+    }
+    m_pulse->setWanted(pulse);
+    m_pulse->setShown(true);
+    m_syncing = false;
+    syncSelection();
+}
+
+void Sidebar::syncSelection() {
+    m_syncing = true;
+    const Router::Section& section = m_context.router->section();
+    m_list->selectionModel()->clearSelection();
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].tag && *m_rows[i].tag == section) {
+            const QModelIndex index = m_model->index(i, 0);
+            m_list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+            m_list->setCurrentIndex(index);
+            break;
+        }
+    }
+    m_syncing = false;
+}
+
+void Sidebar::onSelectionChanged() {
+    if (m_syncing)
+        return;
+    const QModelIndexList selected = m_list->selectionModel()->selectedIndexes();
+    if (selected.isEmpty()) {
+        // An attempt to select nothing keeps the section.
+        syncSelection();
+        return;
+    }
+    const int row = selected.front().row();
+    if (row >= 0 && row < m_rows.size() && m_rows[row].tag)
+        m_context.router->setSection(*m_rows[row].tag);
+    else
+        syncSelection();
+}
+
+void Sidebar::choose(const Router::Section& section) {
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].tag && *m_rows[i].tag == section) {
+            m_list->selectionModel()->select(m_model->index(i, 0),
+                                             QItemSelectionModel::ClearAndSelect);
+            return;
+        }
+    }
+}
+
+} // namespace vundel

@@ -1,0 +1,130 @@
+#include "VundelApp.h"
+
+#include "APIClient.h"
+#include "AccountPlaceholders.h"
+#include "AppDelegate.h"
+#include "AuthModel.h"
+#include "BuildSettings.h"
+#include "Connectivity.h"
+#include "DataCache.h"
+#include "FreedesktopNotifications.h"
+#include "KeychainTokenStore.h"
+#include "LiveStore.h"
+#include "PushManager.h"
+#include "QtDesktop.h"
+#include "RootView.h"
+#include "Router.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QNetworkAccessManager>
+#include <QStandardPaths>
+
+namespace vundel {
+
+namespace {
+
+// A demo profile keeps its own session and cache, so trying the app against
+// the local stand-in never touches a real sign-in.
+QString profileSuffix() {
+    const QString profile = qEnvironmentVariable("VUNDEL_PROFILE");
+    return profile.isEmpty() ? QString() : u'-' + profile;
+}
+
+} // namespace
+
+VundelApp::VundelApp(QObject* parent)
+    : QObject(parent), m_network(new QNetworkAccessManager(this)),
+      m_store(new KeychainTokenStore(
+          QString::fromLatin1(KeychainTokenStore::kKey) + profileSuffix(), this)),
+      m_cache(std::make_unique<DataCache>(
+          QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + profileSuffix() +
+          QStringLiteral("/api-cache"))),
+      m_desktop(new QtDesktop(QStringLiteral("vundel-business.desktop"),
+                              QDBusConnection::sessionBus(), this)),
+      m_notifications(new FreedesktopNotifications(QDBusConnection::sessionBus(), this)),
+      m_connectivity(new Connectivity(true, this)) {}
+
+VundelApp::~VundelApp() {
+    if (m_window)
+        delete m_window;
+}
+
+APIClient* VundelApp::api() {
+    if (!m_api) {
+        AuthClient auth(settings::authBaseURL(), QString::fromLatin1(settings::kClientId),
+                        m_network);
+        m_api = new APIClient(settings::apiBaseURL(), auth, m_network, m_store, m_cache.get(),
+                              m_storedTokens.value_or(std::nullopt), this);
+    }
+    return m_api;
+}
+
+AuthModel* VundelApp::auth() {
+    if (!m_auth) {
+        m_auth = new AuthModel(api(), m_cache.get(), this);
+        m_auth->setDeviceTokenSource([this] { return push()->token(); });
+    }
+    return m_auth;
+}
+
+Router* VundelApp::router() {
+    if (!m_router)
+        m_router = new Router(this);
+    return m_router;
+}
+
+LiveStore* VundelApp::live() {
+    if (!m_live)
+        m_live = new LiveStore(api(), m_desktop, {}, this);
+    return m_live;
+}
+
+PushManager* VundelApp::push() {
+    if (!m_push)
+        m_push = new PushManager(m_notifications, api(), this);
+    return m_push;
+}
+
+QCoro::Task<void> VundelApp::start() {
+    QPointer<VundelApp> self(this);
+    // The session is read once before anything is built on it.
+    const std::optional<AuthTokens> tokens = co_await m_store->loadTokens();
+    if (!self)
+        co_return;
+    m_storedTokens = tokens;
+    m_delegate = new AppDelegate(
+        m_notifications, push(), [this] { showMainWindow(); }, this);
+    m_context = AppContext{auth(),        router(),  live(),     push(),   m_connectivity,
+                           m_cache.get(), m_network, m_delegate, m_desktop};
+    showMainWindow();
+}
+
+void VundelApp::showMainWindow() {
+    if (!m_context.auth)
+        return;
+    if (!m_window) {
+        auto* window = new QMainWindow;
+        window->setWindowTitle(QStringLiteral("VUNDEL Business"));
+        window->setObjectName(QStringLiteral("main"));
+        window->setMinimumSize(920, 620);
+        window->resize(1120, 760);
+        QMenu* file = window->menuBar()->addMenu(QStringLiteral("&File"));
+        file->addAction(QStringLiteral("Close Window"), QKeySequence::Close, window,
+                        &QWidget::close);
+        file->addSeparator();
+        file->addAction(QStringLiteral("Quit VUNDEL Business"), QKeySequence::Quit, qApp,
+                        &QApplication::quit);
+        // A new root view each time the window opens, over the same objects.
+        window->setCentralWidget(new RootView(m_context, &accountScreenFor, window));
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        m_window = window;
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+} // namespace vundel

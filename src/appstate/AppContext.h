@@ -1,0 +1,34 @@
+#pragma once
+
+// The shared objects a screen reads, handed to it when it is built.
+
+class QNetworkAccessManager;
+
+namespace vundel {
+
+class APIClient;
+class AppDelegate;
+class AuthModel;
+class Connectivity;
+class DataCache;
+class Desktop;
+class LiveStore;
+class PushManager;
+class Router;
+
+/// Non-owning: the application owns every one of them for its whole life.
+struct AppContext {
+    AuthModel* auth = nullptr;
+    Router* router = nullptr;
+    LiveStore* live = nullptr;
+    PushManager* push = nullptr;
+    Connectivity* connectivity = nullptr;
+    DataCache* cache = nullptr;
+    QNetworkAccessManager* network = nullptr;
+    AppDelegate* delegate = nullptr;
+    Desktop* desktop = nullptr;
+
+    APIClient* api() const;
+};
+
+} // namespace vundel

@@ -1,0 +1,195 @@
+#include "LiveStore.h"
+
+#include "APIClient.h"
+#include "DataCache.h"
+#include "Desktop.h"
+#include "TextFormatting.h"
+
+namespace vundel {
+
+namespace {
+
+const QString kSessionsKey = QStringLiteral("sessions");
+const QString kEarningsKey = QStringLiteral("earnings");
+
+NewSession againFrom(const Session& old) {
+    NewSession next;
+    next.title = old.title;
+    next.venueId = old.venueId;
+    next.announceToFans = false;
+    return next;
+}
+
+} // namespace
+
+LiveStore::GiftNotice LiveStore::noticeFor(const ConsoleTip& gift) {
+    GiftNotice notice;
+    notice.id = gift.id;
+    notice.title = QStringLiteral("New gift: ") + formatRWF(gift.netMinor);
+    notice.detail = gift.message ? gift.username + QStringLiteral(": ") + *gift.message
+                                 : QStringLiteral("from ") + gift.username;
+    return notice;
+}
+
+LiveStore::LiveStore(APIClient* api, Desktop* desktop, const LiveTiming& timing, QObject* parent)
+    : QObject(parent), m_api(api), m_desktop(desktop), m_timing(timing),
+      m_console(new ConsoleSocket(api, timing, this)),
+      m_earnings(new EarningsSocket(api, timing, this)) {
+    m_noticeTimer.setSingleShot(true);
+    connect(&m_noticeTimer, &QTimer::timeout, this, [this] { setNotice(std::nullopt); });
+
+    const QPointer<LiveStore> self(this);
+    m_console->setOnActivity([self](const ConsoleSocket::Activity& activity) {
+        if (self && activity.tip())
+            self->showGiftNotice(*activity.tip());
+    });
+    m_earnings->setOnGift([self](const ConsoleTip& gift) {
+        if (self)
+            self->showGiftNotice(gift);
+    });
+
+    if (DataCache* cache = api ? api->cache() : nullptr) {
+        m_sessions = cachedLoadable<QList<Session>>(*cache, kSessionsKey);
+        m_balance = cachedLoadable<Earnings>(*cache, kEarningsKey);
+    }
+    if (desktop)
+        connect(desktop, &Desktop::applicationBecameActive, this, &LiveStore::becameActive);
+}
+
+LiveStore::~LiveStore() = default;
+
+void LiveStore::setSessions(SessionsLoadable sessions) {
+    m_sessions = std::move(sessions);
+    emit sessionsChanged();
+}
+
+void LiveStore::setBalance(BalanceLoadable balance) {
+    m_balance = std::move(balance);
+    emit balanceChanged();
+}
+
+void LiveStore::setNotice(std::optional<GiftNotice> notice) {
+    if (m_notice == notice)
+        return;
+    m_notice = std::move(notice);
+    emit noticeChanged();
+}
+
+std::optional<Session> LiveStore::liveSession() const {
+    const QList<Session>* list = m_sessions.value();
+    if (!list)
+        return std::nullopt;
+    for (SessionState wanted : {SessionState::live, SessionState::paused}) {
+        for (const Session& session : *list) {
+            if (session.state == wanted)
+                return session;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Earnings> LiveStore::currentEarnings() const {
+    if (m_earnings->earnings())
+        return m_earnings->earnings();
+    if (const Earnings* loaded = m_balance.value())
+        return *loaded;
+    return std::nullopt;
+}
+
+QCoro::Task<void> LiveStore::refresh() {
+    const QPointer<LiveStore> self(this);
+    const QPointer<APIClient> api = m_api;
+    if (!api)
+        co_return;
+    const quint64 generation = api->sessionGeneration();
+    QCoro::Task<void> balance = reloadBalance();
+    SessionsLoadable sessions = co_await refreshLoadable<QList<Session>>(
+        m_sessions, kSessionsKey, api->fetchSessions(), api->cache(), api);
+    // Nothing fetched for a session that was signed out since is applied.
+    if (self && api && api->sessionGeneration() == generation) {
+        self->setSessions(std::move(sessions));
+        self->followLiveSession();
+    }
+    co_await balance;
+}
+
+void LiveStore::followLiveSession() {
+    const std::optional<Session> live = liveSession();
+    const std::optional<QString> id = live ? std::optional<QString>(live->id) : std::nullopt;
+    if (id == m_connectedId && (!id || m_console->status() != LiveSocket::Status::closed))
+        return;
+    m_connectedId = id;
+    m_console->connectSession(id);
+}
+
+QCoro::Task<void> LiveStore::reloadBalance() {
+    const QPointer<LiveStore> self(this);
+    const QPointer<APIClient> api = m_api;
+    if (!api)
+        co_return;
+    const quint64 generation = api->sessionGeneration();
+    const quint64 order = ++m_balanceStarted;
+    BalanceLoadable balance = co_await refreshLoadable<Earnings>(
+        m_balance, kEarningsKey, api->fetchEarnings(), api->cache(), api);
+    if (!self || !api || api->sessionGeneration() != generation)
+        co_return;
+    if (order < self->m_balanceApplied)
+        co_return;
+    self->m_balanceApplied = order;
+    self->setBalance(std::move(balance));
+}
+
+void LiveStore::showGiftNotice(const ConsoleTip& gift) {
+    setNotice(noticeFor(gift));
+    // The notice stays its full time after the latest gift.
+    m_noticeTimer.start(m_timing.noticeDuration);
+    if (m_desktop && !m_desktop->isApplicationActive()) {
+        ++m_unseen;
+        m_desktop->setBadgeCount(m_unseen);
+    }
+    // Nobody waits for it.
+    reloadBalance();
+}
+
+void LiveStore::becameActive() {
+    m_unseen = 0;
+    if (m_desktop)
+        m_desktop->setBadgeCount(std::nullopt);
+}
+
+QCoro::Task<Session> LiveStore::reuse(Session old) {
+    const QPointer<APIClient> api = m_api;
+    if (!api)
+        throw Cancellation();
+    if (old.state == SessionState::draft)
+        co_return co_await api->performSessionAction(old.id, SessionAction::start);
+    const Session created = co_await api->createSession(againFrom(old));
+    if (!api)
+        throw Cancellation();
+    if (old.posterUrl) {
+        // The new session starts with or without the old poster.
+        try {
+            co_await api->reusePoster(created.id, *old.posterUrl);
+        } catch (...) {
+        }
+        if (!api)
+            throw Cancellation();
+    }
+    co_return co_await api->performSessionAction(created.id, SessionAction::start);
+}
+
+void LiveStore::reset() {
+    m_connectedId.reset();
+    m_console->disconnectSession();
+    m_earnings->stop();
+    m_earnings->setEarnings(std::nullopt);
+    m_earnings->setGifts(std::nullopt);
+    setSessions(SessionsLoadable::loading());
+    setBalance(BalanceLoadable::loading());
+    setNotice(std::nullopt);
+    m_unseen = 0;
+    if (m_desktop)
+        m_desktop->setBadgeCount(std::nullopt);
+}
+
+} // namespace vundel

@@ -1,0 +1,483 @@
+#include "RegisterView.h"
+
+#include "AuthModel.h"
+#include "BrandHeader.h"
+#include "Card.h"
+#include "DataCache.h"
+#include "Divider.h"
+#include "ErrorText.h"
+#include "LoadView.h"
+#include "Page.h"
+#include "SectionLabel.h"
+#include "Skeleton.h"
+#include "StyledLabel.h"
+#include "TermsReader.h"
+#include "TextFormatting.h"
+#include "WideLabel.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBoundaryFinder>
+
+using namespace Qt::StringLiterals;
+
+namespace vundel {
+
+namespace {
+
+constexpr int kMaxFormWidth = 640;
+const QString kCategoriesKey = u"business-categories"_s;
+const QString kSignInEmailKey = u"sign-in-email"_s;
+
+// User-perceived characters.
+int characterCount(const QString& text) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() != -1)
+        ++count;
+    return count;
+}
+
+QString withoutWhiteSpace(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            out.append(c);
+    }
+    return out;
+}
+
+bool isOutdatedTerms(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const APIError& e) {
+        return e.code() == u"terms_version_outdated";
+    } catch (...) {
+        return false;
+    }
+}
+
+WideLabel* rowButton(const QString& title, bool prominent) {
+    auto* button = new WideLabel(title);
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    button->setControlSize(WideLabel::ControlSize::large);
+    button->setProminent(prominent);
+    return button;
+}
+
+QLineEdit* textField(const QString& name) {
+    auto* field = new QLineEdit;
+    field->setAccessibleName(name);
+    field->setMinimumHeight(28);
+    return field;
+}
+
+StyledLabel* footer(const QString& text) {
+    auto* label = new StyledLabel(text, TextStyle::footnote, Theme::Ink::secondary);
+    label->setWordWrap(true);
+    label->setContentsMargins(12, 0, 12, 0);
+    return label;
+}
+
+// One group of the form: an optional header, its rows on a card, an optional footer.
+QWidget* section(QWidget* rows, const QString& header = {}, QWidget* below = nullptr) {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    if (!header.isEmpty()) {
+        auto* label = new SectionLabel(header);
+        label->setContentsMargins(12, 0, 12, 0);
+        layout->addWidget(label);
+    }
+    auto* card = new Card(12);
+    card->setContent(rows);
+    layout->addWidget(card);
+    if (below)
+        layout->addWidget(below);
+    return box;
+}
+
+QFormLayout* formRows(QWidget* host) {
+    auto* form = new QFormLayout(host);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setHorizontalSpacing(16);
+    form->setVerticalSpacing(10);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return form;
+}
+
+} // namespace
+
+RegisterView::RegisterView(const AccountContext& context, QWidget* parent)
+    : QWidget(parent), m_auth(context.auth),
+      m_cache(context.cache ? context.cache
+                            : (context.auth && context.auth->api() ? context.auth->api()->cache()
+                                                                   : nullptr)),
+      m_openUrl(context.opener()),
+      m_categories(m_cache ? cachedLoadable<QList<BusinessCategory>>(*m_cache, kCategoriesKey)
+                           : Loadable<QList<BusinessCategory>>::loading()) {
+    auto* page = new Page(kMaxFormWidth);
+
+    // The brand and what the name is for.
+    auto* intro = new QWidget;
+    auto* introLayout = new QVBoxLayout(intro);
+    introLayout->setContentsMargins(0, 0, 0, 0);
+    introLayout->setSpacing(4);
+    introLayout->addWidget(new BrandHeader);
+    auto* why = new StyledLabel(
+        QStringLiteral("Your name is what fans see when they scan your QR code."),
+        TextStyle::body, Theme::Ink::secondary);
+    why->setAlignment(Qt::AlignHCenter);
+    why->setWordWrap(true);
+    introLayout->addWidget(why);
+    page->addWidget(intro);
+
+    m_fullName = textField(QStringLiteral("Full legal name"));
+    auto* nameRows = new QWidget;
+    formRows(nameRows)->addRow(QStringLiteral("Full legal name"), m_fullName);
+    page->addWidget(section(nameRows, {}, footer(QStringLiteral("Used for payouts. Not shown to fans."))));
+
+    m_stageName = textField(QStringLiteral("Name fans see"));
+    m_email = textField(QStringLiteral("Email"));
+    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase |
+                                 Qt::ImhNoPredictiveText);
+    auto* publicRows = new QWidget;
+    QFormLayout* publicForm = formRows(publicRows);
+    publicForm->addRow(QStringLiteral("Name fans see"), m_stageName);
+    publicForm->addRow(QStringLiteral("Email"), m_email);
+    page->addWidget(section(publicRows));
+
+    m_phone = textField(QStringLiteral("Mobile money number"));
+    m_phone->setPlaceholderText(QStringLiteral("07XXXXXXXX"));
+    m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    auto* phoneRows = new QWidget;
+    formRows(phoneRows)->addRow(QStringLiteral("Mobile money number"), m_phone);
+    page->addWidget(section(
+        phoneRows, {}, footer(QStringLiteral("Rwandan MTN or Airtel number, e.g. 0781234567."))));
+
+    m_typePicker = new QComboBox;
+    m_typePicker->setAccessibleName(QStringLiteral("Business type"));
+    m_typePicker->setMinimumHeight(28);
+    auto* typeRows = new QWidget;
+    formRows(typeRows)->addRow(QStringLiteral("Business type"), m_typePicker);
+    m_categoriesView = new LoadView(new Skeleton(Skeleton::Shape::field()), typeRows);
+    m_bio = new QPlainTextEdit;
+    m_bio->setPlaceholderText(QStringLiteral("Optional"));
+    m_bio->setAccessibleName(QStringLiteral("Bio"));
+    m_bio->setTabChangesFocus(true);
+    auto* bioRows = new QWidget;
+    formRows(bioRows)->addRow(QStringLiteral("Bio"), m_bio);
+    auto* typeAndBio = new QWidget;
+    auto* typeAndBioLayout = new QVBoxLayout(typeAndBio);
+    typeAndBioLayout->setContentsMargins(0, 0, 0, 0);
+    typeAndBioLayout->setSpacing(10);
+    typeAndBioLayout->addWidget(m_categoriesView);
+    typeAndBioLayout->addWidget(bioRows);
+    m_typeFooter = footer(QString());
+    page->addWidget(section(typeAndBio, {}, m_typeFooter));
+
+    m_readTerms = new QPushButton(QStringLiteral("Read the business terms\u2026"));
+    m_readTerms->setFlat(true);
+    m_readTerms->setCursor(Qt::PointingHandCursor);
+    QPalette link = m_readTerms->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        link.setColor(group, QPalette::ButtonText, Theme::accentColor(link));
+    m_readTerms->setPalette(link);
+    auto* readRow = new QWidget;
+    auto* readLayout = new QHBoxLayout(readRow);
+    readLayout->setContentsMargins(0, 0, 0, 0);
+    readLayout->addWidget(m_readTerms);
+    readLayout->addStretch(1);
+    m_termsView = new LoadView(new Skeleton(Skeleton::Shape::field()), readRow);
+    m_accept = new QCheckBox(
+        QStringLiteral("I accept the business terms, including the service fee on each gift."));
+    auto* termsRows = new QWidget;
+    auto* termsLayout = new QVBoxLayout(termsRows);
+    termsLayout->setContentsMargins(0, 0, 0, 0);
+    termsLayout->setSpacing(10);
+    termsLayout->addWidget(m_termsView);
+    termsLayout->addWidget(m_accept);
+    page->addWidget(section(termsRows, QStringLiteral("Business terms")));
+
+    m_error = new ErrorText;
+    m_errorSection = section(m_error);
+    m_errorSection->setVisible(false);
+    page->addWidget(m_errorSection);
+
+    m_signOut = rowButton(QStringLiteral("Sign out"), false);
+    m_submit = rowButton(QStringLiteral("Create business account"), true);
+    m_submit->setDefault(true);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(16, 16, 16, 16);
+    row->addWidget(m_signOut);
+    row->addStretch(1);
+    row->addWidget(m_submit);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(page, 1);
+    layout->addWidget(new Divider);
+    layout->addLayout(row);
+
+    for (QLineEdit* field : {m_fullName, m_stageName, m_email, m_phone})
+        connect(field, &QLineEdit::textChanged, this, &RegisterView::updateControls);
+    connect(m_bio, &QPlainTextEdit::textChanged, this, &RegisterView::fitBio);
+    connect(m_typePicker, &QComboBox::activated, this, &RegisterView::typePicked);
+    connect(m_accept, &QCheckBox::toggled, this, &RegisterView::updateControls);
+    connect(m_readTerms, &QPushButton::clicked, this, &RegisterView::showTerms);
+    connect(m_categoriesView, &LoadView::retryRequested, this, [this] { loadCategories(); });
+    connect(m_termsView, &LoadView::retryRequested, this, [this] { loadTerms(); });
+    connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
+    connect(m_signOut, &QPushButton::clicked, this, [this] { signOut(); });
+
+    fitBio();
+    setCategories(m_categories);
+    setTerms(m_terms);
+}
+
+bool RegisterView::canSubmit(const RegistrationFields& f) {
+    return characterCount(trimmedSpacesAndTabs(f.fullName)) >= 2 &&
+           characterCount(trimmedSpacesAndTabs(f.stageName)) >= 2 && f.email.contains(u'@') &&
+           isValidMobileNumber(f.phone) && f.type && f.accepted && f.termsLoaded;
+}
+
+RegistrationInput RegisterView::registrationInput(const RegistrationFields& f,
+                                                  const QString& termsVersion) {
+    RegistrationInput input;
+    input.fullName = trimmedSpacesAndTabs(f.fullName);
+    input.email = trimmedSpacesAndTabs(f.email);
+    input.phone = withoutWhiteSpace(f.phone);
+    input.stageName = trimmedSpacesAndTabs(f.stageName);
+    input.category = f.type ? f.type->slug : QString();
+    const QString bio = f.bio.trimmed();
+    if (!bio.isEmpty())
+        input.bio = bio;
+    input.termsVersion = termsVersion;
+    input.acceptTerms = true;
+    return input;
+}
+
+QString RegisterView::typeFooter(const std::optional<BusinessCategory>& type) {
+    if (!type)
+        return {};
+    return type->canGoLive ? QStringLiteral("You go live, and fans send gifts while you perform.")
+                           : QStringLiteral("Fans send you gifts with your business code or QR "
+                                            "code.");
+}
+
+RegistrationFields RegisterView::fields() const {
+    RegistrationFields f;
+    f.fullName = m_fullName->text();
+    f.stageName = m_stageName->text();
+    f.email = m_email->text();
+    f.phone = m_phone->text();
+    f.type = m_type;
+    f.bio = m_bio->toPlainText();
+    f.accepted = m_accept->isChecked();
+    f.termsLoaded = m_terms.isLoaded();
+    return f;
+}
+
+QString RegisterView::errorMessage() const { return m_error->message(); }
+
+QCoro::Task<void> RegisterView::loadCategories() {
+    const ScreenLife::Guard guard = m_life.guard();
+    QPointer<APIClient> api = m_auth ? m_auth->api() : nullptr;
+    if (!api)
+        co_return;
+    const std::optional<QString> key = kCategoriesKey;
+    Loadable<QList<BusinessCategory>> result =
+        co_await refreshLoadable<QList<BusinessCategory>>(
+            m_categories, key, api->fetchBusinessCategories(m_life.token()), m_cache, api);
+    if (!guard)
+        co_return;
+    setCategories(result);
+}
+
+QCoro::Task<void> RegisterView::loadTerms() {
+    const ScreenLife::Guard guard = m_life.guard();
+    QPointer<APIClient> api = m_auth ? m_auth->api() : nullptr;
+    if (!api)
+        co_return;
+    // Never from the cache, and never into it.
+    Loadable<PerformerTerms> result = co_await refreshLoadable<PerformerTerms>(
+        m_terms, std::nullopt, api->fetchPerformerTerms(m_life.token()), nullptr, api);
+    if (!guard)
+        co_return;
+    setTerms(result);
+}
+
+QCoro::Task<void> RegisterView::submit() {
+    const PerformerTerms* terms = m_terms.value();
+    if (m_busy || !m_type || !terms)
+        co_return;
+    const ScreenLife::Guard guard = m_life.guard();
+    QPointer<AuthModel> auth = m_auth;
+    QPointer<APIClient> api = auth ? auth->api() : nullptr;
+    if (!api)
+        co_return;
+    setBusy(true);
+    setError(nullptr);
+    const RegistrationInput input = registrationInput(fields(), terms->version);
+    const quint64 session = api->sessionGeneration();
+    std::optional<Performer> performer;
+    std::exception_ptr error;
+    try {
+        performer = co_await api->registerPerformer(input);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!guard)
+        co_return;
+    // An answer for a session that has ended since is dropped whole.
+    if (!auth || !api || api->sessionGeneration() != session) {
+        setBusy(false);
+        co_return;
+    }
+    if (performer) {
+        co_await auth->reload();
+        if (!guard)
+            co_return;
+        if (!auth || !api || api->sessionGeneration() != session) {
+            setBusy(false);
+            co_return;
+        }
+        auth->setPerformer(performer);
+        auth->saveProfileCache();
+        if (const std::optional<Account> account = auth->account())
+            auth->setState(AuthModel::derivedState(*account, performer));
+        // The new state normally replaces this screen.
+        if (!guard)
+            co_return;
+        setBusy(false);
+        co_return;
+    }
+    setError(error);
+    if (isOutdatedTerms(error)) {
+        setAccepted(false);
+        co_await loadTerms();
+        if (!guard)
+            co_return;
+    }
+    setBusy(false);
+}
+
+QCoro::Task<void> RegisterView::signOut() {
+    QPointer<AuthModel> auth = m_auth;
+    if (auth)
+        co_await auth->signOut();
+}
+
+void RegisterView::prefillEmail() {
+    if (!m_email->text().isEmpty() || !m_cache)
+        return;
+    m_email->setText(m_cache->read<QString>(kSignInEmailKey).value_or(QString()));
+}
+
+void RegisterView::showTerms() {
+    const PerformerTerms* terms = m_terms.value();
+    if (!terms)
+        return;
+    auto* sheet = new TermsReader(*terms, m_openUrl, this);
+    connect(sheet, &TermsReader::agreed, this, [this] { setAccepted(true); });
+    sheet->open();
+    emit termsShown(sheet);
+}
+
+void RegisterView::setAccepted(bool accepted) { m_accept->setChecked(accepted); }
+
+void RegisterView::chooseType(const QString& slug) {
+    const QList<BusinessCategory>* list = m_categories.value();
+    int index = 0;
+    if (list) {
+        for (qsizetype i = 0; i < list->size(); ++i) {
+            if (list->at(i).slug == slug)
+                index = int(i) + 1;
+        }
+    }
+    m_typePicker->setCurrentIndex(index);
+    typePicked(index);
+}
+
+void RegisterView::typePicked(int index) {
+    const QList<BusinessCategory>* list = m_categories.value();
+    if (list && index >= 1 && index <= list->size())
+        m_type = list->at(index - 1);
+    else
+        m_type.reset();
+    const QString text = typeFooter(m_type);
+    m_typeFooter->setText(text);
+    m_typeFooter->setVisible(!text.isEmpty());
+    updateControls();
+}
+
+void RegisterView::setCategories(const Loadable<QList<BusinessCategory>>& categories) {
+    m_categories = categories;
+    m_categoriesView->setLoad(m_categories, [this](const QList<BusinessCategory>& list) {
+        // The choice survives a new list when its type is still offered.
+        int keep = 0;
+        m_typePicker->clear();
+        m_typePicker->addItem(QStringLiteral("Choose\u2026"));
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            m_typePicker->addItem(list[i].label, list[i].slug);
+            if (m_type && list[i] == *m_type)
+                keep = int(i) + 1;
+        }
+        m_typePicker->setCurrentIndex(keep);
+    });
+    typePicked(m_typePicker->currentIndex());
+    emit categoriesChanged();
+}
+
+void RegisterView::setTerms(const Loadable<PerformerTerms>& terms) {
+    m_terms = terms;
+    m_termsView->setLoad(m_terms);
+    updateControls();
+    emit termsChanged();
+}
+
+void RegisterView::setBusy(bool busy) {
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    updateControls();
+    emit busyChanged(m_busy);
+}
+
+void RegisterView::setError(const std::exception_ptr& error) {
+    if (isCancellation(error))
+        return;
+    m_error->setError(error);
+    m_errorSection->setVisible(m_error->hasError());
+}
+
+void RegisterView::fitBio() {
+    // Three lines at first, growing to six.
+    const int lines = std::clamp(int(m_bio->document()->lineCount()), 3, 6);
+    const int frame = 2 * m_bio->frameWidth() + int(m_bio->document()->documentMargin() * 2);
+    m_bio->setFixedHeight(lines * m_bio->fontMetrics().lineSpacing() + frame);
+}
+
+void RegisterView::updateControls() {
+    m_accept->setEnabled(m_terms.isLoaded());
+    m_submit->setEnabled(canSubmit() && !m_busy);
+}
+
+void RegisterView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    prefillEmail();
+    if (!m_loadsStarted) {
+        m_loadsStarted = true;
+        loadTerms();
+        loadCategories();
+    }
+}
+
+} // namespace vundel

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "StatusScreen.h"
+
+namespace vundel {
+
+/// The registration was turned down.
+class RejectedView : public StatusScreen {
+    Q_OBJECT
+
+public:
+    explicit RejectedView(const AccountContext& context, QWidget* parent = nullptr);
+};
+
+} // namespace vundel

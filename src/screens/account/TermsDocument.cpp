@@ -1,0 +1,119 @@
+#include "TermsDocument.h"
+
+#include "TextFormatting.h"
+#include "Theme.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+
+namespace vundel {
+
+namespace {
+
+bool isOpenableLink(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (((scheme == u"https" || scheme == u"http") && !url.host().isEmpty()) ||
+                             scheme == u"mailto");
+}
+
+TermsBlock block(const QString& text, bool heading) {
+    TermsBlock b;
+    b.heading = heading;
+    try {
+        b.runs = InlineMarkdown::parse(text);
+    } catch (const InlineMarkdown::ParseError&) {
+        b.plain = true;
+        if (!text.isEmpty())
+            b.runs = {TextRun{text}};
+    }
+    return b;
+}
+
+} // namespace
+
+QString TermsBlock::text() const {
+    QString all;
+    for (const TextRun& run : runs)
+        all += run.text;
+    return all;
+}
+
+QString TermsBlock::html() const {
+    QString out = QStringLiteral("<span style=\"white-space: pre-wrap;\">");
+    for (const TextRun& run : runs) {
+        QString piece = run.text.toHtmlEscaped();
+        piece.replace(u'\n', QStringLiteral("<br/>"));
+        if (run.code)
+            piece = QStringLiteral("<code>%1</code>").arg(piece);
+        if (run.emphasis)
+            piece = QStringLiteral("<i>%1</i>").arg(piece);
+        if (run.strong)
+            piece = QStringLiteral("<b>%1</b>").arg(piece);
+        const QUrl url(run.link);
+        if (!run.link.isEmpty() && isOpenableLink(url))
+            piece = QStringLiteral("<a href=\"%1\">%2</a>")
+                        .arg(QString::fromUtf8(url.toEncoded()).toHtmlEscaped(), piece);
+        else if (!run.link.isEmpty())
+            piece = QStringLiteral("<u>%1</u>").arg(piece);
+        out += piece;
+    }
+    out += QStringLiteral("</span>");
+    return out;
+}
+
+QList<TermsBlock> TermsDocument::blocks(const QString& markdown) {
+    QList<TermsBlock> list;
+    for (const QString& piece : markdown.split(QStringLiteral("\n\n"))) {
+        const QString trimmed = piece.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        if (trimmed.startsWith(u'#')) {
+            qsizetype marks = 0;
+            while (marks < trimmed.size() && trimmed[marks] == u'#')
+                ++marks;
+            list.append(block(trimmedSpacesAndTabs(trimmed.mid(marks)), true));
+        } else {
+            list.append(block(trimmed, false));
+        }
+    }
+    return list;
+}
+
+TermsDocument::TermsDocument(const PerformerTerms& terms, UrlOpener openUrl, QWidget* parent)
+    : QWidget(parent), m_terms(terms), m_openUrl(openUrl ? std::move(openUrl) : desktopUrlOpener()) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    for (const TermsBlock& b : blocks(terms.contentMarkdown)) {
+        auto* row = new QLabel;
+        row->setWordWrap(true);
+        row->setFont(Theme::font(b.heading ? TextStyle::headline : TextStyle::body));
+        row->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+        if (b.plain) {
+            row->setTextFormat(Qt::PlainText);
+            row->setText(b.text());
+        } else {
+            row->setTextFormat(Qt::RichText);
+            row->setText(b.html());
+        }
+        row->setOpenExternalLinks(false);
+        connect(row, &QLabel::linkActivated, this, [this](const QString& link) {
+            const QUrl url(link);
+            if (isOpenableLink(url))
+                m_openUrl(url);
+        });
+        layout->addWidget(row);
+        m_rows.append(row);
+    }
+    layout->addStretch(1);
+}
+
+void TermsDocument::setTextSelectable(bool selectable) {
+    for (QLabel* row : std::as_const(m_rows)) {
+        row->setTextInteractionFlags(selectable ? Qt::TextBrowserInteraction
+                                                : Qt::LinksAccessibleByMouse);
+    }
+}
+
+} // namespace vundel

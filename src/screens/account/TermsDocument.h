@@ -1,0 +1,52 @@
+#pragma once
+
+// The business terms as a column of headings and paragraphs.
+
+#include "AccountContext.h"
+#include "InlineMarkdown.h"
+#include "Records.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+namespace vundel {
+
+/// One paragraph or heading of the document.
+struct TermsBlock {
+    bool heading = false;
+    QList<TextRun> runs;
+    /// The inline syntax was refused: `runs` holds the block's text as written.
+    bool plain = false;
+
+    QString text() const;
+    /// The runs as rich text for a label: emphasis, code, links and line breaks.
+    QString html() const;
+};
+
+/// Shared by the terms gate, the terms sheet and the settings page. Links
+/// open in the browser when they are web or mail addresses.
+class TermsDocument : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TermsDocument(const PerformerTerms& terms, UrlOpener openUrl = {},
+                           QWidget* parent = nullptr);
+
+    /// Blocks are separated by blank lines; one that starts with "#" is a
+    /// heading as a whole, its further lines included.
+    static QList<TermsBlock> blocks(const QString& markdown);
+
+    const PerformerTerms& terms() const { return m_terms; }
+    void setTextSelectable(bool selectable);
+    const QList<QLabel*>& rows() const { return m_rows; }
+
+private:
+    PerformerTerms m_terms;
+    UrlOpener m_openUrl;
+    QList<QLabel*> m_rows;
+};
+
+} // namespace vundel

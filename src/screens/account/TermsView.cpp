@@ -1,0 +1,194 @@
+#include "TermsView.h"
+
+#include "AuthModel.h"
+#include "Divider.h"
+#include "ErrorText.h"
+#include "LoadView.h"
+#include "Page.h"
+#include "Skeleton.h"
+#include "StyledLabel.h"
+#include "TermsDocument.h"
+#include "WideLabel.h"
+
+#include <QBoxLayout>
+
+namespace vundel {
+
+namespace {
+
+constexpr int kMaxContentWidth = 760;
+
+WideLabel* rowButton(const QString& title, bool prominent) {
+    auto* button = new WideLabel(title);
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    button->setControlSize(WideLabel::ControlSize::large);
+    button->setProminent(prominent);
+    return button;
+}
+
+bool isOutdatedTerms(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const APIError& e) {
+        return e.code() == u"terms_version_outdated";
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+TermsView::TermsView(const AccountContext& context, QWidget* parent)
+    : QWidget(parent), m_auth(context.auth), m_openUrl(context.opener()) {
+    auto* page = new Page(kMaxContentWidth);
+    m_title = new StyledLabel(QString(), TextStyle::title);
+    m_title->setWeight(QFont::Bold);
+    auto* subtitle = new StyledLabel(
+        QStringLiteral("You need to accept the current terms before your next live session."),
+        TextStyle::body, Theme::Ink::secondary);
+    subtitle->setWordWrap(true);
+    m_loadView = new LoadView(new Skeleton(Skeleton::Shape::text(8)));
+    page->addWidget(m_title);
+    page->addWidget(subtitle);
+    page->addWidget(m_loadView);
+
+    m_error = new ErrorText;
+    m_signOut = rowButton(QStringLiteral("Sign out"), false);
+    m_agree = rowButton(QStringLiteral("I agree"), true);
+    m_agree->setDefault(true);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(16, 16, 16, 16);
+    row->addWidget(m_error, 1);
+    row->addStretch(0);
+    row->addWidget(m_signOut);
+    row->addWidget(m_agree);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(page, 1);
+    layout->addWidget(new Divider);
+    layout->addLayout(row);
+
+    connect(m_loadView, &LoadView::retryRequested, this, [this] { load(); });
+    connect(m_agree, &QPushButton::clicked, this, [this] { accept(); });
+    connect(m_signOut, &QPushButton::clicked, this, [this] { signOut(); });
+    if (m_auth)
+        connect(m_auth, &AuthModel::performerChanged, this, &TermsView::updateTitle);
+
+    updateTitle();
+    setTerms(m_terms);
+}
+
+QString TermsView::errorMessage() const { return m_error->message(); }
+
+QString TermsView::title() const { return m_title->text(); }
+
+QCoro::Task<void> TermsView::load() {
+    const ScreenLife::Guard guard = m_life.guard();
+    QPointer<APIClient> api = m_auth ? m_auth->api() : nullptr;
+    if (!api)
+        co_return;
+    Loadable<PerformerTerms> result = co_await refreshLoadable<PerformerTerms>(
+        m_terms, std::nullopt, api->fetchPerformerTerms(m_life.token()), nullptr, api);
+    if (!guard)
+        co_return;
+    setTerms(result);
+}
+
+QCoro::Task<void> TermsView::accept() {
+    const PerformerTerms* loaded = m_terms.value();
+    if (m_busy || !loaded)
+        co_return;
+    const ScreenLife::Guard guard = m_life.guard();
+    QPointer<AuthModel> auth = m_auth;
+    QPointer<APIClient> api = auth ? auth->api() : nullptr;
+    if (!api)
+        co_return;
+    setBusy(true);
+    setError(nullptr);
+    const QString version = loaded->version;
+    const quint64 session = api->sessionGeneration();
+    std::optional<Performer> performer;
+    std::exception_ptr error;
+    try {
+        performer = co_await api->acceptTerms(version, m_life.token());
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!guard)
+        co_return;
+    // An answer for a session that has ended since is dropped whole.
+    if (!auth || !api || api->sessionGeneration() != session) {
+        setBusy(false);
+        co_return;
+    }
+    if (performer) {
+        auth->setPerformer(performer);
+        auth->saveProfileCache();
+        if (const std::optional<Account> account = auth->account())
+            auth->setState(AuthModel::derivedState(*account, performer));
+        // The new state normally replaces this screen.
+        if (!guard)
+            co_return;
+        setBusy(false);
+        co_return;
+    }
+    setError(error);
+    if (isOutdatedTerms(error)) {
+        co_await load();
+        if (!guard)
+            co_return;
+    }
+    setBusy(false);
+}
+
+QCoro::Task<void> TermsView::signOut() {
+    QPointer<AuthModel> auth = m_auth;
+    if (auth)
+        co_await auth->signOut();
+}
+
+void TermsView::setTerms(const Loadable<PerformerTerms>& terms) {
+    m_terms = terms;
+    m_loadView->setLoad(m_terms, [this](const PerformerTerms& document) -> QWidget* {
+        auto* view = new TermsDocument(document, m_openUrl);
+        view->setTextSelectable(true);
+        return view;
+    });
+    updateControls();
+    emit termsChanged();
+}
+
+void TermsView::setBusy(bool busy) {
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    updateControls();
+    emit busyChanged(m_busy);
+}
+
+void TermsView::setError(const std::exception_ptr& error) {
+    if (isCancellation(error))
+        return;
+    m_error->setError(error);
+}
+
+void TermsView::updateTitle() {
+    const bool acceptedBefore =
+        m_auth && m_auth->performer() && m_auth->performer()->terms.acceptedVersion;
+    m_title->setText(acceptedBefore ? QStringLiteral("The terms changed")
+                                    : QStringLiteral("Business terms"));
+}
+
+void TermsView::updateControls() { m_agree->setEnabled(m_terms.isLoaded() && !m_busy); }
+
+void TermsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_loadStarted) {
+        m_loadStarted = true;
+        load();
+    }
+}
+
+} // namespace vundel

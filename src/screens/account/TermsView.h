@@ -1,0 +1,81 @@
+#pragma once
+
+// The gate shown while the signed-in account must accept the current business terms.
+
+#include "AccountContext.h"
+#include "Loadable.h"
+#include "Records.h"
+#include "ScreenLife.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <exception>
+
+class QPushButton;
+
+namespace vundel {
+
+class AuthModel;
+class ErrorText;
+class LoadView;
+class StyledLabel;
+
+/// Loads the document when first shown (never from the cache) and accepts
+/// its version. A version the service no longer holds current shows its
+/// message and brings the new document in place.
+class TermsView : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
+
+public:
+    explicit TermsView(const AccountContext& context, QWidget* parent = nullptr);
+
+    const Loadable<PerformerTerms>& terms() const { return m_terms; }
+    bool isBusy() const { return m_busy; }
+    QString errorMessage() const;
+    /// "Business terms", or "The terms changed" once some version was accepted.
+    QString title() const;
+
+    /// Fetches the document; what shows stays until the answer is in.
+    QCoro::Task<void> load();
+    /// Accepts the loaded version and moves the sign-in state on.
+    QCoro::Task<void> accept();
+    QCoro::Task<void> signOut();
+
+    LoadView* loadView() const { return m_loadView; }
+    QPushButton* agreeButton() const { return m_agree; }
+    QPushButton* signOutButton() const { return m_signOut; }
+    ErrorText* errorText() const { return m_error; }
+
+signals:
+    void termsChanged();
+    void busyChanged(bool busy);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void setTerms(const Loadable<PerformerTerms>& terms);
+    void setBusy(bool busy);
+    void setError(const std::exception_ptr& error);
+    void updateTitle();
+    void updateControls();
+
+    QPointer<AuthModel> m_auth;
+    UrlOpener m_openUrl;
+    Loadable<PerformerTerms> m_terms = Loadable<PerformerTerms>::loading();
+    bool m_busy = false;
+    bool m_loadStarted = false;
+
+    StyledLabel* m_title;
+    LoadView* m_loadView;
+    ErrorText* m_error;
+    QPushButton* m_signOut;
+    QPushButton* m_agree;
+    ScreenLife m_life{this};
+};
+
+} // namespace vundel

@@ -1,0 +1,43 @@
+#pragma once
+
+// The rounded plate that groups content inside a page.
+
+#include <QWidget>
+
+namespace vundel {
+
+/// Content inset by `padding` on a radius-20 plate of the card colour, with a
+/// 1-pixel outline of the text colour at 8 % drawn inside the edge, so the
+/// card is no larger than its content and padding.
+class Card : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int padding READ padding WRITE setPadding NOTIFY paddingChanged)
+
+public:
+    static constexpr qreal kRadius = 20;
+
+    explicit Card(int padding, QWidget* parent = nullptr);
+
+    int padding() const { return m_padding; }
+    void setPadding(int padding);
+
+    /// Puts `content` on the card in place of what was there (which is deleted).
+    void setContent(QWidget* content);
+    QWidget* content() const { return m_content; }
+
+    /// The card's plate and outline in `rect`, for widgets that draw their own.
+    static void paintPlate(QPainter& painter, const QRectF& rect, const QPalette& palette,
+                           qreal radius = kRadius);
+
+signals:
+    void paddingChanged(int padding);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_padding;
+    QWidget* m_content = nullptr;
+};
+
+} // namespace vundel

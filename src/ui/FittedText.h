@@ -1,0 +1,47 @@
+#pragma once
+
+// One line of text that shrinks to fit before it is cut short.
+
+#include "Theme.h"
+
+#include <QWidget>
+
+namespace vundel {
+
+/// Drawn at its style's size when that fits; otherwise smaller, down to
+/// `minimumScale` of it; past that, elided at the end.
+class FittedText : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+
+public:
+    explicit FittedText(const QString& text = {}, TextStyle style = TextStyle::body,
+                        QFont::Weight weight = QFont::Normal, qreal minimumScale = 0.6,
+                        QWidget* parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    void setInk(Theme::Ink ink);
+
+    /// The font the text is drawn in at the current width.
+    QFont fittedFont() const;
+    /// The text as drawn at the current width.
+    QString shownText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void textChanged(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QFont m_font;
+    QString m_text;
+    qreal m_minimumScale;
+    Theme::Ink m_ink = Theme::Ink::primary;
+};
+
+} // namespace vundel

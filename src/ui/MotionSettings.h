@@ -1,0 +1,47 @@
+#pragma once
+
+// Whether the user asked for less motion.
+
+#include <QObject>
+#include <QPointer>
+
+class QDBusPendingCallWatcher;
+class QDBusVariant;
+
+namespace vundel {
+
+/// On when VUNDEL_REDUCE_MOTION=1 is set, or when the desktop's settings
+/// portal says animations are turned off; off otherwise. The portal is asked
+/// once, without waiting, and followed while the process runs.
+class MotionSettings : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
+
+public:
+    /// The one instance, owned by the application object.
+    static MotionSettings* instance();
+
+    bool reduceMotion() const { return m_environment || !m_desktopAnimations; }
+
+    /// Whether VUNDEL_REDUCE_MOTION=1 is set now.
+    static bool environmentAsksReduceMotion();
+
+    /// The desktop's "enable-animations" setting; also how the portal's answers arrive.
+    void setDesktopAnimationsEnabled(bool enabled);
+
+signals:
+    void reduceMotionChanged(bool reduceMotion);
+
+private slots:
+    void onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+
+private:
+    explicit MotionSettings(QObject* parent);
+    void askPortal();
+    void onPortalAnswer(QDBusPendingCallWatcher* watcher);
+
+    bool m_environment = false;
+    bool m_desktopAnimations = true;
+};
+
+} // namespace vundel

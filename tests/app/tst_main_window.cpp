@@ -1,0 +1,231 @@
+// The signed-in window on the offscreen platform: sidebar rows, sections and
+// pushed pages, the gift banner and the sign-out confirmation.
+
+#include "AppFixture.h"
+#include "GiftBanner.h"
+#include "MainWindow.h"
+#include "PlaceholderScreens.h"
+#include "ProfileFooter.h"
+#include "Sidebar.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QListView>
+#include <QMessageBox>
+#include <QTest>
+
+using namespace vundel;
+using namespace vundel::testing;
+using standin::Fixture;
+using Section = Router::Section;
+using Page = Router::SettingsPage;
+
+namespace {
+
+Performer performer(std::optional<bool> canGoLive) {
+    Performer p;
+    p.id = "prf";
+    p.accountId = "acc";
+    p.stageName = "Keza Uwase";
+    p.status = PerformerStatus::active;
+    p.registrationSource = "app";
+    p.code = "K7Q2ZD";
+    p.canGoLive = canGoLive;
+    p.createdAt = p.updatedAt = QDateTime::currentDateTimeUtc();
+    return p;
+}
+
+QStringList titles(const Sidebar& sidebar) {
+    QStringList out;
+    for (const auto& row : sidebar.rows())
+        out << row.title;
+    return out;
+}
+
+void saveShot(QWidget& w, const QString& name) {
+    const QString dir = QStringLiteral(VUNDEL_BUILD_DIR) + "/screenshots";
+    QDir().mkpath(dir);
+    w.grab().save(dir + "/" + name + ".png");
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rowsPerAccountKind() {
+        AppFixture f;
+        f.auth->setPerformer(performer(std::nullopt));
+        MainWindow window(f.context);
+        const QStringList all{"Home",          "History",         "Earnings",      "Your business",
+                              "My Links",      "Venues",          "Blocked fans",  "Account",
+                              "Notifications", "Account details", "Business terms"};
+        QCOMPARE(titles(*window.sidebar()), all);
+
+        f.auth->setPerformer(performer(false));
+        QCOMPARE(titles(*window.sidebar()),
+                 (QStringList{"Home", "Earnings", "Your business", "My Links", "Blocked fans",
+                              "Account", "Notifications", "Account details", "Business terms"}));
+        // No live row for such an account, even with a live session id.
+        f.router->setLiveSessionId(QString("s1"));
+        QVERIFY(!titles(*window.sidebar()).contains("Last session"));
+
+        f.auth->setPerformer(performer(true));
+        QCOMPARE(titles(*window.sidebar()).front(), "Last session");
+    }
+
+    void selectingRowsShowsSections() {
+        AppFixture f;
+        f.auth->setPerformer(performer(true));
+        MainWindow window(f.context);
+        window.resize(1120, 760);
+        window.show();
+        QListView* list = window.sidebar()->list();
+        const auto rows = window.sidebar()->rows();
+        const int earnings =
+            int(std::find_if(rows.begin(), rows.end(),
+                             [](const auto& r) { return r.tag && *r.tag == Section::earnings(); }) -
+                rows.begin());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(earnings, 0)).center());
+        QVERIFY(f.router->section() == Section::earnings());
+        QVERIFY(qobject_cast<EarningsView*>(window.currentScreen()));
+
+        // A click in empty space would clear the selection: the section stays.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list->visualRect(list->model()->index(earnings, 0)).center());
+        QVERIFY(f.router->section() == Section::earnings());
+        QCOMPARE(list->selectionModel()->selectedIndexes().size(), 1);
+        // Headers cannot be chosen.
+        const int header = int(titles(*window.sidebar()).indexOf("Your business"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(header, 0)).center());
+        QVERIFY(f.router->section() == Section::earnings());
+        saveShot(window, "main-window-earnings");
+    }
+
+    void sectionChangeDropsPushedPages() {
+        AppFixture f;
+        MainWindow window(f.context);
+        f.router->setSection(Section::history());
+        f.router->push(Router::Destination::session("s1"));
+        auto* page = qobject_cast<SessionScreen*>(window.currentScreen());
+        QVERIFY(page && page->sessionId() == "s1" && !page->isLiveSection());
+        QCOMPARE(window.stack().size(), 2);
+        window.goBack();
+        QVERIFY(f.router->path().isEmpty());
+        QCOMPARE(window.stack().size(), 1);
+        f.router->push(Router::Destination::venue("v1"));
+        f.router->setSection(Section::settings(Page::terms));
+        QCOMPARE(window.stack().size(), 1);
+        QCOMPARE(qobject_cast<SettingsPageView*>(window.currentScreen())->page(), Page::terms);
+        // Live without a session shows home; with one, that session's screen.
+        f.router->setSection(Section::live());
+        QVERIFY(qobject_cast<HomeView*>(window.currentScreen()));
+        f.router->setLiveSessionId(QString("s9"));
+        auto* live = qobject_cast<SessionScreen*>(window.currentScreen());
+        QVERIFY(live && live->sessionId() == "s9" && live->isLiveSection());
+        // Leaving the live section with nothing live clears the id.
+        f.router->setSection(Section::home());
+        QVERIFY(!f.router->liveSessionId());
+    }
+
+    void liveSessionIdFollowsTheStore() {
+        AppFixture f;
+        f.h.signIn();
+        f.auth->setPerformer(performer(true));
+        MainWindow window(f.context);
+        f.router->setSection(Section::history());
+        f.router->push(Router::Destination::session("old"));
+        QVERIFY(await(f.live->refresh()).ok());
+        QCOMPARE(f.router->liveSessionId(), QString(Fixture::liveSession));
+        QCOMPARE(window.stack().size(), 2); // the history stack is untouched
+        QCOMPARE(titles(*window.sidebar()).front(), "Live now");
+        QCOMPARE(window.sidebar()->rows().front().caption, f.live->liveSession()->title);
+    }
+
+    void giftBannerShowsAndClears() {
+        AppFixture f;
+        MainWindow window(f.context);
+        window.resize(1120, 760);
+        window.show();
+        QVERIFY(!window.giftBanner()->isVisible());
+        f.live->setNotice(LiveStore::GiftNotice{"tip_1", "New gift: 4,500 RWF", "keza: Murakoze!"});
+        QVERIFY(window.giftBanner()->isVisible());
+        QCOMPARE(window.giftBanner()->title(), "New gift: 4,500 RWF");
+        QCOMPARE(window.giftBanner()->detail(), "keza: Murakoze!");
+        QVERIFY(window.giftBanner()->width() <= 452);
+        // It slides in from the top edge to 10 points below it.
+        QTRY_VERIFY(window.giftBanner()->y() >= 0);
+        saveShot(window, "main-window-gift");
+        QTest::mouseClick(window.giftBanner(), Qt::LeftButton);
+        QVERIFY(!f.live->notice());
+        QVERIFY(!window.giftBanner()->isVisible());
+    }
+
+    void footerAndSignOut() {
+        AppFixture f;
+        f.h.signIn();
+        f.auth->setPerformer(performer(true));
+        MainWindow window(f.context);
+        window.show();
+        ProfileFooter* footer = window.sidebar()->footer();
+        QCOMPARE(footer->shownName(), "Keza Uwase");
+        QCOMPARE(footer->shownCode(), "K7Q 2ZD");
+
+        footer->askToSignOut();
+        QMessageBox* box = footer->signOutConfirmation();
+        QVERIFY(box);
+        QCOMPARE(box->text(), "Sign out of VUNDEL?");
+        QAbstractButton* cancel = nullptr;
+        QAbstractButton* signOut = nullptr;
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() == "Cancel")
+                cancel = b;
+            if (b->text() == "Sign out")
+                signOut = b;
+        }
+        QVERIFY(cancel && signOut);
+        QCOMPARE(box->buttonRole(signOut), QMessageBox::DestructiveRole);
+        signOut->click();
+        QTRY_COMPARE(f.auth->state().kind(), AuthModel::State::Kind::signedOut);
+        QVERIFY(!f.h.api->isSignedIn());
+    }
+
+    void supportOpensOnePage() {
+        AppFixture f;
+        f.h.signIn();
+        f.auth->setPerformer(performer(true));
+        MainWindow window(f.context);
+        QList<QUrl> opened;
+        ProfileFooter::setUrlOpener([&opened](const QUrl& url) { opened << url; });
+        f.h.server.delayNext("POST", "/api/v1/support/link", 1, 200);
+        QAction* support = window.sidebar()->footer()->supportAction();
+        support->trigger();
+        QVERIFY(!support->isEnabled());
+        support->trigger(); // disabled: nothing more
+        QTRY_COMPARE(opened.size(), 1);
+        QVERIFY(opened.front().toString().contains("/support"));
+        QVERIFY(support->isEnabled());
+        QCOMPARE(f.h.requestCount("POST", "/api/v1/support/link"), 1);
+        ProfileFooter::setUrlOpener([](const QUrl&) {});
+    }
+
+    void newSessionSheetBinding() {
+        AppFixture f;
+        MainWindow window(f.context);
+        window.show();
+        f.router->setShowNewSession(true);
+        QVERIFY(window.newSessionSheet());
+        window.newSessionSheet()->reject();
+        QTRY_VERIFY(!f.router->showNewSession());
+        f.router->setShowNewSession(true);
+        QTRY_VERIFY(window.newSessionSheet());
+        f.router->setShowNewSession(false);
+        QTRY_VERIFY(!window.newSessionSheet());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"

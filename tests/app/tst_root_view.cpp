@@ -1,0 +1,205 @@
+// The root view against the stand-in: which screen shows, when the signed-in
+// services start, reloads on reconnect, the sign-out reset and notification paths.
+
+#include "AccountPlaceholders.h"
+#include "AppFixture.h"
+#include "ContentUnavailableView.h"
+#include "MainWindow.h"
+#include "OfflineBanner.h"
+#include "PlaceholderScreens.h"
+#include "RootView.h"
+#include "Skeleton.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using namespace vundel;
+using namespace vundel::testing;
+using standin::Fixture;
+using Kind = AuthModel::State::Kind;
+
+namespace {
+
+QString screenTitle(QWidget* screen) {
+    if (auto* p = qobject_cast<PlaceholderScreen*>(screen))
+        return p->title();
+    return screen ? QString::fromLatin1(screen->metaObject()->className()) : QString();
+}
+
+/// Signs in and caches a ready account, as a previous run would have left it.
+void cacheReadyAccount(AppFixture& f) {
+    f.h.signIn();
+    AuthModel warmUp(f.h.api.get(), &f.h.cache);
+    QVERIFY(await(warmUp.reload()).ok());
+    QCOMPARE(warmUp.state().kind(), Kind::ready);
+}
+
+} // namespace
+
+class TestRootView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void withoutSessionShowsSignIn() {
+        AppFixture f;
+        RootView root(f.context, &accountScreenFor);
+        root.show();
+        QCOMPARE(f.auth->state().kind(), Kind::signedOut);
+        QCOMPARE(screenTitle(root.screen()), "Sign in");
+        QVERIFY(root.minimumWidth() >= 920 && root.minimumHeight() >= 620);
+        QTest::qWait(50);
+        // Nothing from the API before a session exists.
+        QCOMPARE(f.h.server.requests().size(), 0);
+        QCOMPARE(root.servicesStarts(), 0);
+    }
+
+    void cachedReadyAccountStartsServicesOnce() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.h.server.clearRequests();
+        f.build();
+        QCOMPARE(f.auth->state().kind(), Kind::ready);
+        RootView root(f.context, &accountScreenFor);
+        QVERIFY(qobject_cast<MainWindow*>(root.screen()));
+        root.show();
+        QCOMPARE(root.servicesStarts(), 1);
+        // The reload finds the account ready again: no second start.
+        QTRY_VERIFY(f.h.requestCount("GET", "/api/v1/performers/me") == 1);
+        QTRY_VERIFY(f.live->sessions().isLoaded());
+        QTest::qWait(50);
+        QCOMPARE(root.servicesStarts(), 1);
+        QCOMPARE(f.auth->state().kind(), Kind::ready);
+        // The console follows the live session.
+        QTRY_COMPARE(f.live->connectedId(), QString(Fixture::liveSession));
+    }
+
+    void loadingThenReadyStartsOnce() {
+        AppFixture f(false);
+        f.h.signIn();
+        f.build();
+        RootView root(f.context, &accountScreenFor);
+        QVERIFY(qobject_cast<Skeleton*>(root.screen()));
+        root.show();
+        QTRY_COMPARE(f.auth->state().kind(), Kind::ready);
+        QVERIFY(qobject_cast<MainWindow*>(root.screen()));
+        QCOMPARE(root.servicesStarts(), 1);
+    }
+
+    void networkReturningReloads() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        RootView root(f.context, &accountScreenFor);
+        root.show();
+        QTRY_COMPARE(f.h.requestCount("GET", "/api/v1/account/me"), 2);
+        f.connectivity.applyReachability(false);
+        QVERIFY(root.offlineBanner()->isVisible());
+        QCOMPARE(OfflineBanner::text(),
+                 QString::fromUtf8("No connection. Trying to reconnect\u2026"));
+        QTest::qWait(30);
+        QCOMPARE(f.h.requestCount("GET", "/api/v1/account/me"),
+                 2); // going offline reloads nothing here
+        f.connectivity.applyReachability(true);
+        QVERIFY(!root.offlineBanner()->isVisible());
+        QTRY_COMPARE(f.h.requestCount("GET", "/api/v1/account/me"), 3);
+        QTRY_VERIFY(f.h.requestCount("GET", "/api/v1/sessions") >= 2);
+
+        // Becoming active reloads too.
+        f.desktop.becomeActive();
+        QTRY_COMPARE(f.h.requestCount("GET", "/api/v1/account/me"), 4);
+    }
+
+    void signedOutIgnoresNetworkAndActivation() {
+        AppFixture f;
+        RootView root(f.context, &accountScreenFor);
+        root.show();
+        f.connectivity.applyReachability(false);
+        f.connectivity.applyReachability(true);
+        f.desktop.becomeActive();
+        QTest::qWait(50);
+        QCOMPARE(f.h.server.requests().size(), 0);
+    }
+
+    void refusedRefreshReturnsToSignIn() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        RootView root(f.context, &accountScreenFor);
+        root.show();
+        QTRY_VERIFY(f.live->sessions().isLoaded());
+        f.router->setSection(Router::Section::earnings());
+        f.router->push(Router::Destination::session("x"));
+        f.router->setShowNewSession(true);
+        // The next request needs a refresh, which the sign-in service refuses.
+        AuthTokens expiring = *f.h.api->tokens();
+        expiring.accessExpiresAt = QDateTime::currentDateTimeUtc().addSecs(5);
+        f.h.api->setTokens(expiring);
+        f.h.server.failNext("POST", "/auth/native/refresh", 1, 400, "{}");
+        QVERIFY(await(root.reloadThenRefresh()).ok());
+
+        QCOMPARE(f.auth->state().kind(), Kind::signedOut);
+        QCOMPARE(screenTitle(root.screen()), "Sign in");
+        QVERIFY(f.router->section() == Router::Section::home());
+        QVERIFY(f.router->path().isEmpty() && !f.router->showNewSession() &&
+                !f.router->liveSessionId());
+        QVERIFY(f.live->sessions().isLoading() && f.live->balance().isLoading());
+        QVERIFY(!f.live->connectedId());
+    }
+
+    void errorScreenRetries() {
+        AppFixture f(false);
+        f.h.signIn();
+        f.build();
+        f.h.server.failNextWithError("GET", "/api/v1/account/me", 1, 500, "boom", "Boom.");
+        RootView root(f.context, &accountScreenFor);
+        root.show();
+        QTRY_COMPARE(f.auth->state().kind(), Kind::error);
+        auto* error = qobject_cast<ContentUnavailableView*>(root.screen());
+        QVERIFY(error);
+        QCOMPARE(error->title(), QString::fromUtf8("Can\u2019t reach VUNDEL"));
+        QCOMPARE(error->description(), "Something went wrong. Please try again.");
+        QPushButton* retry = error->findChild<QPushButton*>();
+        QCOMPARE(retry->text(), "Try again");
+        retry->click();
+        QTRY_COMPARE(f.auth->state().kind(), Kind::ready);
+    }
+
+    void pendingPathRoutedOnceWhenReady() {
+        AppFixture f;
+        RootView root(f.context, &accountScreenFor);
+        root.show();
+        f.push->setPendingPath(QString("/earnings"));
+        QTest::qWait(20);
+        QCOMPARE(f.push->pendingPath(), QString("/earnings")); // kept while signed out
+
+        QVERIFY(await(f.h.api->auth().requestCode("keza@example.rw")).ok());
+        QVERIFY(await(f.auth->signIn("keza@example.rw", "123456")).ok());
+        QCOMPARE(f.auth->state().kind(), Kind::ready);
+        QVERIFY(!f.push->pendingPath());
+        QTRY_VERIFY(f.router->section() == Router::Section::earnings());
+
+        // A path that comes while ready is taken at once and routed on the next turn.
+        f.router->setSection(Router::Section::home());
+        f.push->setPendingPath(QString("/sessions/") + Fixture::endedSession);
+        QVERIFY(!f.push->pendingPath());
+        QVERIFY(f.router->section() == Router::Section::home());
+        QTRY_VERIFY(f.router->section() == Router::Section::history());
+        QCOMPARE(f.router->path(),
+                 QList<Router::Destination>{Router::Destination::session(Fixture::endedSession)});
+    }
+
+    void liveFeedFlagFollowsTheSockets() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        RootView root(f.context, &accountScreenFor);
+        root.show();
+        QTRY_COMPARE(f.live->console()->status(), LiveSocket::Status::live);
+        QTRY_VERIFY(f.delegate->liveFeedActive());
+        root.resetAfterSignOut();
+        QTRY_VERIFY(!f.delegate->liveFeedActive());
+    }
+};
+
+QTEST_MAIN(TestRootView)
+#include "tst_root_view.moc"

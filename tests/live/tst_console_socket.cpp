@@ -1,0 +1,637 @@
+// The console socket against the stand-in's console over real WebSockets on loopback: the
+// snapshot and every change frame, new activity, reconnection with growing waits, the token
+// steps, commands with their answers and time-outs, pings, presence and the close codes.
+
+#include "ConsoleSocket.h"
+#include "LiveSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+
+#include <memory>
+
+using namespace vundel;
+using namespace vundel::testing;
+using standin::Fixture;
+using standin::LiveFeeds;
+using Status = LiveSocket::Status;
+
+class TestConsoleSocket : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { settle(); }
+
+    void opensWithTheBearerAndTakesTheSnapshot();
+    void changeFrames_data();
+    void changeFrames();
+    void sessionReactionsAndBlocks();
+    void framesThatDoNotDecodeAreDropped();
+    void activityOnlyAfterTheConnectionsSnapshot();
+    void reconnectsAfterGrowingWaits();
+    void connectionWithoutSnapshotRefreshesTheToken();
+    void refusedTokenEndsTheLoop_data();
+    void refusedTokenEndsTheLoop();
+    void commandsAreAnsweredByRef();
+    void unansweredCommandTimesOut();
+    void everyCommandEndsOnce_data();
+    void everyCommandEndsOnce();
+    void sendingWhileNotLiveFailsAtOnce();
+    void disconnectClosesGoingAway();
+    void endedSessionClosesNormallyForGood_data();
+    void endedSessionClosesNormallyForGood();
+    void unansweredPingAbortsAndReconnects();
+    void presenceIsForcedOnceAConnect();
+    void openingGivesUpAfterItsTimeOut();
+    void goingAwayEndsWaitingCommands();
+};
+
+namespace {
+
+const QString kLive = QString::fromLatin1(Fixture::liveSession);
+
+struct Rig {
+    explicit Rig(LiveTiming timing = fastTiming(), bool signIn = true) {
+        if (signIn)
+            tokens = h.signIn();
+        console = std::make_unique<ConsoleSocket>(h.api.get(), timing);
+        console->setOnActivity(
+            [this](const ConsoleSocket::Activity& activity) { activities.append(activity); });
+    }
+    ~Rig() {
+        console.reset();
+        settle();
+    }
+
+    bool connectLive(const QString& id = kLive) {
+        console->connectSession(id);
+        return waitForStatus(*console, Status::live);
+    }
+    LiveFeeds& wire() { return h.server.feeds(); }
+    QList<standin::RecordedRequest> upgrades() const {
+        return h.server.requestsTo("GET", consolePath(kLive));
+    }
+    int refreshes() const { return h.requestCount("POST", kRefreshPath); }
+    int presenceCommands() {
+        int n = 0;
+        for (const QJsonObject& c : wire().commands())
+            n += c.value("type") == "active" ? 1 : 0;
+        return n;
+    }
+    /// A record of the live session in wire form, by its list and index.
+    QJsonObject record(const char* list, int index) {
+        const auto& a = h.server.state().activity[kLive];
+        const QJsonArray& l = QByteArray(list) == "tips"       ? a.tips
+                              : QByteArray(list) == "requests" ? a.requests
+                                                               : a.messages;
+        return l.at(index).toObject();
+    }
+    qint64 cursor() { return h.server.state().activity[kLive].cursor; }
+
+    ClientHarness h;
+    AuthTokens tokens;
+    std::unique_ptr<ConsoleSocket> console;
+    QList<ConsoleSocket::Activity> activities;
+};
+
+QStringList ids(const auto& list) {
+    QStringList out;
+    for (const auto& record : list)
+        out << record.id;
+    return out;
+}
+
+template <class T> QString failure(const Outcome<T>& o) {
+    return o.error ? o.error->message() : (o.ok() ? QString("ok") : QString("other"));
+}
+
+QJsonObject tipFrame(const QJsonObject& tip, qint64 cursor, qint64 count = 5) {
+    return {{"type", "tip"},
+            {"cursor", cursor},
+            {"tip", tip},
+            {"totals", QJsonObject{{"count", count},
+                                   {"gross_minor", 1},
+                                   {"fee_minor", 0},
+                                   {"net_minor", 1},
+                                   {"currency", "RWF"}}}};
+}
+
+QJsonObject newTip(const QString& id) {
+    return {{"id", id},
+            {"session_id", kLive},
+            {"sender_account_id", "acc_fan_new"},
+            {"username", "newfan"},
+            {"amount_minor", 1000},
+            {"fee_minor", 100},
+            {"net_minor", 900},
+            {"currency", "RWF"},
+            {"confirmed_at", "2025-03-01T10:00:00Z"}};
+}
+
+/// A port that takes connections and never says a word.
+class SilentServer : public QTcpServer {
+public:
+    SilentServer() { listen(QHostAddress::LocalHost, 0); }
+};
+
+} // namespace
+
+void TestConsoleSocket::opensWithTheBearerAndTakesTheSnapshot() {
+    Rig r;
+    QSignalSpy statuses(r.console.get(), &LiveSocket::statusChanged);
+    r.console->connectSession(kLive);
+    QCOMPARE(r.console->status(), Status::connecting);
+    QVERIFY(waitForStatus(*r.console, Status::live));
+    QCOMPARE(statuses.size(), 2);
+
+    QVERIFY(r.console->snapshot());
+    const Snapshot& s = *r.console->snapshot();
+    QCOMPARE(s.session.id, kLive);
+    QCOMPARE(s.tips.size(), 4);
+    QCOMPARE(s.totals.count, 4);
+    QCOMPARE(s.cursor, r.cursor());
+    QVERIFY(r.activities.isEmpty());
+
+    QCOMPARE(r.upgrades().size(), 1);
+    QCOMPARE(r.upgrades().first().header("Authorization"),
+             "Bearer " + r.tokens.accessToken.toUtf8());
+    QVERIFY(QTest::qWaitFor([&] { return r.presenceCommands() == 1; }, 5000));
+    QVERIFY(!r.wire().commands().first().contains("ref"));
+}
+
+void TestConsoleSocket::changeFrames_data() {
+    QTest::addColumn<QString>("list");   // the record's list in the fixture
+    QTest::addColumn<int>("index");      // -1: a new record
+    QTest::addColumn<int>("cursorStep"); // the frame's cursor, from the snapshot's
+    QTest::addColumn<int>("position");   // where the record sits afterwards (-1: last)
+    QTest::addColumn<int>("activities");
+
+    QTest::newRow("known message replaced in place") << "messages" << 1 << 1 << 1 << 0;
+    QTest::newRow("new message goes first") << "messages" << -1 << 1 << 0 << 0;
+    QTest::newRow("new song request goes last") << "requests" << -1 << 1 << -1 << 1;
+    QTest::newRow("known song request replaced in place") << "requests" << 0 << 2 << 0 << 0;
+    QTest::newRow("new gift goes last") << "tips" << -1 << 1 << -1 << 1;
+    QTest::newRow("known gift replaced in place") << "tips" << 2 << 1 << 2 << 0;
+    QTest::newRow("smaller cursor still applies the record") << "messages" << -1 << -5 << 0 << 0;
+}
+
+void TestConsoleSocket::changeFrames() {
+    QFETCH(QString, list);
+    QFETCH(int, index);
+    QFETCH(int, cursorStep);
+    QFETCH(int, position);
+    QFETCH(int, activities);
+    Rig r;
+    QVERIFY(r.connectLive());
+    const Snapshot before = *r.console->snapshot();
+
+    const QByteArray name = list.toLatin1();
+    QJsonObject record = r.record(name.constData(), index >= 0 ? index : 0);
+    const QString id = index >= 0 ? record.value("id").toString() : QStringLiteral("new_1");
+    record.insert("id", id);
+    record.insert("username", "edited");
+    const qint64 cursor = before.cursor + cursorStep;
+    QJsonObject frame;
+    if (list == "tips") {
+        frame = tipFrame(record, cursor, 9);
+    } else {
+        const QString kind = list == "requests" ? "request" : "message";
+        frame = {{"type", kind}, {"cursor", cursor}, {kind, record}};
+    }
+    QSignalSpy changed(r.console.get(), &ConsoleSocket::snapshotChanged);
+    r.wire().pushConsole(kLive, frame);
+    QVERIFY(changed.wait(5000));
+
+    const Snapshot& after = *r.console->snapshot();
+    QCOMPARE(after.cursor, std::max(before.cursor, cursor));
+    const auto check = [&](const auto& oldList, const auto& newList) {
+        QCOMPARE(newList.size(), oldList.size() + (index < 0 ? 1 : 0));
+        const int at = position < 0 ? int(newList.size()) - 1 : position;
+        QCOMPARE(newList[at].id, id);
+        QCOMPARE(newList[at].username, QString("edited"));
+        // Everything else keeps its order.
+        QStringList rest = ids(newList);
+        rest.removeAt(at);
+        QStringList old = ids(oldList);
+        old.removeAll(id);
+        QCOMPARE(rest, old);
+    };
+    if (list == "tips") {
+        check(before.tips, after.tips);
+        QCOMPARE(after.totals.count, 9);
+    } else if (list == "requests") {
+        check(before.requests, after.requests);
+    } else {
+        check(before.messages, after.messages);
+    }
+    QCOMPARE(int(r.activities.size()), activities);
+    if (activities == 1) {
+        const auto& a = r.activities.first();
+        QCOMPARE(a.tip() ? a.tip()->id : a.request()->id, id);
+    }
+}
+
+void TestConsoleSocket::sessionReactionsAndBlocks() {
+    Rig r;
+    QVERIFY(r.connectLive());
+    QSignalSpy changed(r.console.get(), &ConsoleSocket::snapshotChanged);
+    const qint64 cursor = r.console->snapshot()->cursor;
+
+    r.wire().pushConsole(kLive, {{"type", "session"},
+                                 {"cursor", cursor + 1},
+                                 {"session", wireSession(r.h, kLive, {{"state", "paused"}})}});
+    QVERIFY(changed.wait(5000));
+    QCOMPARE(r.console->snapshot()->session.state, SessionState::paused);
+    QCOMPARE(r.console->status(), Status::live);
+
+    r.wire().pushConsole(
+        kLive,
+        {{"type", "reactions"},
+         {"cursor", cursor + 2},
+         {"reactions",
+          QJsonObject{{"total", 30}, {"heart", 13}, {"fire", 6}, {"clap", 9}, {"party", 2}}}});
+    QVERIFY(changed.wait(5000));
+    QCOMPARE(r.console->snapshot()->reactions->total, 30);
+    QCOMPARE(r.console->snapshot()->cursor, cursor + 2);
+
+    // The same list again still tells the screens.
+    const QJsonArray blocked = r.h.server.state().blockedFor(kLive);
+    r.wire().pushConsole(kLive, {{"type", "blocks"}, {"blocked", blocked}});
+    QVERIFY(changed.wait(5000));
+    r.wire().pushConsole(kLive, {{"type", "blocks"}, {"blocked", blocked}});
+    QVERIFY(changed.wait(5000));
+    QCOMPARE(changed.size(), 4);
+    QCOMPARE(r.console->snapshot()->cursor, cursor + 2);
+}
+
+void TestConsoleSocket::framesThatDoNotDecodeAreDropped() {
+    Rig r;
+    QVERIFY(r.connectLive());
+    QSignalSpy changed(r.console.get(), &ConsoleSocket::snapshotChanged);
+    r.wire().pushConsoleText(kLive, "not json");
+    r.wire().pushConsoleBinary(kLive, QByteArray(R"({"type":"blocks","blocked":[]})"));
+    r.wire().pushConsole(kLive, {{"type", "tip"}, {"tip", newTip("tip_x")}}); // no cursor
+    r.wire().pushConsole(kLive, {{"type", "Snapshot"}});
+    r.wire().pushConsole(kLive, {{"type", "blocks"}, {"blocked", QJsonArray()}});
+    QVERIFY(changed.wait(5000));
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(r.console->snapshot()->blocked.isEmpty());
+    QCOMPARE(r.console->status(), Status::live);
+    QCOMPARE(r.wire().connectionsOpened(LiveFeeds::Feed::console), 1);
+}
+
+void TestConsoleSocket::activityOnlyAfterTheConnectionsSnapshot() {
+    Rig r;
+    r.wire().setSnapshotOnConnect(false);
+    r.console->connectSession(kLive);
+    QVERIFY(
+        QTest::qWaitFor([&] { return r.wire().openConnections(LiveFeeds::Feed::console); }, 5000));
+
+    // Before the snapshot: nothing to change and nothing to report.
+    r.h.server.state().activity[kLive].tips.append(newTip("tip_early"));
+    r.wire().pushConsole(kLive, tipFrame(newTip("tip_early"), 90));
+    QJsonObject snapshot = r.h.server.state().snapshot(kLive);
+    snapshot.insert("type", "snapshot");
+    r.wire().pushConsole(kLive, snapshot);
+    QVERIFY(waitForStatus(*r.console, Status::live));
+    QVERIFY(r.activities.isEmpty());
+    QCOMPARE(r.console->snapshot()->tips.size(), 5);
+
+    r.wire().pushConsole(kLive, tipFrame(newTip("tip_early"), 91));
+    r.wire().pushConsole(kLive, tipFrame(newTip("tip_new"), 92));
+    r.wire().pushConsole(kLive, tipFrame(newTip("tip_new"), 93));
+    QVERIFY(QTest::qWaitFor([&] { return r.console->snapshot()->cursor == 93; }, 5000));
+    QCOMPARE(r.activities.size(), 1);
+    QCOMPARE(r.activities.first().tip()->id, QString("tip_new"));
+    QCOMPARE(r.console->snapshot()->tips.size(), 6);
+
+    // After a reconnect, what the new snapshot holds counts as seen.
+    r.wire().setSnapshotOnConnect(true);
+    r.h.server.state().activity[kLive].tips.append(newTip("tip_new"));
+    r.h.server.state().activity[kLive].tips.append(newTip("tip_while_away"));
+    r.wire().dropConnections();
+    QVERIFY(QTest::qWaitFor(
+        [&] { return r.wire().connectionsOpened(LiveFeeds::Feed::console) == 2; }, 5000));
+    QVERIFY(waitForStatus(*r.console, Status::live));
+    QVERIFY(QTest::qWaitFor([&] { return r.console->snapshot()->tips.size() == 7; }, 5000));
+    r.wire().pushConsole(kLive, tipFrame(newTip("tip_while_away"), 200));
+    QVERIFY(QTest::qWaitFor([&] { return r.console->snapshot()->cursor == 200; }, 5000));
+    QCOMPARE(r.activities.size(), 1);
+}
+
+void TestConsoleSocket::reconnectsAfterGrowingWaits() {
+    Rig r;
+    QSignalSpy waits(r.console.get(), &LiveSocket::reconnectScheduled);
+    r.h.server.failNextWithError("GET", consolePath(kLive), 3, 503, "unavailable", "Later.");
+    r.console->connectSession(kLive);
+    QVERIFY(waitForStatus(*r.console, Status::reconnecting));
+    QVERIFY(waitForStatus(*r.console, Status::live));
+    QCOMPARE(waits.size(), 3);
+    QCOMPARE(waits[0][0].toLongLong(), 20);
+    QCOMPARE(waits[1][0].toLongLong(), 40);
+    QCOMPARE(waits[2][0].toLongLong(), 80);
+    // None of the refused connections got a snapshot: each next one had a new token.
+    QCOMPARE(r.refreshes(), 3);
+
+    // A snapshot starts the waits afresh, and the token it came with is still good.
+    const QByteArray token = r.upgrades().last().header("Authorization");
+    r.wire().dropConnections();
+    QVERIFY(waitForStatus(*r.console, Status::reconnecting));
+    QVERIFY(waitForStatus(*r.console, Status::live));
+    QCOMPARE(waits.size(), 4);
+    QCOMPARE(waits[3][0].toLongLong(), 20);
+    QCOMPARE(r.refreshes(), 3);
+    QCOMPARE(r.upgrades().last().header("Authorization"), token);
+
+    QCOMPARE(LiveSocket::backoffDelay(6, LiveTiming()).count(), 30000);
+    QCOMPARE(LiveSocket::backoffDelay(5, LiveTiming()).count(), 16000);
+    QCOMPARE(LiveSocket::backoffDelay(60, LiveTiming()).count(), 30000);
+}
+
+void TestConsoleSocket::connectionWithoutSnapshotRefreshesTheToken() {
+    Rig r;
+    r.wire().setSnapshotOnConnect(false);
+    r.console->connectSession(kLive);
+    QVERIFY(
+        QTest::qWaitFor([&] { return r.wire().openConnections(LiveFeeds::Feed::console); }, 5000));
+    r.wire().setSnapshotOnConnect(true);
+    r.wire().dropConnections();
+    QVERIFY(waitForStatus(*r.console, Status::live));
+    QCOMPARE(r.refreshes(), 1);
+    const auto upgrades = r.upgrades();
+    QCOMPARE(upgrades.size(), 2);
+    QVERIFY(upgrades[0].header("Authorization") != upgrades[1].header("Authorization"));
+    QCOMPARE(upgrades[1].header("Authorization"),
+             "Bearer " + r.h.api->tokens()->accessToken.toUtf8());
+}
+
+void TestConsoleSocket::refusedTokenEndsTheLoop_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<int>("upgrades");
+    QTest::newRow("no tokens at all") << "signed out" << 0;
+    QTest::newRow("expiring token, refresh refused") << "expiring" << 0;
+    QTest::newRow("refused opening, refresh refused") << "refused opening" << 1;
+}
+
+void TestConsoleSocket::refusedTokenEndsTheLoop() {
+    QFETCH(QString, setup);
+    QFETCH(int, upgrades);
+    Rig r(fastTiming(), setup != "signed out");
+    if (setup == "expiring")
+        r.h.signIn(10);
+    if (setup == "refused opening")
+        r.h.server.failNextWithError("GET", consolePath(kLive), 1, 401, "unauthenticated",
+                                     "The access token has expired.");
+    if (setup != "signed out")
+        r.h.server.revokeRefreshTokens();
+    QSignalSpy statuses(r.console.get(), &LiveSocket::statusChanged);
+
+    r.console->connectSession(kLive);
+    QVERIFY(waitForStatus(*r.console, Status::closed));
+    QCOMPARE(statuses.first()[0].value<Status>(), Status::connecting);
+    QCOMPARE(statuses.last()[0].value<Status>(), Status::closed);
+    QVERIFY(!r.h.api->isSignedIn());
+    settle(4 * fastTiming().backoffLongest.count());
+    QCOMPARE(int(r.upgrades().size()), upgrades);
+    QCOMPARE(r.console->status(), Status::closed);
+}
+
+void TestConsoleSocket::commandsAreAnsweredByRef() {
+    Rig r;
+    QVERIFY(r.connectLive());
+    const auto ok = await(r.console->send(ConsoleCommand::announce("Two more songs")));
+    QVERIFY2(ok.ok(), qPrintable(failure(ok)));
+    const auto refused =
+        await(r.console->send(ConsoleCommand::setRequestStatus("req_x", RequestStatus::played)));
+    QVERIFY(refused.error);
+    QCOMPARE(*refused.error, APIError(0, std::nullopt, "No song request with this id."));
+    QCOMPARE(r.console->lastRef(), 2);
+
+    QStringList refs;
+    for (const QJsonObject& c : r.wire().commands()) {
+        if (c.contains("ref"))
+            refs << c.value("ref").toString();
+    }
+    QCOMPARE(refs, QStringList({"1", "2"}));
+    QCOMPARE(r.console->snapshot()->messages.first().body, QString("Two more songs"));
+    QCOMPARE(r.console->pendingCount(), 0);
+}
+
+void TestConsoleSocket::unansweredCommandTimesOut() {
+    LiveTiming timing = fastTiming();
+    timing.commandTimeout = std::chrono::milliseconds(150);
+    Rig r(timing);
+    QVERIFY(r.connectLive());
+    r.wire().setWithholdAnswers(true);
+    const auto late = await(r.console->send(ConsoleCommand::session(SessionAction::pause)));
+    QCOMPARE(failure(late), ConsoleSocket::kNoAnswer);
+    QVERIFY(!late.error->code());
+
+    // The answer that comes after all changes nothing.
+    r.wire().setWithholdAnswers(false);
+    settle();
+    QCOMPARE(r.console->pendingCount(), 0);
+    const auto next = await(r.console->send(ConsoleCommand::resync()));
+    QVERIFY(next.ok());
+    QCOMPARE(r.console->lastRef(), 2);
+}
+
+void TestConsoleSocket::everyCommandEndsOnce_data() {
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("answer, then the time-out passes") << "answer"
+                                                      << "ok";
+    QTest::newRow("refusal, then the time-out passes") << "refusal"
+                                                       << "Nothing with this id in the session.";
+    QTest::newRow("drop, then a late answer") << "drop" << ConsoleSocket::kDropped;
+    QTest::newRow("disconnect, then a late answer") << "disconnect" << ConsoleSocket::kClosed;
+    QTest::newRow("session ends, then a late answer") << "session ends" << ConsoleSocket::kDropped;
+}
+
+void TestConsoleSocket::everyCommandEndsOnce() {
+    QFETCH(QString, event);
+    QFETCH(QString, outcome);
+    LiveTiming timing = fastTiming();
+    timing.commandTimeout = std::chrono::milliseconds(300);
+    Rig r(timing);
+    QVERIFY(r.connectLive());
+    const bool withhold = event != "answer" && event != "refusal";
+    r.wire().setWithholdAnswers(withhold);
+    const ConsoleCommand command =
+        event == "refusal"
+            ? ConsoleCommand::reportMessage(ReportTarget::gift("tip_x"), ReportReason::spam)
+            : ConsoleCommand::announce("Hello");
+    const auto out = start(r.console->send(command));
+    QVERIFY(QTest::qWaitFor([&] { return r.wire().commands().size() == 2; }, 5000));
+    if (event == "drop")
+        r.wire().dropConnections();
+    if (event == "disconnect")
+        r.console->disconnectSession();
+    if (event == "session ends")
+        r.wire().pushConsole(kLive, {{"type", "session"},
+                                     {"cursor", r.cursor() + 1},
+                                     {"session", wireSession(r.h, kLive, {{"state", "ended"}})}});
+    QVERIFY(waitFor(out));
+    QCOMPARE(failure(*out), outcome);
+    r.wire().setWithholdAnswers(false);
+    settle(2 * int(timing.commandTimeout.count()));
+    QCOMPARE(r.console->pendingCount(), 0);
+    QCOMPARE(failure(*out), outcome);
+}
+
+void TestConsoleSocket::sendingWhileNotLiveFailsAtOnce() {
+    Rig r;
+    const auto closed = await(r.console->send(ConsoleCommand::resync()));
+    QCOMPARE(failure(closed), ConsoleSocket::kNotConnected);
+
+    r.h.server.failNextWithError("GET", consolePath(kLive), 100, 503, "unavailable", "Later.");
+    r.console->connectSession(kLive);
+    QVERIFY(waitForStatus(*r.console, Status::reconnecting));
+    const auto reconnecting = await(r.console->send(ConsoleCommand::resync()));
+    QCOMPARE(failure(reconnecting), ConsoleSocket::kNotConnected);
+    QCOMPARE(r.console->lastRef(), 0);
+}
+
+void TestConsoleSocket::disconnectClosesGoingAway() {
+    Rig r;
+    QVERIFY(r.connectLive());
+    r.wire().setWithholdAnswers(true);
+    const auto first = start(r.console->send(ConsoleCommand::announce("one")));
+    const auto second = start(r.console->send(ConsoleCommand::announce("two")));
+    QSignalSpy changed(r.console.get(), &ConsoleSocket::snapshotChanged);
+    r.console->disconnectSession();
+    QCOMPARE(r.console->status(), Status::closed);
+    QVERIFY(!r.console->snapshot());
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(waitFor(first) && waitFor(second));
+    QCOMPARE(failure(*first), ConsoleSocket::kClosed);
+    QCOMPARE(failure(*second), ConsoleSocket::kClosed);
+    QVERIFY(QTest::qWaitFor([&] { return !r.wire().closeCodes().isEmpty(); }, 5000));
+    QCOMPARE(r.wire().closeCodes().first(), 1001);
+
+    // Connecting again starts from nothing.
+    r.wire().setWithholdAnswers(false);
+    r.console->connectSession(kLive);
+    QCOMPARE(r.console->status(), Status::connecting);
+    QVERIFY(!r.console->snapshot());
+    QVERIFY(waitForStatus(*r.console, Status::live));
+    QCOMPARE(r.console->lastRef(), 2);
+}
+
+void TestConsoleSocket::endedSessionClosesNormallyForGood_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the performer ends it") << "command";
+    QTest::newRow("cancelled before any snapshot") << "no snapshot";
+}
+
+void TestConsoleSocket::endedSessionClosesNormallyForGood() {
+    QFETCH(QString, how);
+    Rig r;
+    if (how == "command") {
+        QVERIFY(r.connectLive());
+        const auto ended = await(r.console->send(ConsoleCommand::session(SessionAction::end)));
+        QVERIFY(ended.ok());
+    } else {
+        r.wire().setSnapshotOnConnect(false);
+        r.console->connectSession(kLive);
+        QVERIFY(QTest::qWaitFor([&] { return r.wire().openConnections(LiveFeeds::Feed::console); },
+                                5000));
+        r.wire().pushConsole(kLive,
+                             {{"type", "session"},
+                              {"cursor", 1},
+                              {"session", wireSession(r.h, kLive, {{"state", "cancelled"}})}});
+    }
+    QVERIFY(waitForStatus(*r.console, Status::closed));
+    QVERIFY(QTest::qWaitFor([&] { return !r.wire().closeCodes().isEmpty(); }, 5000));
+    QCOMPARE(r.wire().closeCodes().first(), 1000);
+    settle(4 * fastTiming().backoffLongest.count());
+    QCOMPARE(r.wire().connectionsOpened(LiveFeeds::Feed::console), 1);
+    QCOMPARE(r.console->status(), Status::closed);
+}
+
+void TestConsoleSocket::unansweredPingAbortsAndReconnects() {
+    LiveTiming timing = fastTiming();
+    timing.pingInterval = std::chrono::milliseconds(50);
+    timing.pongTimeout = std::chrono::milliseconds(150);
+    Rig r(timing);
+    QVERIFY(r.connectLive());
+    // Answered pings keep the connection.
+    settle(300);
+    QCOMPARE(r.wire().connectionsOpened(LiveFeeds::Feed::console), 1);
+
+    QSignalSpy waits(r.console.get(), &LiveSocket::reconnectScheduled);
+    r.wire().freezeConnections();
+    QVERIFY(waitForStatus(*r.console, Status::reconnecting));
+    QVERIFY(waitForStatus(*r.console, Status::live));
+    QCOMPARE(r.wire().connectionsOpened(LiveFeeds::Feed::console), 2);
+    QCOMPARE(waits.size(), 1);
+}
+
+void TestConsoleSocket::presenceIsForcedOnceAConnect() {
+    Rig r;
+    QVERIFY(r.connectLive());
+    QVERIFY(QTest::qWaitFor([&] { return r.presenceCommands() == 1; }, 5000));
+    r.console->markActive();
+    // A reconnect within the same run does not force it either.
+    r.wire().dropConnections();
+    QVERIFY(waitForStatus(*r.console, Status::reconnecting));
+    QVERIFY(waitForStatus(*r.console, Status::live));
+    r.console->markActive(true);
+    QVERIFY(QTest::qWaitFor([&] { return r.presenceCommands() == 2; }, 5000));
+    // A new connect forces it however recent the last one was.
+    r.console->disconnectSession();
+    QVERIFY(r.connectLive());
+    QVERIFY(QTest::qWaitFor([&] { return r.presenceCommands() == 3; }, 5000));
+    settle();
+    QCOMPARE(r.presenceCommands(), 3);
+
+    LiveTiming often = fastTiming();
+    often.presenceInterval = std::chrono::milliseconds(1);
+    Rig quick(often);
+    QVERIFY(quick.connectLive());
+    settle(10);
+    quick.console->markActive();
+    QVERIFY(QTest::qWaitFor([&] { return quick.presenceCommands() == 2; }, 5000));
+
+    // Not live: nothing goes out.
+    quick.console->disconnectSession();
+    quick.console->markActive(true);
+    settle();
+    QCOMPARE(quick.presenceCommands(), 2);
+}
+
+void TestConsoleSocket::openingGivesUpAfterItsTimeOut() {
+    SilentServer silent;
+    LiveTiming timing = fastTiming();
+    timing.openTimeout = std::chrono::milliseconds(100);
+    Rig r(timing);
+    QUrl base = r.h.server.baseUrl();
+    base.setPort(silent.serverPort());
+    APIClient api(base, AuthClient(r.h.server.baseUrl(), "vundel-app", &r.h.network), &r.h.network,
+                  &r.h.store, &r.h.cache, r.h.api->tokens());
+    ConsoleSocket console(&api, timing);
+    QSignalSpy waits(&console, &LiveSocket::reconnectScheduled);
+    console.connectSession(kLive);
+    QVERIFY(waits.wait(5000));
+    QCOMPARE(console.status(), Status::reconnecting);
+    console.disconnectSession();
+}
+
+void TestConsoleSocket::goingAwayEndsWaitingCommands() {
+    Rig r;
+    QVERIFY(r.connectLive());
+    r.wire().setWithholdAnswers(true);
+    const auto waiting = start(r.console->send(ConsoleCommand::announce("bye")));
+    QVERIFY(QTest::qWaitFor([&] { return r.wire().commands().size() == 2; }, 5000));
+    r.console.reset();
+    QVERIFY(waitFor(waiting));
+    QCOMPARE(failure(*waiting), ConsoleSocket::kClosed);
+    QVERIFY(QTest::qWaitFor([&] { return r.wire().openConnections(LiveFeeds::Feed::console) == 0; },
+                            5000));
+}
+
+QTEST_GUILESS_MAIN(TestConsoleSocket)
+#include "tst_console_socket.moc"

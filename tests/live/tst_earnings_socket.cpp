@@ -1,0 +1,309 @@
+// The earnings socket against the stand-in's earnings feed: what it shows before it
+// connects, what the snapshot and gift frames do to the balance and the recent gifts, which
+// gifts are news, the cap on the list, and when it gives up.
+
+#include "EarningsSocket.h"
+#include "LiveSupport.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace vundel;
+using namespace vundel::testing;
+using standin::Fixture;
+using standin::LiveFeeds;
+using Status = LiveSocket::Status;
+
+class TestEarningsSocket : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { settle(); }
+
+    void showsTheCacheBeforeItConnects();
+    void snapshotFillsAndIsCached();
+    void giftsAreNewsOnlyAfterTheSnapshot();
+    void reconnectSnapshotIsNotNews();
+    void giftFramesKeepTheNewestHundred();
+    void balanceFrames();
+    void framesItDoesNotReadChangeNothing_data();
+    void framesItDoesNotReadChangeNothing();
+    void startsOnceAndStopsQuietly();
+    void withoutTokensItClosesAtOnce();
+    void nothingIsAppliedAfterSignOut();
+};
+
+namespace {
+
+const QString kLive = QString::fromLatin1(Fixture::liveSession);
+
+struct Rig {
+    explicit Rig(bool signIn = true) {
+        if (signIn)
+            h.signIn();
+        make();
+    }
+    ~Rig() {
+        socket.reset();
+        settle();
+    }
+    void make() {
+        socket = std::make_unique<EarningsSocket>(h.api.get(), fastTiming());
+        socket->setOnGift([this](const ConsoleTip& gift) { news.append(gift.id); });
+    }
+    bool startLive() {
+        socket->start();
+        return waitForStatus(*socket, Status::live);
+    }
+    LiveFeeds& wire() { return h.server.feeds(); }
+    /// A gift in the stand-in's state, not yet on the wire.
+    QJsonObject gift(const QString& username = "fan", qint64 amount = 1000) {
+        return h.server.state().addTip(kLive, "acc_" + username, username, amount, {});
+    }
+    void pushGift(const QJsonObject& gift) {
+        wire().pushEarnings(
+            {{"type", "gift"}, {"gift", gift}, {"earnings", h.server.state().earnings}});
+    }
+    void pushSnapshot(const QJsonArray& gifts) {
+        wire().pushEarnings(
+            {{"type", "snapshot"}, {"earnings", h.server.state().earnings}, {"gifts", gifts}});
+    }
+    QStringList giftIds() const {
+        QStringList ids;
+        for (const ConsoleTip& g : socket->gifts().value_or(QList<ConsoleTip>()))
+            ids << g.id;
+        return ids;
+    }
+    Earnings serverEarnings() { return json::decodeValue<Earnings>(h.server.state().earnings); }
+
+    ClientHarness h;
+    std::unique_ptr<EarningsSocket> socket;
+    QStringList news;
+};
+
+ConsoleTip cachedGift(const QString& id) {
+    ConsoleTip tip;
+    tip.id = id;
+    tip.senderAccountId = "acc_1";
+    tip.username = "cached";
+    tip.amountMinor = 500;
+    tip.netMinor = 450;
+    tip.feeMinor = 50;
+    tip.currency = "RWF";
+    tip.confirmedAt = QDateTime(QDate(2025, 1, 1), QTime(12, 0), Qt::UTC);
+    return tip;
+}
+
+} // namespace
+
+void TestEarningsSocket::showsTheCacheBeforeItConnects() {
+    ClientHarness h;
+    h.signIn();
+    Earnings cached;
+    cached.currency = "RWF";
+    cached.availableMinor = 4200;
+    h.cache.write("earnings", cached);
+    h.cache.write("gifts", QList<ConsoleTip>{cachedGift("tip_a"), cachedGift("tip_b")});
+
+    EarningsSocket socket(h.api.get(), fastTiming());
+    QCOMPARE(socket.earnings(), std::optional<Earnings>(cached));
+    QVERIFY(socket.gifts());
+    QCOMPARE(socket.gifts()->size(), 2);
+    QCOMPARE(socket.status(), Status::closed);
+    QCOMPARE(h.requestCount("GET", kEarningsPath), 0);
+
+    ClientHarness empty;
+    EarningsSocket nothing(empty.api.get(), fastTiming());
+    QVERIFY(!nothing.earnings());
+    QVERIFY(!nothing.gifts());
+}
+
+void TestEarningsSocket::snapshotFillsAndIsCached() {
+    Rig r;
+    QSignalSpy statuses(r.socket.get(), &LiveSocket::statusChanged);
+    QVERIFY(r.startLive());
+    QCOMPARE(statuses.size(), 2);
+    QCOMPARE(r.socket->earnings(), std::optional<Earnings>(r.serverEarnings()));
+    const QJsonArray sent = r.h.server.state().recentGifts(50);
+    QCOMPARE(r.socket->gifts()->size(), sent.size());
+    QCOMPARE(r.giftIds().first(), sent.first().toObject().value("id").toString());
+    QVERIFY(r.news.isEmpty());
+
+    const auto auth = r.h.server.requestsTo("GET", kEarningsPath).first().header("Authorization");
+    QCOMPARE(auth, "Bearer " + r.h.api->tokens()->accessToken.toUtf8());
+
+    // On disk too: a cache opened afresh reads the same.
+    DataCache reopened(r.h.cache.directory());
+    QCOMPARE(reopened.read<Earnings>("earnings"), r.socket->earnings());
+    QCOMPARE(reopened.read<QList<ConsoleTip>>("gifts")->size(), sent.size());
+}
+
+void TestEarningsSocket::giftsAreNewsOnlyAfterTheSnapshot() {
+    Rig r;
+    r.wire().setSnapshotOnConnect(false);
+    r.socket->start();
+    QVERIFY(
+        QTest::qWaitFor([&] { return r.wire().openConnections(LiveFeeds::Feed::earnings); }, 5000));
+
+    const QJsonObject early = r.gift("early", 2000);
+    r.pushGift(early);
+    QVERIFY(
+        QTest::qWaitFor([&] { return r.giftIds() == QStringList{early["id"].toString()}; }, 5000));
+    QCOMPARE(r.socket->earnings(), std::optional<Earnings>(r.serverEarnings()));
+    QCOMPARE(r.socket->status(), Status::connecting);
+    QVERIFY(r.news.isEmpty());
+
+    const QJsonObject older = r.gift("older", 500);
+    r.pushSnapshot({early, older});
+    QVERIFY(waitForStatus(*r.socket, Status::live));
+
+    // A repeat replaces its entry where it stands; only a new gift is news.
+    QJsonObject repeat = older;
+    repeat.insert("username", "older.renamed");
+    r.pushGift(repeat);
+    const QJsonObject fresh = r.gift("fresh", 1000);
+    r.pushGift(fresh);
+    QVERIFY(QTest::qWaitFor([&] { return r.giftIds().size() == 3; }, 5000));
+    QCOMPARE(r.giftIds(),
+             QStringList({fresh["id"].toString(), early["id"].toString(), older["id"].toString()}));
+    QCOMPARE(r.socket->gifts()->at(2).username, QString("older.renamed"));
+    QCOMPARE(r.news, QStringList{fresh["id"].toString()});
+    QCOMPARE(r.h.cache.read<QList<ConsoleTip>>("gifts")->size(), 3);
+}
+
+void TestEarningsSocket::reconnectSnapshotIsNotNews() {
+    Rig r;
+    QVERIFY(r.startLive());
+    const QJsonObject whileAway = r.gift("away");
+    r.wire().dropConnections();
+    QVERIFY(waitForStatus(*r.socket, Status::reconnecting));
+    QVERIFY(waitForStatus(*r.socket, Status::live));
+    QCOMPARE(r.giftIds().first(), whileAway["id"].toString());
+    QVERIFY(r.news.isEmpty());
+    const QJsonObject after = r.gift("after");
+    r.pushGift(after);
+    QVERIFY(QTest::qWaitFor([&] { return r.news.size() == 1; }, 5000));
+}
+
+void TestEarningsSocket::giftFramesKeepTheNewestHundred() {
+    Rig r;
+    QVERIFY(r.startLive());
+    r.pushSnapshot({});
+    QVERIFY(QTest::qWaitFor([&] { return r.giftIds().isEmpty(); }, 5000));
+    QList<QJsonObject> sent;
+    for (int i = 0; i < 101; ++i) {
+        sent.append(r.gift(QString("fan%1").arg(i)));
+        r.pushGift(sent.last());
+    }
+    QVERIFY(QTest::qWaitFor([&] { return r.news.size() == 101; }, 10000));
+    QCOMPARE(r.socket->gifts()->size(), EarningsSocket::kGiftLimit);
+    QCOMPARE(r.giftIds().first(), sent.last()["id"].toString());
+    QCOMPARE(r.giftIds().last(), sent[1]["id"].toString());
+
+    QJsonArray many;
+    for (int i = 0; i < 150; ++i)
+        many.append(sent[i % 101]);
+    r.pushSnapshot(many);
+    QVERIFY(QTest::qWaitFor([&] { return r.socket->gifts()->size() == 150; }, 5000));
+}
+
+void TestEarningsSocket::balanceFrames() {
+    Rig r;
+    QVERIFY(r.startLive());
+    QJsonObject earnings = r.h.server.state().earnings;
+    earnings.insert("available_minor", 1);
+    earnings.insert("payout_phone_masked", "+250 78• ••• 999");
+    QSignalSpy changed(r.socket.get(), &EarningsSocket::earningsChanged);
+    r.wire().pushEarnings({{"type", "earnings"}, {"earnings", earnings}});
+    QVERIFY(changed.wait(5000));
+    QCOMPARE(r.socket->earnings()->availableMinor, 1);
+    QCOMPARE(r.h.cache.read<Earnings>("earnings"), r.socket->earnings());
+    // The same balance again tells nobody.
+    r.wire().pushEarnings({{"type", "earnings"}, {"earnings", earnings}});
+    settle();
+    QCOMPARE(changed.size(), 1);
+}
+
+void TestEarningsSocket::framesItDoesNotReadChangeNothing_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("other case") << R"({"type":"Snapshot","earnings":{},"gifts":[]})";
+    QTest::newRow("a console kind") << R"({"type":"tip"})";
+    QTest::newRow("gift without earnings") << R"({"type":"gift","gift":{"id":"x"}})";
+    QTest::newRow("not JSON") << "gift!";
+    QTest::newRow("no type") << R"({"earnings":{}})";
+}
+
+void TestEarningsSocket::framesItDoesNotReadChangeNothing() {
+    QFETCH(QString, text);
+    Rig r;
+    QVERIFY(r.startLive());
+    QSignalSpy earnings(r.socket.get(), &EarningsSocket::earningsChanged);
+    QSignalSpy gifts(r.socket.get(), &EarningsSocket::giftsChanged);
+    r.wire().pushEarningsText(text);
+    // A frame it does read, after: the one change seen is this one.
+    QJsonObject marker = r.h.server.state().earnings;
+    marker.insert("available_minor", 7);
+    r.wire().pushEarnings({{"type", "earnings"}, {"earnings", marker}});
+    QVERIFY(earnings.wait(5000));
+    QCOMPARE(earnings.size(), 1);
+    QCOMPARE(r.socket->earnings()->availableMinor, 7);
+    QCOMPARE(gifts.size(), 0);
+    QCOMPARE(r.socket->status(), Status::live);
+}
+
+void TestEarningsSocket::startsOnceAndStopsQuietly() {
+    Rig r;
+    r.socket->start();
+    r.socket->start();
+    QVERIFY(waitForStatus(*r.socket, Status::live));
+    QCOMPARE(r.wire().connectionsOpened(LiveFeeds::Feed::earnings), 1);
+    const auto earnings = r.socket->earnings();
+
+    QSignalSpy statuses(r.socket.get(), &LiveSocket::statusChanged);
+    r.socket->stop();
+    QCOMPARE(r.socket->status(), Status::closed);
+    QVERIFY(QTest::qWaitFor([&] { return !r.wire().closeCodes().isEmpty(); }, 5000));
+    QCOMPARE(r.wire().closeCodes().first(), 1001);
+    r.socket->stop();
+    QCOMPARE(statuses.size(), 1);
+    QCOMPARE(r.socket->earnings(), earnings);
+    QVERIFY(r.socket->gifts());
+
+    // A later start connects again.
+    QVERIFY(r.startLive());
+    QCOMPARE(r.wire().connectionsOpened(LiveFeeds::Feed::earnings), 2);
+}
+
+void TestEarningsSocket::withoutTokensItClosesAtOnce() {
+    Rig r(false);
+    QSignalSpy statuses(r.socket.get(), &LiveSocket::statusChanged);
+    r.socket->start();
+    QVERIFY(waitForStatus(*r.socket, Status::closed));
+    QCOMPARE(statuses.size(), 2);
+    QCOMPARE(statuses[0][0].value<Status>(), Status::connecting);
+    settle(4 * fastTiming().backoffLongest.count());
+    QCOMPARE(r.h.requestCount("GET", kEarningsPath), 0);
+
+    // Closed for good, until the next start.
+    r.h.signIn();
+    QVERIFY(r.startLive());
+}
+
+void TestEarningsSocket::nothingIsAppliedAfterSignOut() {
+    Rig r;
+    QVERIFY(r.startLive());
+    const auto before = r.socket->earnings();
+    r.h.api->clearSession();
+    r.pushGift(r.gift("late", 9000));
+    QVERIFY(waitForStatus(*r.socket, Status::closed));
+    QCOMPARE(r.socket->earnings(), before);
+    QVERIFY(r.news.isEmpty());
+    QVERIFY(!r.h.cache.read<Earnings>("earnings"));
+    QVERIFY(!r.h.cache.read<QList<ConsoleTip>>("gifts"));
+}
+
+QTEST_GUILESS_MAIN(TestEarningsSocket)
+#include "tst_earnings_socket.moc"
