@@ -28,7 +28,8 @@ QCoro::Task<QByteArray> send(QNetworkAccessManager* session, QNetworkRequest req
                                 : session->sendCustomRequest(request, method);
     if (CancelState* notifier = cancel.notifier())
         QObject::connect(notifier, &CancelState::cancelled, reply, &QNetworkReply::abort);
-    co_await reply;
+    if (!co_await replyFinished(reply))
+        throw Cancellation();
     reply->deleteLater();
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -1,6 +1,7 @@
 #include "AuthClient.h"
 
 #include "APIError.h"
+#include "Cancellation.h"
 #include "UrlPath.h"
 
 #include <QJsonDocument>
@@ -130,7 +131,8 @@ QCoro::Task<QByteArray> AuthClient::post(QString path, QMap<QString, QString> bo
     // Nothing of `this` is touched after the wait: the client may be gone.
     QNetworkReply* reply =
         m_session->post(request, QJsonDocument(object).toJson(QJsonDocument::Compact));
-    co_await reply;
+    if (!co_await replyFinished(reply))
+        throw APIError(0, std::nullopt, messages::kCantReach);
     reply->deleteLater();
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -101,3 +101,22 @@ QCoro::Task<void> waitForSignal(Sender* sender, Signal signal, CancelToken cance
 }
 
 } // namespace vundel
+
+#include <QNetworkReply>
+
+namespace vundel {
+
+/// Waits for the reply to finish. False when it was destroyed first (its
+/// access manager went away): a bare wait on it would never end.
+inline QCoro::Task<bool> replyFinished(QNetworkReply* reply) {
+    if (reply->isFinished())
+        co_return true;
+    QPointer<QNetworkReply> alive(reply);
+    SignalRace race;
+    QObject::connect(reply, &QNetworkReply::finished, &race, &SignalRace::fire);
+    QObject::connect(reply, &QObject::destroyed, &race, &SignalRace::fire);
+    co_await qCoro(&race, &SignalRace::fired);
+    co_return !alive.isNull();
+}
+
+} // namespace vundel

@@ -174,6 +174,7 @@ private slots:
         QCOMPARE(footer->shownName(), "Keza Uwase");
         QCOMPARE(footer->shownCode(), "K7Q 2ZD");
 
+        f.auth->setState(AuthModel::State::ready());
         footer->askToSignOut();
         QMessageBox* box = footer->signOutConfirmation();
         QVERIFY(box);
