@@ -13,8 +13,8 @@ constexpr std::chrono::seconds kCloseGrace(5);
 
 SocketConnection::SocketConnection(const LiveTiming& timing, QObject* parent)
     : QObject(parent), m_timing(timing) {
-    for (QTimer* timer : {&m_openTimer, &m_pingTimer, &m_pongTimer})
-        timer->setSingleShot(true);
+    m_openTimer.setSingleShot(true);
+    m_pongTimer.setSingleShot(true);
     connect(&m_openTimer, &QTimer::timeout, this, &SocketConnection::abort);
     connect(&m_pingTimer, &QTimer::timeout, this, &SocketConnection::ping);
     // An unanswered ping means a dead connection.
@@ -27,11 +27,12 @@ SocketConnection::SocketConnection(const LiveTiming& timing, QObject* parent)
         m_texts.append(text);
         emit changed();
     });
-    connect(&m_socket, &QWebSocket::pong, this, [this] {
-        m_pongTimer.stop();
-        if (m_open && !m_ended)
-            m_pingTimer.start(m_timing.pingInterval);
-    });
+    connect(&m_socket, &QWebSocket::pong, this, [this] { m_pongTimer.stop(); });
+}
+
+SocketConnection::~SocketConnection() {
+    // The socket reports its own end while it goes; nobody here is left to hear it.
+    m_socket.disconnect(this);
 }
 
 void SocketConnection::open(const QUrl& url, const QString& accessToken) {
@@ -61,6 +62,9 @@ void SocketConnection::ended() {
 }
 
 void SocketConnection::ping() {
+    // The last ping is still out: its own deadline decides.
+    if (m_pongTimer.isActive())
+        return;
     if (m_socket.state() != QAbstractSocket::ConnectedState) {
         abort();
         return;

@@ -19,6 +19,7 @@ class SocketConnection : public QObject {
 
 public:
     SocketConnection(const LiveTiming& timing, QObject* parent);
+    ~SocketConnection() override;
 
     void open(const QUrl& url, const QString& accessToken);
     bool isOpen() const { return m_open; }

@@ -358,6 +358,8 @@ void TestLiveStore::giftsFromEitherSocketReachTheStore() {
     QVERIFY(r.refresh());
     QVERIFY(waitForStatus(*r.store->console(), Status::live));
     const int reloadsBefore = r.h.requestCount("GET", kBalancePath);
+    // A song request is no gift.
+    r.wire().sendRequest(kLive, "acc_fan_new", "newfan", "Malaika", "Miriam Makeba");
     r.wire().sendTip(kLive, "acc_fan_new", "newfan", 2000, "Bravo");
     QVERIFY(QTest::qWaitFor([&] { return r.store->notice().has_value(); }, 5000));
     QCOMPARE(r.store->notice()->title, QString("New gift: 1,800 RWF"));
