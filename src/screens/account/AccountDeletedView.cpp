@@ -14,8 +14,9 @@ QString AccountDeletedView::exportSentence(const std::optional<QString>& exportE
         return QStringLiteral("We\u2019re emailing a copy of your data to %1 as CSV files. It can "
                               "take a few minutes to arrive.")
             .arg(*exportEmail);
-    return QStringLiteral("You can\u2019t use VUNDEL with this account any more. If you didn\u2019t "
-                          "delete it, contact VUNDEL support.");
+    return QStringLiteral(
+        "You can\u2019t use VUNDEL with this account any more. If you didn\u2019t "
+        "delete it, contact VUNDEL support.");
 }
 
 } // namespace vundel

@@ -29,9 +29,15 @@ Node textNode(QString text) {
 }
 
 // The start and the end of the text count as white space.
-bool isSpace(QChar c) { return c.isNull() || c.isSpace(); }
-bool isPunctuation(QChar c) { return c.isPunct() || c.isSymbol(); }
-bool isAsciiPunctuation(QChar c) { return c.unicode() < 128 && c.isPrint() && isPunctuation(c); }
+bool isSpace(QChar c) {
+    return c.isNull() || c.isSpace();
+}
+bool isPunctuation(QChar c) {
+    return c.isPunct() || c.isSymbol();
+}
+bool isAsciiPunctuation(QChar c) {
+    return c.unicode() < 128 && c.isPrint() && isPunctuation(c);
+}
 
 class Parser {
 public:
@@ -152,8 +158,8 @@ private:
     bool autolink() {
         qsizetype j = m_i + 1;
         qsizetype schemeLength = 0;
-        while (j < m_s.size() && (m_s[j].isLetterOrNumber() || m_s[j] == u'+' ||
-                                  m_s[j] == u'.' || m_s[j] == u'-') &&
+        while (j < m_s.size() &&
+               (m_s[j].isLetterOrNumber() || m_s[j] == u'+' || m_s[j] == u'.' || m_s[j] == u'-') &&
                m_s[j].unicode() < 128) {
             ++j;
             ++schemeLength;

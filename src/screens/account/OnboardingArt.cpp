@@ -17,7 +17,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double frac(double v) { return v - std::floor(v); }
+double frac(double v) {
+    return v - std::floor(v);
+}
 
 QPainterPath circle(QPointF centre, qreal radius) {
     QPainterPath path;
@@ -91,11 +93,12 @@ void drawGoLive(Scene& s, double t) {
     static constexpr std::array<double, 15> heights = {70, 105, 140, 90, 122, 98,  74, 60,
                                                        78, 102, 128, 88, 144, 100, 68};
     const std::array<const QColor*, 15> colours = {
-        &P::darkestRed(), &P::darkRed(), &P::deepRed(),    &P::darkRed(), &P::darkestRed(),
-        &P::deepRed(),    &P::darkRed(), &P::red(),        &P::darkRed(), &P::deepRed(),
-        &P::darkestRed(), &P::darkRed(), &P::deepRed(),    &P::darkRed(), &P::darkestRed()};
+        &P::darkestRed(), &P::darkRed(), &P::deepRed(), &P::darkRed(), &P::darkestRed(),
+        &P::deepRed(),    &P::darkRed(), &P::red(),     &P::darkRed(), &P::deepRed(),
+        &P::darkestRed(), &P::darkRed(), &P::deepRed(), &P::darkRed(), &P::darkestRed()};
     for (int i = 0; i < 15; ++i) {
-        const double g = heights[i] * (0.72 + 0.28 * std::sin(1.3 * i + (1.6 + 0.35 * (i % 4)) * t));
+        const double g =
+            heights[i] * (0.72 + 0.28 * std::sin(1.3 * i + (1.6 + 0.35 * (i % 4)) * t));
         // The lower end reaches below the box and is clipped away.
         s.fill(roundedRect(4 + 26 * i, 440 - g, 18, g + 20, 9), *colours[i]);
     }

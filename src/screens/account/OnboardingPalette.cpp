@@ -3,7 +3,9 @@
 namespace vundel {
 
 namespace {
-QColor rgb(float r, float g, float b) { return QColor::fromRgbF(r, g, b, 1.0f); }
+QColor rgb(float r, float g, float b) {
+    return QColor::fromRgbF(r, g, b, 1.0f);
+}
 } // namespace
 
 const QColor& OnboardingPalette::night() {

@@ -121,9 +121,13 @@ OnboardingPanel::OnboardingPanel(QWidget* parent, int advanceIntervalMs) : QWidg
     showPage(0, 0);
 }
 
-void OnboardingPanel::setPage(int index) { showPage(index, 0); }
+void OnboardingPanel::setPage(int index) {
+    showPage(index, 0);
+}
 
-void OnboardingPanel::advance() { showPage(m_page + 1, 0); }
+void OnboardingPanel::advance() {
+    showPage(m_page + 1, 0);
+}
 
 void OnboardingPanel::showPage(int index, int fadeMs) {
     const int count = int(pages().size());

@@ -22,6 +22,8 @@ public:
     /// The description's last sentence, for the profile's e-mail when it has one.
     static QString emailSentence(const std::optional<QString>& email);
     int recheckInterval() const { return m_timer.interval(); }
+    /// A check is due: the screen is shown and its interval runs.
+    bool isRechecking() const { return m_timer.isActive(); }
     /// Checks finished since the screen was made.
     int recheckCount() const { return m_rechecks; }
 

@@ -4,6 +4,7 @@
 #include "BrandHeader.h"
 #include "Card.h"
 #include "DataCache.h"
+#include "DefaultAction.h"
 #include "Divider.h"
 #include "ErrorText.h"
 #include "LoadView.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBoundaryFinder>
@@ -102,6 +104,18 @@ QWidget* section(QWidget* rows, const QString& header = {}, QWidget* below = nul
     return box;
 }
 
+// One label column for every group, so the fields line up down the form.
+// A label is level with a one-line field, or with the first line of a taller one.
+QLabel* addRow(QFormLayout* form, const QString& label, QWidget* field) {
+    auto* name = new QLabel(label);
+    name->setMinimumWidth(
+        name->fontMetrics().horizontalAdvance(QStringLiteral("Mobile money number")) + 8);
+    name->setMinimumHeight(28);
+    name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    form->addRow(name, field);
+    return name;
+}
+
 QFormLayout* formRows(QWidget* host) {
     auto* form = new QFormLayout(host);
     form->setContentsMargins(0, 0, 0, 0);
@@ -116,9 +130,9 @@ QFormLayout* formRows(QWidget* host) {
 
 RegisterView::RegisterView(const AccountContext& context, QWidget* parent)
     : QWidget(parent), m_auth(context.auth),
-      m_cache(context.cache ? context.cache
-                            : (context.auth && context.auth->api() ? context.auth->api()->cache()
-                                                                   : nullptr)),
+      m_cache(context.cache
+                  ? context.cache
+                  : (context.auth && context.auth->api() ? context.auth->api()->cache() : nullptr)),
       m_openUrl(context.opener()),
       m_categories(m_cache ? cachedLoadable<QList<BusinessCategory>>(*m_cache, kCategoriesKey)
                            : Loadable<QList<BusinessCategory>>::loading()) {
@@ -130,9 +144,9 @@ RegisterView::RegisterView(const AccountContext& context, QWidget* parent)
     introLayout->setContentsMargins(0, 0, 0, 0);
     introLayout->setSpacing(4);
     introLayout->addWidget(new BrandHeader);
-    auto* why = new StyledLabel(
-        QStringLiteral("Your name is what fans see when they scan your QR code."),
-        TextStyle::body, Theme::Ink::secondary);
+    auto* why =
+        new StyledLabel(QStringLiteral("Your name is what fans see when they scan your QR code."),
+                        TextStyle::body, Theme::Ink::secondary);
     why->setAlignment(Qt::AlignHCenter);
     why->setWordWrap(true);
     introLayout->addWidget(why);
@@ -140,8 +154,9 @@ RegisterView::RegisterView(const AccountContext& context, QWidget* parent)
 
     m_fullName = textField(QStringLiteral("Full legal name"));
     auto* nameRows = new QWidget;
-    formRows(nameRows)->addRow(QStringLiteral("Full legal name"), m_fullName);
-    page->addWidget(section(nameRows, {}, footer(QStringLiteral("Used for payouts. Not shown to fans."))));
+    addRow(formRows(nameRows), QStringLiteral("Full legal name"), m_fullName);
+    page->addWidget(
+        section(nameRows, {}, footer(QStringLiteral("Used for payouts. Not shown to fans."))));
 
     m_stageName = textField(QStringLiteral("Name fans see"));
     m_email = textField(QStringLiteral("Email"));
@@ -149,15 +164,15 @@ RegisterView::RegisterView(const AccountContext& context, QWidget* parent)
                                  Qt::ImhNoPredictiveText);
     auto* publicRows = new QWidget;
     QFormLayout* publicForm = formRows(publicRows);
-    publicForm->addRow(QStringLiteral("Name fans see"), m_stageName);
-    publicForm->addRow(QStringLiteral("Email"), m_email);
+    addRow(publicForm, QStringLiteral("Name fans see"), m_stageName);
+    addRow(publicForm, QStringLiteral("Email"), m_email);
     page->addWidget(section(publicRows));
 
     m_phone = textField(QStringLiteral("Mobile money number"));
     m_phone->setPlaceholderText(QStringLiteral("07XXXXXXXX"));
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     auto* phoneRows = new QWidget;
-    formRows(phoneRows)->addRow(QStringLiteral("Mobile money number"), m_phone);
+    addRow(formRows(phoneRows), QStringLiteral("Mobile money number"), m_phone);
     page->addWidget(section(
         phoneRows, {}, footer(QStringLiteral("Rwandan MTN or Airtel number, e.g. 0781234567."))));
 
@@ -165,14 +180,16 @@ RegisterView::RegisterView(const AccountContext& context, QWidget* parent)
     m_typePicker->setAccessibleName(QStringLiteral("Business type"));
     m_typePicker->setMinimumHeight(28);
     auto* typeRows = new QWidget;
-    formRows(typeRows)->addRow(QStringLiteral("Business type"), m_typePicker);
+    addRow(formRows(typeRows), QStringLiteral("Business type"), m_typePicker);
     m_categoriesView = new LoadView(new Skeleton(Skeleton::Shape::field()), typeRows);
     m_bio = new QPlainTextEdit;
     m_bio->setPlaceholderText(QStringLiteral("Optional"));
     m_bio->setAccessibleName(QStringLiteral("Bio"));
     m_bio->setTabChangesFocus(true);
     auto* bioRows = new QWidget;
-    formRows(bioRows)->addRow(QStringLiteral("Bio"), m_bio);
+    QLabel* bioLabel = addRow(formRows(bioRows), QStringLiteral("Bio"), m_bio);
+    bioLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    bioLabel->setContentsMargins(0, 5, 0, 0);
     auto* typeAndBio = new QWidget;
     auto* typeAndBioLayout = new QVBoxLayout(typeAndBio);
     typeAndBioLayout->setContentsMargins(0, 0, 0, 0);
@@ -212,7 +229,7 @@ RegisterView::RegisterView(const AccountContext& context, QWidget* parent)
 
     m_signOut = rowButton(QStringLiteral("Sign out"), false);
     m_submit = rowButton(QStringLiteral("Create business account"), true);
-    m_submit->setDefault(true);
+    setDefaultAction(this, m_submit);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(16, 16, 16, 16);
     row->addWidget(m_signOut);
@@ -285,7 +302,9 @@ RegistrationFields RegisterView::fields() const {
     return f;
 }
 
-QString RegisterView::errorMessage() const { return m_error->message(); }
+QString RegisterView::errorMessage() const {
+    return m_error->message();
+}
 
 QCoro::Task<void> RegisterView::loadCategories() {
     const ScreenLife::Guard guard = m_life.guard();
@@ -293,9 +312,8 @@ QCoro::Task<void> RegisterView::loadCategories() {
     if (!api)
         co_return;
     const std::optional<QString> key = kCategoriesKey;
-    Loadable<QList<BusinessCategory>> result =
-        co_await refreshLoadable<QList<BusinessCategory>>(
-            m_categories, key, api->fetchBusinessCategories(m_life.token()), m_cache, api);
+    Loadable<QList<BusinessCategory>> result = co_await refreshLoadable<QList<BusinessCategory>>(
+        m_categories, key, api->fetchBusinessCategories(m_life.token()), m_cache, api);
     if (!guard)
         co_return;
     setCategories(result);
@@ -391,7 +409,9 @@ void RegisterView::showTerms() {
     emit termsShown(sheet);
 }
 
-void RegisterView::setAccepted(bool accepted) { m_accept->setChecked(accepted); }
+void RegisterView::setAccepted(bool accepted) {
+    m_accept->setChecked(accepted);
+}
 
 void RegisterView::chooseType(const QString& slug) {
     const QList<BusinessCategory>* list = m_categories.value();

@@ -2,6 +2,7 @@
 
 #include "AuthModel.h"
 #include "BrandHeader.h"
+#include "DefaultAction.h"
 #include "ErrorText.h"
 #include "StyledLabel.h"
 #include "TextFormatting.h"
@@ -73,8 +74,7 @@ SignInForm::SignInForm(const AccountContext& context, QWidget* parent)
     m_mainButton = new WideLabel(QString());
     m_mainButton->setProminent(true);
     m_mainButton->setControlSize(WideLabel::ControlSize::large);
-    m_mainButton->setAutoDefault(true);
-    m_mainButton->setDefault(true);
+    setDefaultAction(this, m_mainButton);
 
     m_linkRow = new QWidget;
     auto* links = new QHBoxLayout(m_linkRow);
@@ -98,8 +98,8 @@ SignInForm::SignInForm(const AccountContext& context, QWidget* parent)
     layout->addStretch(1);
 
     connect(m_emailField, &QLineEdit::textChanged, this, &SignInForm::updateControls);
-    // Return in the e-mail field sends the code; the button's own Return does
-    // the same, and the busy flag lets only the first of them through.
+    // Return in the e-mail field sends the code; the form's Return does the
+    // same, and the busy flag lets only the first of them through.
     connect(m_emailField, &QLineEdit::returnPressed, this, [this] { sendCode(); });
     connect(m_codeField, &QLineEdit::textChanged, this, &SignInForm::filterCode);
     connect(m_codeField, &QLineEdit::returnPressed, this, [this] { verify(); });
@@ -110,17 +110,29 @@ SignInForm::SignInForm(const AccountContext& context, QWidget* parent)
     setCodeSent(false);
 }
 
-QString SignInForm::email() const { return m_emailField->text(); }
+QString SignInForm::email() const {
+    return m_emailField->text();
+}
 
-QString SignInForm::code() const { return m_codeField->text(); }
+QString SignInForm::code() const {
+    return m_codeField->text();
+}
 
-QString SignInForm::errorMessage() const { return m_error->message(); }
+QString SignInForm::errorMessage() const {
+    return m_error->message();
+}
 
-QLabel* SignInForm::titleLabel() const { return m_title; }
+QLabel* SignInForm::titleLabel() const {
+    return m_title;
+}
 
-QLabel* SignInForm::hintLabel() const { return m_codeSent ? m_codeHint : m_emailHint; }
+QLabel* SignInForm::hintLabel() const {
+    return m_codeSent ? m_codeHint : m_emailHint;
+}
 
-QPushButton* SignInForm::mainButton() const { return m_mainButton; }
+QPushButton* SignInForm::mainButton() const {
+    return m_mainButton;
+}
 
 QString SignInForm::filteredCode(const QString& text) {
     QString digits;
@@ -204,7 +216,9 @@ void SignInForm::useAnotherEmail() {
     setFocusField(Field::email);
 }
 
-void SignInForm::requestNewCode() { sendCode(); }
+void SignInForm::requestNewCode() {
+    sendCode();
+}
 
 void SignInForm::filterCode() {
     const QString typed = m_codeField->text();
@@ -237,8 +251,8 @@ void SignInForm::setCodeSent(bool codeSent) {
     m_emailHint->setVisible(!codeSent);
     m_codeField->setVisible(codeSent);
     m_codeHint->setVisible(codeSent);
-    m_codeHint->setText(QStringLiteral("We sent a 6-digit code to %1.")
-                            .arg(trimmedSpacesAndTabs(email())));
+    m_codeHint->setText(
+        QStringLiteral("We sent a 6-digit code to %1.").arg(trimmedSpacesAndTabs(email())));
     m_linkRow->setVisible(codeSent);
     updateControls();
     if (changed)

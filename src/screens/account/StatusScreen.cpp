@@ -18,9 +18,13 @@ StatusScreen::StatusScreen(const AccountContext& context, const QString& title,
     layout->addWidget(m_panel);
 }
 
-QString StatusScreen::title() const { return m_panel->title(); }
+QString StatusScreen::title() const {
+    return m_panel->title();
+}
 
-QString StatusScreen::description() const { return m_panel->description(); }
+QString StatusScreen::description() const {
+    return m_panel->description();
+}
 
 void StatusScreen::setDescription(const QString& description) {
     m_panel->setDescription(description);

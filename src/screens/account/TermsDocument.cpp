@@ -80,7 +80,8 @@ QList<TermsBlock> TermsDocument::blocks(const QString& markdown) {
 }
 
 TermsDocument::TermsDocument(const PerformerTerms& terms, UrlOpener openUrl, QWidget* parent)
-    : QWidget(parent), m_terms(terms), m_openUrl(openUrl ? std::move(openUrl) : desktopUrlOpener()) {
+    : QWidget(parent), m_terms(terms),
+      m_openUrl(openUrl ? std::move(openUrl) : desktopUrlOpener()) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
@@ -89,7 +90,6 @@ TermsDocument::TermsDocument(const PerformerTerms& terms, UrlOpener openUrl, QWi
         row->setWordWrap(true);
         row->setFont(Theme::font(b.heading ? TextStyle::headline : TextStyle::body));
         row->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
         if (b.plain) {
             row->setTextFormat(Qt::PlainText);
             row->setText(b.text());

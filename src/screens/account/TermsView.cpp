@@ -1,6 +1,7 @@
 #include "TermsView.h"
 
 #include "AuthModel.h"
+#include "DefaultAction.h"
 #include "Divider.h"
 #include "ErrorText.h"
 #include "LoadView.h"
@@ -55,7 +56,7 @@ TermsView::TermsView(const AccountContext& context, QWidget* parent)
     m_error = new ErrorText;
     m_signOut = rowButton(QStringLiteral("Sign out"), false);
     m_agree = rowButton(QStringLiteral("I agree"), true);
-    m_agree->setDefault(true);
+    setDefaultAction(this, m_agree);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(16, 16, 16, 16);
     row->addWidget(m_error, 1);
@@ -80,9 +81,13 @@ TermsView::TermsView(const AccountContext& context, QWidget* parent)
     setTerms(m_terms);
 }
 
-QString TermsView::errorMessage() const { return m_error->message(); }
+QString TermsView::errorMessage() const {
+    return m_error->message();
+}
 
-QString TermsView::title() const { return m_title->text(); }
+QString TermsView::title() const {
+    return m_title->text();
+}
 
 QCoro::Task<void> TermsView::load() {
     const ScreenLife::Guard guard = m_life.guard();
@@ -181,7 +186,9 @@ void TermsView::updateTitle() {
                                     : QStringLiteral("Business terms"));
 }
 
-void TermsView::updateControls() { m_agree->setEnabled(m_terms.isLoaded() && !m_busy); }
+void TermsView::updateControls() {
+    m_agree->setEnabled(m_terms.isLoaded() && !m_busy);
+}
 
 void TermsView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

@@ -1,0 +1,168 @@
+// Every account screen drawn at the main window's size into PNG files under
+// the build folder, for people to look at.
+
+#include "AccountDeletedView.h"
+#include "AccountTestKit.h"
+#include "OnboardingPanel.h"
+#include "PendingView.h"
+#include "RegisterView.h"
+#include "RejectedView.h"
+#include "SignInForm.h"
+#include "SignInView.h"
+#include "SuspendedView.h"
+#include "TermsReader.h"
+#include "TermsView.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace vundel;
+using namespace vundel::testing;
+using standin::Fixture;
+
+class TestAccountScreenshots : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void signIn_data();
+    void signIn();
+    void signInCodeStep();
+    void terms();
+    void termsReader();
+    void registration();
+    void statusScreens();
+
+private:
+    void save(QWidget& widget, const QString& name, const QSize& size = QSize(1120, 760));
+    QString m_folder;
+};
+
+void TestAccountScreenshots::initTestCase() {
+    m_folder = QCoreApplication::applicationDirPath() + "/screenshots";
+    QVERIFY(QDir().mkpath(m_folder));
+}
+
+void TestAccountScreenshots::save(QWidget& widget, const QString& name, const QSize& size) {
+    widget.resize(size);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QTest::qWait(50);
+    const QPixmap picture = widget.grab();
+    QCOMPARE(picture.size(), size);
+    const QString path = m_folder + "/" + name + ".png";
+    QVERIFY(picture.save(path));
+    qInfo("%s", qPrintable(path));
+}
+
+void TestAccountScreenshots::signIn_data() {
+    QTest::addColumn<int>("page");
+    QTest::newRow("sign-in-go-live") << 0;
+    QTest::newRow("sign-in-gifts") << 1;
+    QTest::newRow("sign-in-payout") << 2;
+}
+
+void TestAccountScreenshots::signIn() {
+    QFETCH(int, page);
+    AccountKit kit(AccountKit::Start::signedOut);
+    SignInView view(kit.context());
+    view.onboarding()->setPage(page);
+    save(view, QTest::currentDataTag());
+}
+
+void TestAccountScreenshots::signInCodeStep() {
+    AccountKit kit(AccountKit::Start::signedOut);
+    SignInView view(kit.context());
+    view.form()->emailField()->setText("keza.uwase@example.com");
+    QVERIFY(await(view.form()->sendCode()).ok());
+    view.form()->codeField()->insert("654321");
+    QTRY_VERIFY(!view.form()->isBusy());
+    view.form()->codeField()->insert("12");
+    save(view, "sign-in-code-step-wrong-code");
+}
+
+void TestAccountScreenshots::terms() {
+    AccountKit kit;
+    kit.reshapePerformer("terms", QJsonObject{{"current_version", Fixture::termsVersion},
+                                              {"accepted_version", Fixture::outdatedTermsVersion},
+                                              {"acceptance_required", true}});
+    kit.h.server.delayNext("GET", "/api/v1/legal/performer-terms", 1, 400);
+    TermsView view(kit.context());
+    save(view, "terms-gate-loading");
+    QTRY_VERIFY(view.terms().isLoaded());
+    save(view, "terms-gate");
+    // Everything fits: the page does not scroll.
+    QCOMPARE(view.findChild<QScrollArea*>()->verticalScrollBar()->maximum(), 0);
+    kit.h.server.state().terms.insert("version", "2025.3");
+    QVERIFY(await(view.accept()).ok());
+    save(view, "terms-gate-outdated");
+}
+
+void TestAccountScreenshots::termsReader() {
+    AccountKit kit(AccountKit::Start::signedIn, Fixture::Kind::newcomer);
+    RegisterView view(kit.context());
+    view.resize(1120, 760);
+    view.show();
+    QTRY_VERIFY(view.terms().isLoaded());
+    QSignalSpy shown(&view, &RegisterView::termsShown);
+    view.showTerms();
+    QCOMPARE(shown.size(), 1);
+    auto* sheet = qobject_cast<TermsReader*>(shown[0][0].value<QWidget*>());
+    QVERIFY(sheet);
+    save(*sheet, "terms-reader", QSize(TermsReader::kWidth, TermsReader::kHeight));
+    sheet->close();
+}
+
+void TestAccountScreenshots::registration() {
+    AccountKit kit(AccountKit::Start::signedIn, Fixture::Kind::newcomer);
+    kit.h.cache.write(QStringLiteral("sign-in-email"), QStringLiteral("keza.uwase@example.com"));
+    kit.h.server.delayNext("GET", "/api/v1/legal/performer-terms", 1, 400);
+    kit.h.server.delayNext("GET", "/api/v1/business-categories", 1, 400);
+    RegisterView view(kit.context());
+    save(view, "register-loading");
+    QTRY_VERIFY(view.terms().isLoaded() && view.categories().isLoaded());
+    kit.h.server.failNextWithError("GET", "/api/v1/business-categories", 1, 503, "down", "x");
+    QVERIFY(await(view.loadCategories()).ok());
+    save(view, "register-types-failed");
+    QVERIFY(await(view.loadCategories()).ok());
+    save(view, "register-empty");
+    view.fullNameField()->setText("Keza Uwase");
+    view.stageNameField()->setText("Keza Live");
+    view.phoneField()->setText("078 123 4567");
+    view.chooseType("bar");
+    view.setAccepted(true);
+    kit.h.server.state().terms.insert("version", "2025.3");
+    QVERIFY(await(view.submit()).ok());
+    save(view, "register-outdated-terms", QSize(1120, 1100));
+}
+
+void TestAccountScreenshots::statusScreens() {
+    AccountKit kit;
+    kit.h.server.state().performer->insert("status", "pending");
+    QVERIFY(await(kit.auth->reload()).ok());
+    {
+        PendingView view(kit.context());
+        save(view, "status-pending");
+    }
+    {
+        RejectedView view(kit.context());
+        save(view, "status-rejected");
+    }
+    {
+        SuspendedView view(kit.context());
+        save(view, "status-suspended");
+    }
+    {
+        AccountDeletedView view(kit.context(), QString("keza.uwase@example.com"));
+        save(view, "status-deleted");
+    }
+}
+
+QTEST_MAIN(TestAccountScreenshots)
+#include "tst_account_screenshots.moc"

@@ -1,0 +1,402 @@
+// The terms document's blocks, the reader sheet and the terms gate against
+// the stand-in: acceptance, a version that is no longer current, failures.
+
+#include "AccountTestKit.h"
+#include "ContentUnavailableView.h"
+#include "ErrorText.h"
+#include "LoadView.h"
+#include "TermsDocument.h"
+#include "TermsReader.h"
+#include "TermsView.h"
+
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace vundel;
+using namespace vundel::testing;
+using standin::Fixture;
+using Kind = AuthModel::State::Kind;
+
+class TestTerms : public QObject {
+    Q_OBJECT
+
+private slots:
+    void blocks_data();
+    void blocks();
+    void inlineMarkdown_data();
+    void inlineMarkdown();
+    void refusedMarkdownShowsPlainText();
+    void documentRows();
+    void documentOpensOnlyWebAndMailLinks();
+    void readerReportsAgreement();
+    void readerCloseAgreesToNothing();
+    void title_data();
+    void title();
+    void agreeMovesTheStateOn();
+    void outdatedVersionReloadsTheDocument();
+    void otherFailureKeepsTheDocument();
+    void failedLoadDisablesAgreeButNotSignOut();
+    void signOutWhileAcceptingWritesNothing();
+    void signOutLeaves();
+};
+
+namespace {
+
+const QString kOutdated =
+    QStringLiteral("The business terms were updated. Read the new version and accept again.");
+
+// Each block as "h:" or "p:" (heading or paragraph), then "!" when shown as
+// plain text, then its text.
+QStringList describe(const QList<TermsBlock>& blocks) {
+    QStringList out;
+    for (const TermsBlock& b : blocks)
+        out << QString(b.heading ? "h" : "p") + (b.plain ? "!" : "") + ":" + b.text();
+    return out;
+}
+
+// The runs written back in one canonical Markdown form.
+QString describe(const QList<TextRun>& runs) {
+    QString out;
+    for (const TextRun& run : runs) {
+        QString piece = run.text;
+        if (run.code)
+            piece = "`" + piece + "`";
+        if (run.emphasis)
+            piece = "_" + piece + "_";
+        if (run.strong)
+            piece = "**" + piece + "**";
+        if (!run.link.isEmpty())
+            piece = "[" + piece + "](" + run.link + ")";
+        out += piece;
+    }
+    return out;
+}
+
+PerformerTerms terms(const QString& markdown) {
+    return PerformerTerms{"2025.2", "2025-02-01", "abc", markdown};
+}
+
+// A profile that accepted an older version and must accept the current one.
+void requireTerms(AccountKit& kit, std::optional<QString> accepted) {
+    QJsonObject status{{"current_version", Fixture::termsVersion}, {"acceptance_required", true}};
+    if (accepted)
+        status.insert("accepted_version", *accepted);
+    kit.reshapePerformer("terms", status);
+}
+
+void waitForLoad(TermsView& view) {
+    QTRY_VERIFY(!view.terms().isLoading());
+}
+
+} // namespace
+
+void TestTerms::blocks_data() {
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("heading, paragraph, heading block with further lines")
+        << "# Title\n\nSome **bold** text\n\n\n\n## Part two\nline one\nline two"
+        << QStringList{"h:Title", "p:Some bold text", "h:Part two\nline one\nline two"};
+    QTest::newRow("a number sign alone") << "#" << QStringList{"h:"};
+    QTest::newRow("single line breaks keep one block")
+        << "one\ntwo\n- three" << QStringList{"p:one\ntwo\n- three"};
+    QTest::newRow("white space around blocks") << "\n\n  first  \n\n \t \n\nsecond\n"
+                                               << QStringList{"p:first", "p:second"};
+    QTest::newRow("three line feeds") << "a\n\n\nb" << QStringList{"p:a", "p:b"};
+    QTest::newRow("markers stay as typed")
+        << "1. one\n> quoted" << QStringList{"p:1. one\n> quoted"};
+    QTest::newRow("heading marks and spaces")
+        << "###   \tSpaced title \t" << QStringList{"h:Spaced title"};
+    QTest::newRow("empty document") << "" << QStringList{};
+}
+
+void TestTerms::blocks() {
+    QFETCH(QString, markdown);
+    QFETCH(QStringList, expected);
+    QCOMPARE(describe(TermsDocument::blocks(markdown)), expected);
+}
+
+void TestTerms::inlineMarkdown_data() {
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QString>("runs");
+    QTest::newRow("plain") << "Just text."
+                           << "Just text.";
+    QTest::newRow("strong") << "a **fee** applies"
+                            << "a **fee** applies";
+    QTest::newRow("emphasis both ways") << "*one* and _two_"
+                                        << "_one_ and _two_";
+    QTest::newRow("strong with underscores") << "__two__"
+                                             << "**two**";
+    QTest::newRow("strong and emphasis") << "***both***"
+                                         << "**_both_**";
+    QTest::newRow("nested") << "**all *of* it**"
+                            << "**all ****_of_**** it**";
+    QTest::newRow("underscores inside words") << "snake_case_name"
+                                              << "snake_case_name";
+    QTest::newRow("unclosed") << "**unclosed and *half"
+                              << "**unclosed and *half";
+    QTest::newRow("spaced stars") << "2 * 3 * 4"
+                                  << "2 * 3 * 4";
+    QTest::newRow("code keeps its marks") << "run `a *b*` now"
+                                          << "run `a *b*` now";
+    QTest::newRow("unmatched backtick") << "a ` b"
+                                        << "a ` b";
+    QTest::newRow("link") << "Write to [support](https://vundel.rw/support)."
+                          << "Write to [support](https://vundel.rw/support).";
+    QTest::newRow("link with title") << "[a](https://x.rw \"Title\")"
+                                     << "[a](https://x.rw)";
+    QTest::newRow("strong link text") << "[**b**](https://x.rw)"
+                                      << "[**b**](https://x.rw)";
+    QTest::newRow("brackets without link") << "[not a link] (x)"
+                                           << "[not a link] (x)";
+    QTest::newRow("autolink") << "<https://vundel.rw>"
+                              << "[https://vundel.rw](https://vundel.rw)";
+    QTest::newRow("escapes") << "\\*not\\* \\[x\\]"
+                             << "*not* [x]";
+    QTest::newRow("line breaks") << "- a\n- **b**"
+                                 << "- a\n- **b**";
+    QTest::newRow("percent after strong") << "**10%** of every gift"
+                                          << "**10%** of every gift";
+}
+
+void TestTerms::inlineMarkdown() {
+    QFETCH(QString, markdown);
+    QFETCH(QString, runs);
+    QCOMPARE(describe(InlineMarkdown::parse(markdown)), runs);
+}
+
+void TestTerms::refusedMarkdownShowsPlainText() {
+    QString deep;
+    for (int i = 0; i < 20; ++i)
+        deep += "*a ";
+    deep += "x";
+    for (int i = 0; i < 20; ++i)
+        deep += " a*";
+    QVERIFY_THROWS_EXCEPTION(InlineMarkdown::ParseError, InlineMarkdown::parse(deep));
+
+    const QList<TermsBlock> blocks = TermsDocument::blocks("Fine **text**\n\n" + deep);
+    QCOMPARE(blocks.size(), 2);
+    QVERIFY(!blocks[0].plain);
+    QVERIFY(blocks[1].plain);
+    QCOMPARE(blocks[1].runs.size(), 1);
+    QCOMPARE(blocks[1].runs[0], TextRun{deep});
+
+    TermsDocument document(terms("Fine **text**\n\n" + deep));
+    QCOMPARE(document.rows()[0]->textFormat(), Qt::RichText);
+    QCOMPARE(document.rows()[1]->textFormat(), Qt::PlainText);
+    QCOMPARE(document.rows()[1]->text(), deep);
+}
+
+void TestTerms::documentRows() {
+    TermsDocument document(terms("# Title\n\nSome **bold** & <tags>\nnext line"));
+    QCOMPARE(document.rows().size(), 2);
+    QLabel* heading = document.rows()[0];
+    QLabel* body = document.rows()[1];
+    QVERIFY(heading->font().bold());
+    QVERIFY(!body->font().bold());
+    QVERIFY(heading->wordWrap() && body->wordWrap());
+    QVERIFY(body->text().contains("<b>bold</b>"));
+    QVERIFY(body->text().contains("&amp; &lt;tags&gt;<br/>next line"));
+    document.setTextSelectable(true);
+    QVERIFY(body->textInteractionFlags() & Qt::TextSelectableByMouse);
+}
+
+void TestTerms::documentOpensOnlyWebAndMailLinks() {
+    QList<QUrl> opened;
+    TermsDocument document(
+        terms("[web](https://vundel.rw/a) [mail](mailto:help@vundel.rw) [file](file:///etc/x)"),
+        [&](const QUrl& url) { opened.append(url); });
+    QLabel* row = document.rows()[0];
+    QVERIFY(row->text().contains("href=\"https://vundel.rw/a\""));
+    QVERIFY(row->text().contains("href=\"mailto:help@vundel.rw\""));
+    QVERIFY(!row->text().contains("file:"));
+    emit row->linkActivated("https://vundel.rw/a");
+    emit row->linkActivated("file:///etc/x");
+    QCOMPARE(opened, QList<QUrl>({QUrl("https://vundel.rw/a")}));
+}
+
+void TestTerms::readerReportsAgreement() {
+    QWidget window;
+    window.resize(800, 700);
+    window.show();
+    auto* reader = new TermsReader(terms("# Title\n\nBody"), {}, &window);
+    QPointer<TermsReader> alive(reader);
+    QSignalSpy agreed(reader, &TermsReader::agreed);
+    reader->open();
+    QCOMPARE(reader->windowModality(), Qt::WindowModal);
+    QCOMPARE(reader->size(), QSize(620, 640));
+    QCOMPARE(reader->document()->rows().size(), 2);
+    QTest::mouseClick(reader->agreeButton(), Qt::LeftButton);
+    QCOMPARE(agreed.size(), 1);
+    QTRY_VERIFY(!alive);
+}
+
+void TestTerms::readerCloseAgreesToNothing() {
+    QWidget window;
+    window.show();
+    auto* reader = new TermsReader(terms("Body"), {}, &window);
+    QPointer<TermsReader> alive(reader);
+    QSignalSpy agreed(reader, &TermsReader::agreed);
+    reader->open();
+    QTest::mouseClick(reader->closeButton(), Qt::LeftButton);
+    QCOMPARE(agreed.size(), 0);
+    QTRY_VERIFY(!alive);
+
+    // Escape closes it too.
+    reader = new TermsReader(terms("Body"), {}, &window);
+    alive = reader;
+    QSignalSpy agreedAgain(reader, &TermsReader::agreed);
+    reader->open();
+    QTest::keyClick(reader, Qt::Key_Escape);
+    QTRY_VERIFY(!alive);
+    QCOMPARE(agreedAgain.size(), 0);
+}
+
+void TestTerms::title_data() {
+    QTest::addColumn<bool>("acceptedBefore");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("never accepted") << false << "Business terms";
+    QTest::newRow("accepted an older version") << true << "The terms changed";
+}
+
+void TestTerms::title() {
+    QFETCH(bool, acceptedBefore);
+    QFETCH(QString, title);
+    AccountKit kit;
+    requireTerms(kit, acceptedBefore ? std::optional<QString>(Fixture::outdatedTermsVersion)
+                                     : std::nullopt);
+    QCOMPARE(kit.auth->state().kind(), Kind::needsTerms);
+    TermsView view(kit.context());
+    QCOMPARE(view.title(), title);
+}
+
+void TestTerms::agreeMovesTheStateOn() {
+    AccountKit kit;
+    requireTerms(kit, QString(Fixture::outdatedTermsVersion));
+    TermsView view(kit.context());
+    QVERIFY(view.terms().isLoading());
+    QVERIFY(!view.agreeButton()->isEnabled());
+    view.show();
+    waitForLoad(view);
+    QVERIFY(view.terms().isLoaded());
+    QCOMPARE(view.terms().value()->version, Fixture::termsVersion);
+    QCOMPARE(view.loadView()->state(), LoadView::State::loaded);
+    QVERIFY(view.agreeButton()->isEnabled());
+    // The document is never kept in the cache by this screen.
+    QVERIFY(!kit.h.cache.read<PerformerTerms>("performer-terms"));
+
+    // Return is "I agree".
+    view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    QTest::keyClick(&view, Qt::Key_Return);
+    QVERIFY(view.isBusy());
+    QVERIFY(!view.agreeButton()->isEnabled());
+    QTRY_COMPARE(kit.auth->state().kind(), Kind::ready);
+    QTRY_VERIFY(!view.isBusy());
+
+    const auto sent = kit.h.server.requestsTo("POST", "/api/v1/performers/me/terms");
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].jsonBody(), QJsonObject({{"terms_version", Fixture::termsVersion}}));
+    QCOMPARE(kit.auth->performer()->terms.acceptedVersion, QString(Fixture::termsVersion));
+    QCOMPARE(kit.h.cache.read<Performer>("performer")->terms.acceptedVersion,
+             QString(Fixture::termsVersion));
+    QVERIFY(view.errorMessage().isEmpty());
+}
+
+void TestTerms::outdatedVersionReloadsTheDocument() {
+    AccountKit kit;
+    requireTerms(kit, QString(Fixture::outdatedTermsVersion));
+    TermsView view(kit.context());
+    view.show();
+    waitForLoad(view);
+    // The service moves on while the user reads.
+    kit.h.server.state().terms.insert("version", "2025.3");
+    kit.h.server.state().terms.insert("content_markdown", "# Newer terms\n\nRead again.");
+
+    QVERIFY(await(view.accept()).ok());
+    QCOMPARE(view.errorMessage(), kOutdated);
+    QVERIFY(view.errorText()->isVisible());
+    QCOMPARE(view.terms().value()->version, "2025.3");
+    auto* document = qobject_cast<TermsDocument*>(view.loadView()->content());
+    QVERIFY(document);
+    QCOMPARE(document->rows()[0]->text().contains("Newer terms"), true);
+    QVERIFY(!view.isBusy());
+    QVERIFY(view.agreeButton()->isEnabled());
+    QCOMPARE(kit.auth->state().kind(), Kind::needsTerms);
+
+    // Accepting the new version goes through and clears the message.
+    QVERIFY(await(view.accept()).ok());
+    QCOMPARE(kit.auth->state().kind(), Kind::ready);
+    QVERIFY(view.errorMessage().isEmpty());
+}
+
+void TestTerms::otherFailureKeepsTheDocument() {
+    AccountKit kit;
+    requireTerms(kit, std::nullopt);
+    TermsView view(kit.context());
+    view.show();
+    waitForLoad(view);
+    kit.h.server.failNextWithError("POST", "/api/v1/performers/me/terms", 1, 503, "down", "x");
+    QVERIFY(await(view.accept()).ok());
+    QCOMPARE(view.errorMessage(), messages::kTrouble);
+    QCOMPARE(kit.h.server.requestsTo("GET", "/api/v1/legal/performer-terms").size(), 1);
+    QVERIFY(view.terms().isLoaded());
+    QCOMPARE(kit.auth->state().kind(), Kind::needsTerms);
+    QVERIFY(view.agreeButton()->isEnabled());
+}
+
+void TestTerms::failedLoadDisablesAgreeButNotSignOut() {
+    AccountKit kit;
+    requireTerms(kit, std::nullopt);
+    kit.h.server.failNextWithError("GET", "/api/v1/legal/performer-terms", 1, 500, "boom", "x");
+    TermsView view(kit.context());
+    view.show();
+    waitForLoad(view);
+    QVERIFY(view.terms().isFailed());
+    QCOMPARE(view.loadView()->state(), LoadView::State::failed);
+    QCOMPARE(view.loadView()->failureMessage(), messages::kSomethingWrong);
+    QVERIFY(!view.agreeButton()->isEnabled());
+    QVERIFY(view.signOutButton()->isEnabled());
+    QVERIFY(await(view.accept()).ok());
+    QCOMPARE(kit.h.server.requestsTo("POST", "/api/v1/performers/me/terms").size(), 0);
+
+    QTest::mouseClick(view.loadView()->retryButton(), Qt::LeftButton);
+    QTRY_VERIFY(view.terms().isLoaded());
+    QVERIFY(view.agreeButton()->isEnabled());
+}
+
+void TestTerms::signOutWhileAcceptingWritesNothing() {
+    AccountKit kit;
+    requireTerms(kit, std::nullopt);
+    TermsView view(kit.context());
+    view.show();
+    waitForLoad(view);
+    kit.h.server.delayNext("POST", "/api/v1/performers/me/terms", 1, 300);
+    auto accepting = start(view.accept());
+    QVERIFY(await(kit.auth->signOut()).ok());
+    QVERIFY(waitFor(accepting));
+    QCOMPARE(kit.auth->state().kind(), Kind::signedOut);
+    QVERIFY(!kit.auth->performer());
+    QVERIFY(!kit.h.cache.read<Performer>("performer"));
+    QVERIFY(!view.isBusy());
+}
+
+void TestTerms::signOutLeaves() {
+    AccountKit kit;
+    requireTerms(kit, std::nullopt);
+    kit.h.server.delayNext("GET", "/api/v1/legal/performer-terms", 1, 300);
+    auto* view = new TermsView(kit.context());
+    view->show();
+    QVERIFY(view->terms().isLoading());
+    QTest::mouseClick(view->signOutButton(), Qt::LeftButton);
+    QTRY_COMPARE(kit.auth->state().kind(), Kind::signedOut);
+    QVERIFY(!kit.h.api->isSignedIn());
+    // Replaced while its load still waits: the load stops with it.
+    delete view;
+    QTest::qWait(400);
+}
+
+QTEST_MAIN(TestTerms)
+#include "tst_terms.moc"
