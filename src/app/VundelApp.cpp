@@ -1,7 +1,7 @@
 #include "VundelApp.h"
 
 #include "APIClient.h"
-#include "AccountPlaceholders.h"
+#include "AccountScreens.h"
 #include "AppDelegate.h"
 #include "AuthModel.h"
 #include "BuildSettings.h"

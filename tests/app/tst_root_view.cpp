@@ -1,13 +1,14 @@
 // The root view against the stand-in: which screen shows, when the signed-in
 // services start, reloads on reconnect, the sign-out reset and notification paths.
 
-#include "AccountPlaceholders.h"
+#include "AccountScreens.h"
 #include "AppFixture.h"
 #include "ContentUnavailableView.h"
 #include "MainWindow.h"
 #include "OfflineBanner.h"
 #include "PlaceholderScreens.h"
 #include "RootView.h"
+#include "SignInView.h"
 #include "Skeleton.h"
 
 #include <QPushButton>
@@ -19,12 +20,6 @@ using standin::Fixture;
 using Kind = AuthModel::State::Kind;
 
 namespace {
-
-QString screenTitle(QWidget* screen) {
-    if (auto* p = qobject_cast<PlaceholderScreen*>(screen))
-        return p->title();
-    return screen ? QString::fromLatin1(screen->metaObject()->className()) : QString();
-}
 
 /// Signs in and caches a ready account, as a previous run would have left it.
 void cacheReadyAccount(AppFixture& f) {
@@ -45,7 +40,7 @@ private slots:
         RootView root(f.context, &accountScreenFor);
         root.show();
         QCOMPARE(f.auth->state().kind(), Kind::signedOut);
-        QCOMPARE(screenTitle(root.screen()), "Sign in");
+        QVERIFY(qobject_cast<SignInView*>(root.screen()));
         QVERIFY(root.minimumWidth() >= 920 && root.minimumHeight() >= 620);
         QTest::qWait(50);
         // Nothing from the API before a session exists.
@@ -138,7 +133,7 @@ private slots:
         QVERIFY(await(root.reloadThenRefresh()).ok());
 
         QCOMPARE(f.auth->state().kind(), Kind::signedOut);
-        QCOMPARE(screenTitle(root.screen()), "Sign in");
+        QVERIFY(qobject_cast<SignInView*>(root.screen()));
         QVERIFY(f.router->section() == Router::Section::home());
         QVERIFY(f.router->path().isEmpty() && !f.router->showNewSession() &&
                 !f.router->liveSessionId());
