@@ -83,4 +83,9 @@ QPushButton* ContentUnavailableView::addAction(const QString& text, bool promine
     return button;
 }
 
+void ContentUnavailableView::addActionWidget(QWidget* widget, int position) {
+    m_actionRow->insertWidget(position, widget);
+    m_actions->setVisible(true);
+}
+
 } // namespace vundel

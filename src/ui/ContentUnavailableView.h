@@ -30,6 +30,8 @@ public:
 
     /// Appends a button to the action row; a prominent one is filled with the accent.
     QPushButton* addAction(const QString& text, bool prominent = false);
+    /// Puts a control of the caller's own in the action row, at `position` (-1: the end).
+    void addActionWidget(QWidget* widget, int position = -1);
 
     SymbolView* symbolView() const { return m_symbol; }
     StyledLabel* titleLabel() const { return m_title; }

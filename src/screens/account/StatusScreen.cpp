@@ -4,8 +4,8 @@
 #include "ContentUnavailableView.h"
 #include "SupportButton.h"
 
-#include <QBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace vundel {
 
@@ -38,11 +38,8 @@ void StatusScreen::addSignOutAction(const QString& title, bool prominent) {
 void StatusScreen::addStatusActions() {
     addSignOutAction(QStringLiteral("Sign out"), false);
     m_support = new SupportButton(m_context);
-    // The panel's action row holds its own buttons; support goes first in it.
-    if (auto* row = qobject_cast<QBoxLayout*>(m_signOut->parentWidget()->layout()))
-        row->insertWidget(0, m_support);
-    else
-        layout()->addWidget(m_support);
+    // Support goes first in the panel's action row.
+    m_panel->addActionWidget(m_support, 0);
 }
 
 QCoro::Task<void> StatusScreen::signOut() {
