@@ -57,7 +57,7 @@ APIClient* VundelApp::api() {
         AuthClient auth(settings::authBaseURL(), QString::fromLatin1(settings::kClientId),
                         m_network);
         m_api = new APIClient(settings::apiBaseURL(), auth, m_network, m_store, m_cache.get(),
-                              m_storedTokens.value_or(std::nullopt), this);
+                              m_storedTokens, this);
     }
     return m_api;
 }
@@ -91,10 +91,10 @@ PushManager* VundelApp::push() {
 QCoro::Task<void> VundelApp::start() {
     QPointer<VundelApp> self(this);
     // The session is read once before anything is built on it.
-    const std::optional<AuthTokens> tokens = co_await m_store->loadTokens();
+    std::optional<AuthTokens> tokens = co_await m_store->loadTokens();
     if (!self)
         co_return;
-    m_storedTokens = tokens;
+    m_storedTokens = std::move(tokens);
     m_delegate = new AppDelegate(
         m_notifications, push(), [this] { showMainWindow(); }, this);
     m_context = AppContext{auth(),        router(),  live(),     push(),   m_connectivity,

@@ -55,7 +55,8 @@ public:
 private:
     APIClient* api();
 
-    std::optional<std::optional<AuthTokens>> m_storedTokens;
+    /// What the keyring held at start; read before the API client is built.
+    std::optional<AuthTokens> m_storedTokens;
     QNetworkAccessManager* m_network;
     KeychainTokenStore* m_store;
     std::unique_ptr<DataCache> m_cache;
