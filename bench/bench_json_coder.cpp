@@ -17,51 +17,61 @@ namespace {
 
 QByteArray date(int i) {
     // Six fraction digits, as the service writes them.
-    return QByteArray("\"2025-03-07T") + QByteArray::number(19 + i % 4).rightJustified(2, '0') + ":" +
-           QByteArray::number(i % 60).rightJustified(2, '0') + ":" +
+    return QByteArray("\"2025-03-07T") + QByteArray::number(19 + i % 4).rightJustified(2, '0') +
+           ":" + QByteArray::number(i % 60).rightJustified(2, '0') + ":" +
            QByteArray::number((i * 7) % 60).rightJustified(2, '0') + "." +
            QByteArray::number(100000 + i % 900000) + "Z\"";
 }
 
 QByteArray snapshotJson() {
-    QByteArray out = R"({"type":"snapshot","session":{"id":"ses_01HZX4","owner_account_id":"acc_9f2",)"
-                     R"("performer_id":"prf_71c","venue_id":"ven_kgl_01","title":"Friday Afrobeats night",)"
-                     R"("state":"live","started_at":"2025-03-07T19:04:12.482913Z",)"
-                     R"("created_at":"2025-03-01T10:00:00.000Z","updated_at":"2025-03-07T19:04:12Z",)"
-                     R"("tip_goal":5000,"min_tip_minor":500},"tips":[)";
+    QByteArray out =
+        R"({"type":"snapshot","session":{"id":"ses_01HZX4","owner_account_id":"acc_9f2",)"
+        R"("performer_id":"prf_71c","venue_id":"ven_kgl_01","title":"Friday Afrobeats night",)"
+        R"("state":"live","started_at":"2025-03-07T19:04:12.482913Z",)"
+        R"("created_at":"2025-03-01T10:00:00.000Z","updated_at":"2025-03-07T19:04:12Z",)"
+        R"("tip_goal":5000,"min_tip_minor":500},"tips":[)";
     for (int i = 0; i < 5000; ++i) {
         if (i)
             out += ',';
-        out += R"({"id":"tip_)" + QByteArray::number(i) + R"(","session_id":"ses_01HZX4",)"
-               R"("sender_account_id":"acc_f)" + QByteArray::number(i % 300) +
-               R"(","username":"fan_)" + QByteArray::number(i % 300) + R"(","amount_minor":)" +
-               QByteArray::number(500 + i % 20 * 500) + R"(,"fee_minor":50,"net_minor":450,)"
-               R"("currency":"RWF","message":"Murakoze! Play the next one please","confirmed_at":)" +
-               date(i) + "}";
+        out +=
+            R"({"id":"tip_)" + QByteArray::number(i) +
+            R"(","session_id":"ses_01HZX4",)"
+            R"("sender_account_id":"acc_f)" +
+            QByteArray::number(i % 300) + R"(","username":"fan_)" + QByteArray::number(i % 300) +
+            R"(","amount_minor":)" + QByteArray::number(500 + i % 20 * 500) +
+            R"(,"fee_minor":50,"net_minor":450,)"
+            R"("currency":"RWF","message":"Murakoze! Play the next one please","confirmed_at":)" +
+            date(i) + "}";
     }
     out += R"(],"messages":[)";
     for (int i = 0; i < 5000; ++i) {
         if (i)
             out += ',';
-        out += R"({"id":"msg_)" + QByteArray::number(i) + R"(","session_id":"ses_01HZX4",)"
-               R"("sender_account_id":"acc_f)" + QByteArray::number(i % 300) +
-               R"(","username":"fan_)" + QByteArray::number(i % 300) +
-               R"(","avatar_url":"https://cdn.vundel.rw/a/f.jpg","body":"Iyi ndirimbo ni nziza cyane \ud83d\udd25",)"
-               R"("kind":"message","gift":)" + (i % 5 ? "false" : "true") + R"(,"created_at":)" + date(i) + "}";
+        out +=
+            R"({"id":"msg_)" + QByteArray::number(i) +
+            R"(","session_id":"ses_01HZX4",)"
+            R"("sender_account_id":"acc_f)" +
+            QByteArray::number(i % 300) + R"(","username":"fan_)" + QByteArray::number(i % 300) +
+            R"(","avatar_url":"https://cdn.vundel.rw/a/f.jpg","body":"Iyi ndirimbo ni nziza cyane \ud83d\udd25",)"
+            R"("kind":"message","gift":)" +
+            (i % 5 ? "false" : "true") + R"(,"created_at":)" + date(i) + "}";
     }
     out += R"(],"requests":[)";
     for (int i = 0; i < 1000; ++i) {
         if (i)
             out += ',';
-        out += R"({"id":"req_)" + QByteArray::number(i) + R"(","session_id":"ses_01HZX4",)"
-               R"("requester_account_id":"acc_f)" + QByteArray::number(i % 300) +
-               R"(","username":"fan_)" + QByteArray::number(i % 300) +
+        out += R"({"id":"req_)" + QByteArray::number(i) +
+               R"(","session_id":"ses_01HZX4",)"
+               R"("requester_account_id":"acc_f)" +
+               QByteArray::number(i % 300) + R"(","username":"fan_)" + QByteArray::number(i % 300) +
                R"(","title":"Calm Down","artist":"Rema","note":"for my sister","status":"queued",)"
-               R"("verified_tipper":true,"created_at":)" + date(i) + R"(,"updated_at":)" + date(i + 1) + "}";
+               R"("verified_tipper":true,"created_at":)" +
+               date(i) + R"(,"updated_at":)" + date(i + 1) + "}";
     }
-    out += R"(],"totals":{"count":5000,"gross_minor":12500000,"fee_minor":1250000,"net_minor":11250000,)"
-           R"("currency":"RWF"},"reactions":{"total":900,"heart":400,"fire":300,"clap":150,"party":50},)"
-           R"("blocked":[],"cursor":11000})";
+    out +=
+        R"(],"totals":{"count":5000,"gross_minor":12500000,"fee_minor":1250000,"net_minor":11250000,)"
+        R"("currency":"RWF"},"reactions":{"total":900,"heart":400,"fire":300,"clap":150,"party":50},)"
+        R"("blocked":[],"cursor":11000})";
     return out;
 }
 

@@ -4,6 +4,8 @@
 
 namespace vundel {
 
-APIClient* AppContext::api() const { return auth ? auth->api() : nullptr; }
+APIClient* AppContext::api() const {
+    return auth ? auth->api() : nullptr;
+}
 
 } // namespace vundel
