@@ -21,24 +21,8 @@ bool ApiService::handles(const QString& path) {
 }
 
 HttpReply ApiService::handle(const RecordedRequest& request) {
-    const QByteArray authorization = request.header("Authorization");
-    const bool bearer = authorization.size() > 7 &&
-                        authorization.left(7).compare("Bearer ", Qt::CaseInsensitive) == 0;
-    const auto check =
-        bearer ? m_signIn.checkAccessToken(QString::fromUtf8(authorization.mid(7).trimmed()))
-               : SignInService::TokenCheck::unknown;
-    if (check != SignInService::TokenCheck::valid) {
-        HttpReply reply =
-            HttpReply::error(401, QStringLiteral("unauthenticated"),
-                             check == SignInService::TokenCheck::expired
-                                 ? QStringLiteral("The access token has expired.")
-                                 : QStringLiteral("A valid bearer access token is required."));
-        const QByteArray challenge = check == SignInService::TokenCheck::expired
-                                         ? "Bearer error=\"invalid_token\""
-                                         : "Bearer";
-        reply.headers.append(std::pair<QByteArray, QByteArray>("WWW-Authenticate", challenge));
-        return reply;
-    }
+    if (std::optional<HttpReply> refused = m_signIn.refuseWithoutBearer(request))
+        return *refused;
     if (m_state.accountDeleted)
         return HttpReply::error(410, QStringLiteral("account_deleted"),
                                 QStringLiteral("This account was deleted."));

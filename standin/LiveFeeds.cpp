@@ -69,21 +69,8 @@ LiveFeeds::Decision LiveFeeds::decideUpgrade(const RecordedRequest& request) con
     if (!console && !isEarningsPath(segments))
         return {false, HttpReply::error(404, QStringLiteral("route_not_found"),
                                         QStringLiteral("No WebSocket at %1.").arg(request.path))};
-    const QByteArray authorization = request.header("Authorization");
-    const bool bearer = authorization.size() > 7 &&
-                        authorization.left(7).compare("Bearer ", Qt::CaseInsensitive) == 0;
-    const auto check =
-        bearer ? m_signIn.checkAccessToken(QString::fromUtf8(authorization.mid(7).trimmed()))
-               : SignInService::TokenCheck::unknown;
-    if (check != SignInService::TokenCheck::valid) {
-        HttpReply reply =
-            HttpReply::error(401, QStringLiteral("unauthenticated"),
-                             check == SignInService::TokenCheck::expired
-                                 ? QStringLiteral("The access token has expired.")
-                                 : QStringLiteral("A valid bearer access token is required."));
-        reply.headers.append(std::pair<QByteArray, QByteArray>("WWW-Authenticate", "Bearer"));
-        return {false, reply};
-    }
+    if (std::optional<HttpReply> refused = m_signIn.refuseWithoutBearer(request))
+        return {false, *refused};
     if (console && !m_state.findSession(segments[5]))
         return {false, HttpReply::error(404, QStringLiteral("session_not_found"),
                                         QStringLiteral("No session with this id."))};

@@ -199,4 +199,23 @@ QString SignInService::lastCodeFor(const QString& email) const {
     return m_lastCodes.value(normalisedEmail(email).value_or(email));
 }
 
+std::optional<HttpReply> SignInService::refuseWithoutBearer(const RecordedRequest& request) const {
+    const QByteArray authorization = request.header("Authorization");
+    const bool bearer = authorization.size() > 7 &&
+                        authorization.left(7).compare("Bearer ", Qt::CaseInsensitive) == 0;
+    const TokenCheck check =
+        bearer ? checkAccessToken(QString::fromUtf8(authorization.mid(7).trimmed()))
+               : TokenCheck::unknown;
+    if (check == TokenCheck::valid)
+        return std::nullopt;
+    const bool expired = check == TokenCheck::expired;
+    HttpReply reply =
+        HttpReply::error(401, QStringLiteral("unauthenticated"),
+                         expired ? QStringLiteral("The access token has expired.")
+                                 : QStringLiteral("A valid bearer access token is required."));
+    const QByteArray challenge = expired ? "Bearer error=\"invalid_token\"" : "Bearer";
+    reply.headers.append(std::pair<QByteArray, QByteArray>("WWW-Authenticate", challenge));
+    return reply;
+}
+
 } // namespace vundel::standin

@@ -2,11 +2,13 @@
 
 #include "HttpReply.h"
 #include "IssuedSession.h"
+#include "RecordedRequest.h"
 
 #include <QHash>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace vundel::standin {
 
@@ -25,6 +27,9 @@ public:
     HttpReply handle(const RecordedRequest& request);
 
     TokenCheck checkAccessToken(const QString& token) const;
+    /// The 401 answer for a request without a valid bearer access token, or
+    /// nothing when its token is good.
+    std::optional<HttpReply> refuseWithoutBearer(const RecordedRequest& request) const;
     IssuedSession issue(const QString& email = {});
     void expireAccessTokens();
     void revokeRefreshTokens();
