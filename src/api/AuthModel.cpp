@@ -72,6 +72,13 @@ void AuthModel::saveProfileCache() {
     m_cache->write(u"performer"_s, *m_performer);
 }
 
+void AuthModel::applySavedProfile(const Performer& performer) {
+    setPerformer(performer);
+    saveProfileCache();
+    if (m_account)
+        setState(derivedState(*m_account, performer));
+}
+
 QCoro::Task<void> AuthModel::reload() {
     QPointer<AuthModel> self(this);
     QPointer<APIClient> api = m_api;

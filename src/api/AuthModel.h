@@ -100,6 +100,9 @@ public:
     /// Signs out locally whatever the service says; never fails.
     QCoro::Task<void> signOut();
     void saveProfileCache();
+    /// After a registration, a terms acceptance or a profile save: the new
+    /// profile, cached, and the state it leads to when an account is known.
+    void applySavedProfile(const Performer& performer);
 
     static State derivedState(const Account& account, const std::optional<Performer>& performer);
 

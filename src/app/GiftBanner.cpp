@@ -1,5 +1,6 @@
 #include "GiftBanner.h"
 
+#include "Card.h"
 #include "MotionSettings.h"
 #include "Symbols.h"
 #include "Theme.h"
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 
@@ -28,12 +28,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);
-        p.fillPath(path, Theme::cardColor(palette()));
-        p.setPen(QPen(Theme::cardStrokeColor(palette()), 1));
-        p.drawPath(path);
+        Card::paintPlate(p, QRectF(rect()), palette(), 20);
     }
 };
 

@@ -9,7 +9,6 @@
 #include "OfflineBanner.h"
 #include "PushManager.h"
 #include "Router.h"
-#include "Sidebar.h"
 #include "Skeleton.h"
 
 #include <QPushButton>
@@ -51,7 +50,7 @@ std::optional<bool> RootView::goLiveAllowed() const {
     const auto& performer = m_context.auth->performer();
     if (!performer)
         return std::nullopt;
-    return Sidebar::goLiveAllowed(performer);
+    return vundel::goLiveAllowed(*performer);
 }
 
 bool RootView::liveFeedIsActive() const {

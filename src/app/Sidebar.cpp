@@ -114,16 +114,6 @@ private:
 
 } // namespace
 
-bool Sidebar::goLiveAllowed(const std::optional<Performer>& performer) {
-    if (!performer)
-        return true;
-    if (performer->canGoLive)
-        return *performer->canGoLive;
-    if (performer->category)
-        return performer->category->canGoLive;
-    return true;
-}
-
 Sidebar::Sidebar(const AppContext& context, QWidget* parent)
     : QWidget(parent), m_context(context), m_list(new QListView(this)),
       m_model(new QStandardItemModel(this)), m_footer(new ProfileFooter(context, this)),
@@ -166,7 +156,9 @@ QList<Sidebar::Row> Sidebar::rows() const {
 void Sidebar::rebuild() {
     using Section = Router::Section;
     using Page = Router::SettingsPage;
-    const bool canGoLive = goLiveAllowed(m_context.auth->performer());
+    // With no profile loaded yet, going live counts as allowed.
+    const std::optional<Performer>& performer = m_context.auth->performer();
+    const bool canGoLive = !performer || goLiveAllowed(*performer);
     const std::optional<Session> live = m_context.live->liveSession();
 
     QList<Row> rows;

@@ -22,9 +22,6 @@ class Sidebar : public QWidget {
 public:
     explicit Sidebar(const AppContext& context, QWidget* parent = nullptr);
 
-    /// Going live allowed: the profile's own switch, else its category's, else yes.
-    static bool goLiveAllowed(const std::optional<Performer>& performer);
-
     struct Row {
         QString title;
         QString symbol;

@@ -71,6 +71,13 @@ BOOST_DESCRIBE_STRUCT(Performer, (),
                        canGoLive, bio, status, registrationSource, terms, avatarUrl, code,
                        createdAt, updatedAt))
 
+/// Going live allowed: the profile's own switch, else its category's, else yes.
+inline bool goLiveAllowed(const Performer& performer) {
+    if (performer.canGoLive)
+        return *performer.canGoLive;
+    return performer.category ? performer.category->canGoLive : true;
+}
+
 /// The business terms document.
 struct PerformerTerms {
     QString version;

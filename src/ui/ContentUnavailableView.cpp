@@ -74,10 +74,7 @@ void ContentUnavailableView::setSymbol(const QString& symbol) {
 }
 
 QPushButton* ContentUnavailableView::addAction(const QString& text, bool prominent) {
-    auto* button = new WideLabel(text);
-    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    button->setControlSize(WideLabel::ControlSize::large);
-    button->setProminent(prominent);
+    auto* button = WideLabel::actionButton(text, prominent);
     m_actionRow->addWidget(button);
     m_actions->setVisible(true);
     return button;

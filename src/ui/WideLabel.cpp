@@ -44,6 +44,14 @@ void WideLabel::setProminent(bool prominent) {
     emit prominentChanged(prominent);
 }
 
+WideLabel* WideLabel::actionButton(const QString& title, bool prominent, QWidget* parent) {
+    auto* button = new WideLabel(title, {}, parent);
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    button->setControlSize(ControlSize::large);
+    button->setProminent(prominent);
+    return button;
+}
+
 void WideLabel::setControlSize(ControlSize size) {
     m_controlSize = size;
     setMinimumHeight(size == ControlSize::large ? 32 : 0);

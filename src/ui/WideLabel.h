@@ -21,6 +21,8 @@ public:
 
     explicit WideLabel(const QString& title, const QString& systemImage = {},
                        QWidget* parent = nullptr);
+    /// A large button of a panel's or a screen's action row, as wide as its title.
+    static WideLabel* actionButton(const QString& title, bool prominent, QWidget* parent = nullptr);
 
     QString title() const { return text(); }
     void setTitle(const QString& title);

@@ -1,5 +1,7 @@
 #include "AccountContext.h"
 
+#include "APIError.h"
+
 #include "Cancellation.h"
 
 #include <QDesktopServices>
@@ -17,6 +19,16 @@ bool isCancellation(const std::exception_ptr& error) {
         std::rethrow_exception(error);
     } catch (const Cancellation&) {
         return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool isOutdatedTerms(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const APIError& e) {
+        return e.code() == u"terms_version_outdated";
     } catch (...) {
         return false;
     }

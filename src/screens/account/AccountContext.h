@@ -20,6 +20,8 @@ UrlOpener desktopUrlOpener();
 
 /// A screen shows nothing for an action that was called off.
 bool isCancellation(const std::exception_ptr& error);
+/// The service refused an acceptance because newer terms are in force.
+bool isOutdatedTerms(const std::exception_ptr& error);
 
 /// Non-owning; every pointer outlives the screens built with it.
 struct AccountContext {

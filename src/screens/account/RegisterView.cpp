@@ -1,11 +1,11 @@
 #include "RegisterView.h"
 
+#include "ActionRow.h"
 #include "AuthModel.h"
 #include "BrandHeader.h"
 #include "Card.h"
 #include "DataCache.h"
 #include "DefaultAction.h"
-#include "Divider.h"
 #include "ErrorText.h"
 #include "LoadView.h"
 #include "Page.h"
@@ -51,24 +51,6 @@ QString withoutWhiteSpace(const QString& text) {
             out.append(c);
     }
     return out;
-}
-
-bool isOutdatedTerms(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const APIError& e) {
-        return e.code() == u"terms_version_outdated";
-    } catch (...) {
-        return false;
-    }
-}
-
-WideLabel* rowButton(const QString& title, bool prominent) {
-    auto* button = new WideLabel(title);
-    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    button->setControlSize(WideLabel::ControlSize::large);
-    button->setProminent(prominent);
-    return button;
 }
 
 QLineEdit* textField(const QString& name) {
@@ -227,21 +209,13 @@ RegisterView::RegisterView(const AccountContext& context, QWidget* parent)
     m_errorSection->setVisible(false);
     page->addWidget(m_errorSection);
 
-    m_signOut = rowButton(QStringLiteral("Sign out"), false);
-    m_submit = rowButton(QStringLiteral("Create business account"), true);
+    m_signOut = WideLabel::actionButton(QStringLiteral("Sign out"), false);
+    m_submit = WideLabel::actionButton(QStringLiteral("Create business account"), true);
     setDefaultAction(this, m_submit);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(16, 16, 16, 16);
+    QHBoxLayout* row = layOutWithActionRow(this, page);
     row->addWidget(m_signOut);
     row->addStretch(1);
     row->addWidget(m_submit);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(page, 1);
-    layout->addWidget(new Divider);
-    layout->addLayout(row);
 
     for (QLineEdit* field : {m_fullName, m_stageName, m_email, m_phone})
         connect(field, &QLineEdit::textChanged, this, &RegisterView::updateControls);
@@ -367,10 +341,7 @@ QCoro::Task<void> RegisterView::submit() {
             setBusy(false);
             co_return;
         }
-        auth->setPerformer(performer);
-        auth->saveProfileCache();
-        if (const std::optional<Account> account = auth->account())
-            auth->setState(AuthModel::derivedState(*account, performer));
+        auth->applySavedProfile(*performer);
         // The new state normally replaces this screen.
         if (!guard)
             co_return;

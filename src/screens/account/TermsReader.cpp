@@ -1,6 +1,6 @@
 #include "TermsReader.h"
 
-#include "Divider.h"
+#include "ActionRow.h"
 #include "TermsDocument.h"
 #include "WideLabel.h"
 
@@ -9,17 +9,7 @@
 
 namespace vundel {
 
-namespace {
-
-WideLabel* rowButton(const QString& title, bool prominent) {
-    auto* button = new WideLabel(title);
-    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    button->setControlSize(WideLabel::ControlSize::large);
-    button->setProminent(prominent);
-    return button;
-}
-
-} // namespace
+namespace {} // namespace
 
 TermsReader::TermsReader(const PerformerTerms& terms, UrlOpener openUrl, QWidget* parent)
     : QDialog(parent) {
@@ -41,22 +31,14 @@ TermsReader::TermsReader(const PerformerTerms& terms, UrlOpener openUrl, QWidget
     scroll->setWidget(padded);
 
     // Escape closes the sheet as "Close" does; Return is "I agree".
-    m_close = rowButton(QStringLiteral("Close"), false);
+    m_close = WideLabel::actionButton(QStringLiteral("Close"), false);
     m_close->setAutoDefault(false);
-    m_agree = rowButton(QStringLiteral("I agree"), true);
+    m_agree = WideLabel::actionButton(QStringLiteral("I agree"), true);
     m_agree->setDefault(true);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(16, 16, 16, 16);
+    QHBoxLayout* row = layOutWithActionRow(this, scroll);
     row->addWidget(m_close);
     row->addStretch(1);
     row->addWidget(m_agree);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(scroll, 1);
-    layout->addWidget(new Divider);
-    layout->addLayout(row);
 
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_agree, &QPushButton::clicked, this, [this] {

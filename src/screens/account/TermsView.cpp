@@ -1,8 +1,8 @@
 #include "TermsView.h"
 
+#include "ActionRow.h"
 #include "AuthModel.h"
 #include "DefaultAction.h"
-#include "Divider.h"
 #include "ErrorText.h"
 #include "LoadView.h"
 #include "Page.h"
@@ -18,24 +18,6 @@ namespace vundel {
 namespace {
 
 constexpr int kMaxContentWidth = 760;
-
-WideLabel* rowButton(const QString& title, bool prominent) {
-    auto* button = new WideLabel(title);
-    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    button->setControlSize(WideLabel::ControlSize::large);
-    button->setProminent(prominent);
-    return button;
-}
-
-bool isOutdatedTerms(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const APIError& e) {
-        return e.code() == u"terms_version_outdated";
-    } catch (...) {
-        return false;
-    }
-}
 
 } // namespace
 
@@ -54,22 +36,14 @@ TermsView::TermsView(const AccountContext& context, QWidget* parent)
     page->addWidget(m_loadView);
 
     m_error = new ErrorText;
-    m_signOut = rowButton(QStringLiteral("Sign out"), false);
-    m_agree = rowButton(QStringLiteral("I agree"), true);
+    m_signOut = WideLabel::actionButton(QStringLiteral("Sign out"), false);
+    m_agree = WideLabel::actionButton(QStringLiteral("I agree"), true);
     setDefaultAction(this, m_agree);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(16, 16, 16, 16);
+    QHBoxLayout* row = layOutWithActionRow(this, page);
     row->addWidget(m_error, 1);
     row->addStretch(0);
     row->addWidget(m_signOut);
     row->addWidget(m_agree);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(page, 1);
-    layout->addWidget(new Divider);
-    layout->addLayout(row);
 
     connect(m_loadView, &LoadView::retryRequested, this, [this] { load(); });
     connect(m_agree, &QPushButton::clicked, this, [this] { accept(); });
@@ -129,10 +103,7 @@ QCoro::Task<void> TermsView::accept() {
         co_return;
     }
     if (performer) {
-        auth->setPerformer(performer);
-        auth->saveProfileCache();
-        if (const std::optional<Account> account = auth->account())
-            auth->setState(AuthModel::derivedState(*account, performer));
+        auth->applySavedProfile(*performer);
         // The new state normally replaces this screen.
         if (!guard)
             co_return;
