@@ -1,7 +1,7 @@
 // Typed decode and encode of a large console snapshot, against the plain JSON
 // parse of the same bytes as the floor.
 
-#include "Records.h"
+#include "model/Records.h"
 
 #include <QJsonDocument>
 

@@ -1,7 +1,7 @@
-#include "APIClient.h"
+#include "api/APIClient.h"
 
-#include "DataCache.h"
-#include "TokenStore.h"
+#include "api/DataCache.h"
+#include "api/TokenStore.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

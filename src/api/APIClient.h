@@ -1,11 +1,11 @@
 #pragma once
 
-#include "APIError.h"
-#include "AuthClient.h"
-#include "AuthTokens.h"
-#include "Cancellation.h"
-#include "Records.h"
-#include "UrlPath.h"
+#include "api/APIError.h"
+#include "api/AuthClient.h"
+#include "api/Cancellation.h"
+#include "model/AuthTokens.h"
+#include "model/Records.h"
+#include "model/UrlPath.h"
 
 #include <QByteArray>
 #include <QMap>

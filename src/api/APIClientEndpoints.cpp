@@ -1,8 +1,8 @@
 // One operation per REST endpoint of the API service.
 
-#include "APIClient.h"
+#include "api/APIClient.h"
 
-#include "BuildSettings.h"
+#include "model/BuildSettings.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
-#include "APIError.h"
+#include "api/APIError.h"
 
-#include "JsonCoder.h"
+#include "model/JsonCoder.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
-#include "AuthClient.h"
+#include "api/AuthClient.h"
 
-#include "APIError.h"
-#include "Cancellation.h"
-#include "UrlPath.h"
+#include "api/APIError.h"
+#include "api/Cancellation.h"
+#include "model/UrlPath.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AccountRecords.h"
-#include "AuthTokens.h"
+#include "model/AccountRecords.h"
+#include "model/AuthTokens.h"
 
 #include <QByteArray>
 #include <QMap>

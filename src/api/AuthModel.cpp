@@ -1,7 +1,7 @@
-#include "AuthModel.h"
+#include "api/AuthModel.h"
 
-#include "DataCache.h"
-#include "TextFormatting.h"
+#include "api/DataCache.h"
+#include "model/TextFormatting.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "APIClient.h"
-#include "Records.h"
+#include "api/APIClient.h"
+#include "model/Records.h"
 
 #include <QObject>
 #include <QPointer>

@@ -14,6 +14,19 @@ public:
     const char* what() const noexcept override { return "cancelled"; }
 };
 
+/// A screen shows nothing for an action that was called off.
+inline bool isCancellation(const std::exception_ptr& error) {
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const Cancellation&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 /// Emits `cancelled` once. Kept alive by every token that shares it.
 class CancelState : public QObject {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "DataCache.h"
+#include "api/DataCache.h"
 
 #include <QDir>
 #include <QFile>

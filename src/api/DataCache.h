@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonCoder.h"
+#include "model/JsonCoder.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "KeychainTokenStore.h"
+#include "api/KeychainTokenStore.h"
 
-#include "Cancellation.h"
+#include "api/Cancellation.h"
 
 #include <QCoroSignal>
 

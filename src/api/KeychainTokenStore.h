@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TokenStore.h"
+#include "api/TokenStore.h"
 
 #include <QObject>
 #include <QString>

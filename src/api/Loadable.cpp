@@ -1,4 +1,4 @@
-#include "Loadable.h"
+#include "api/Loadable.h"
 
 namespace vundel {
 

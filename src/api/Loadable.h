@@ -2,10 +2,10 @@
 
 // A screen's server value and its cache-first refresh.
 
-#include "APIClient.h"
-#include "APIError.h"
-#include "Cancellation.h"
-#include "DataCache.h"
+#include "api/APIClient.h"
+#include "api/APIError.h"
+#include "api/Cancellation.h"
+#include "api/DataCache.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "TokenStore.h"
+#include "api/TokenStore.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,13 +1,13 @@
-#include "AccountScreens.h"
+#include "app/AccountScreens.h"
 
-#include "AccountContext.h"
-#include "AccountDeletedView.h"
-#include "PendingView.h"
-#include "RegisterView.h"
-#include "RejectedView.h"
-#include "SignInView.h"
-#include "SuspendedView.h"
-#include "TermsView.h"
+#include "screens/account/AccountContext.h"
+#include "screens/account/AccountDeletedView.h"
+#include "screens/account/PendingView.h"
+#include "screens/account/RegisterView.h"
+#include "screens/account/RejectedView.h"
+#include "screens/account/SignInView.h"
+#include "screens/account/SuspendedView.h"
+#include "screens/account/TermsView.h"
 
 namespace vundel {
 

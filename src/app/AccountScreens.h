@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppContext.h"
-#include "AuthModel.h"
+#include "api/AuthModel.h"
+#include "screens/common/AppContext.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
-#include "GiftBanner.h"
+#include "app/GiftBanner.h"
 
-#include "Card.h"
-#include "MotionSettings.h"
-#include "Symbols.h"
-#include "Theme.h"
+#include "ui/Card.h"
+#include "ui/MotionSettings.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>

@@ -1,11 +1,11 @@
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "GiftBanner.h"
-#include "LiveStore.h"
-#include "PlaceholderScreens.h"
-#include "Sidebar.h"
-#include "Symbols.h"
-#include "Theme.h"
+#include "app/GiftBanner.h"
+#include "app/PlaceholderScreens.h"
+#include "app/Sidebar.h"
+#include "live/LiveStore.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

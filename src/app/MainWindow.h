@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppContext.h"
-#include "Router.h"
+#include "screens/common/AppContext.h"
+#include "appstate/Router.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "OfflineBanner.h"
+#include "app/OfflineBanner.h"
 
-#include "Symbols.h"
-#include "Theme.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

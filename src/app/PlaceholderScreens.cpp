@@ -1,6 +1,6 @@
-#include "PlaceholderScreens.h"
+#include "app/PlaceholderScreens.h"
 
-#include "ContentUnavailableView.h"
+#include "ui/ContentUnavailableView.h"
 
 #include <QVBoxLayout>
 

@@ -3,8 +3,8 @@
 // Screens that later releases fill in. Each stands where its real screen will
 // stand, built with the same arguments, and says plainly that it is not there yet.
 
-#include "AppContext.h"
-#include "Router.h"
+#include "screens/common/AppContext.h"
+#include "appstate/Router.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,14 +1,14 @@
-#include "ProfileFooter.h"
+#include "app/ProfileFooter.h"
 
-#include "APIClient.h"
-#include "AuthModel.h"
-#include "AvatarView.h"
-#include "BuildSettings.h"
-#include "Divider.h"
-#include "Router.h"
-#include "Symbols.h"
-#include "TextFormatting.h"
-#include "Theme.h"
+#include "api/APIClient.h"
+#include "api/AuthModel.h"
+#include "appstate/Router.h"
+#include "model/BuildSettings.h"
+#include "model/TextFormatting.h"
+#include "ui/AvatarView.h"
+#include "ui/Divider.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppContext.h"
+#include "screens/common/AppContext.h"
 
 #include <QPointer>
 #include <QUrl>

@@ -1,15 +1,15 @@
-#include "RootView.h"
+#include "app/RootView.h"
 
-#include "AppDelegate.h"
-#include "Connectivity.h"
-#include "ContentUnavailableView.h"
-#include "Desktop.h"
-#include "LiveStore.h"
-#include "MainWindow.h"
-#include "OfflineBanner.h"
-#include "PushManager.h"
-#include "Router.h"
-#include "Skeleton.h"
+#include "app/MainWindow.h"
+#include "app/OfflineBanner.h"
+#include "appstate/AppDelegate.h"
+#include "appstate/Connectivity.h"
+#include "appstate/PushManager.h"
+#include "appstate/Router.h"
+#include "live/LiveStore.h"
+#include "platform/Desktop.h"
+#include "ui/ContentUnavailableView.h"
+#include "ui/Skeleton.h"
 
 #include <QPushButton>
 #include <QShowEvent>

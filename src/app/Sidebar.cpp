@@ -1,11 +1,11 @@
-#include "Sidebar.h"
+#include "app/Sidebar.h"
 
-#include "AuthModel.h"
-#include "LiveStore.h"
-#include "ProfileFooter.h"
-#include "PulseAnimation.h"
-#include "Symbols.h"
-#include "Theme.h"
+#include "api/AuthModel.h"
+#include "app/ProfileFooter.h"
+#include "live/LiveStore.h"
+#include "ui/PulseAnimation.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QItemSelectionModel>
 #include <QListView>

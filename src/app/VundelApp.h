@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppContext.h"
-#include "AuthTokens.h"
+#include "screens/common/AppContext.h"
+#include "model/AuthTokens.h"
 
 #include <QMainWindow>
 #include <QObject>

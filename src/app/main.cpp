@@ -1,6 +1,6 @@
-#include "SingleInstance.h"
-#include "Theme.h"
-#include "VundelApp.h"
+#include "app/SingleInstance.h"
+#include "app/VundelApp.h"
+#include "ui/Theme.h"
 
 #include <QApplication>
 #include <QDBusConnection>

@@ -1,4 +1,4 @@
-#include "AppDelegate.h"
+#include "appstate/AppDelegate.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "NotificationCenter.h"
-#include "PushManager.h"
+#include "appstate/PushManager.h"
+#include "platform/NotificationCenter.h"
 
 #include <QFlags>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "Connectivity.h"
+#include "appstate/Connectivity.h"
 
 #include <QNetworkInformation>
 

@@ -1,4 +1,4 @@
-#include "PushManager.h"
+#include "appstate/PushManager.h"
 
 namespace vundel {
 

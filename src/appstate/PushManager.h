@@ -1,7 +1,7 @@
 #pragma once
 
-#include "APIClient.h"
-#include "NotificationCenter.h"
+#include "api/APIClient.h"
+#include "platform/NotificationCenter.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "Router.h"
+#include "appstate/Router.h"
 
 #include <QHashFunctions>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
-#include "ConsoleCommand.h"
+#include "live/ConsoleCommand.h"
 
-#include "JsonWriter.h"
+#include "model/JsonWriter.h"
 
 namespace vundel {
 

@@ -1,7 +1,7 @@
-#include "ConsoleSocket.h"
+#include "live/ConsoleSocket.h"
 
-#include "APIClient.h"
-#include "SocketConnection.h"
+#include "api/APIClient.h"
+#include "live/SocketConnection.h"
 
 #include <QTimer>
 

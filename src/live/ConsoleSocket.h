@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Cancellation.h"
-#include "ConsoleCommand.h"
-#include "LiveSocket.h"
-#include "Records.h"
-#include "ServerFrame.h"
+#include "api/Cancellation.h"
+#include "live/ConsoleCommand.h"
+#include "live/LiveSocket.h"
+#include "live/ServerFrame.h"
+#include "model/Records.h"
 
 #include <QHash>
 #include <QSet>

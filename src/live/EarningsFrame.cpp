@@ -1,4 +1,4 @@
-#include "EarningsFrame.h"
+#include "live/EarningsFrame.h"
 
 namespace vundel {
 

@@ -1,8 +1,8 @@
-#include "EarningsSocket.h"
+#include "live/EarningsSocket.h"
 
-#include "APIClient.h"
-#include "DataCache.h"
-#include "EarningsFrame.h"
+#include "api/APIClient.h"
+#include "api/DataCache.h"
+#include "live/EarningsFrame.h"
 
 #include <algorithm>
 

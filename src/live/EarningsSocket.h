@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LiveSocket.h"
-#include "Records.h"
+#include "live/LiveSocket.h"
+#include "model/Records.h"
 
 #include <QList>
 #include <QSet>

@@ -1,8 +1,8 @@
-#include "LiveSocket.h"
+#include "live/LiveSocket.h"
 
-#include "APIClient.h"
-#include "Cancellation.h"
-#include "SocketConnection.h"
+#include "api/APIClient.h"
+#include "api/Cancellation.h"
+#include "live/SocketConnection.h"
 
 #include <QTimer>
 

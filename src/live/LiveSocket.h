@@ -1,8 +1,8 @@
 #pragma once
 
-#include "APIError.h"
-#include "LiveTiming.h"
-#include "SocketConnection.h"
+#include "api/APIError.h"
+#include "live/LiveTiming.h"
+#include "live/SocketConnection.h"
 
 #include <QByteArray>
 #include <QObject>

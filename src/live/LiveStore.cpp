@@ -1,9 +1,9 @@
-#include "LiveStore.h"
+#include "live/LiveStore.h"
 
-#include "APIClient.h"
-#include "DataCache.h"
-#include "Desktop.h"
-#include "TextFormatting.h"
+#include "api/APIClient.h"
+#include "api/DataCache.h"
+#include "model/TextFormatting.h"
+#include "platform/Desktop.h"
 
 namespace vundel {
 

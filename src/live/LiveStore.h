@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ConsoleSocket.h"
-#include "EarningsSocket.h"
-#include "LiveTiming.h"
-#include "Loadable.h"
-#include "Records.h"
+#include "api/Loadable.h"
+#include "live/ConsoleSocket.h"
+#include "live/EarningsSocket.h"
+#include "live/LiveTiming.h"
+#include "model/Records.h"
 
 #include <QList>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "ServerFrame.h"
+#include "live/ServerFrame.h"
 
 namespace vundel {
 

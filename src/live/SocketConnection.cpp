@@ -1,4 +1,4 @@
-#include "SocketConnection.h"
+#include "live/SocketConnection.h"
 
 #include <QNetworkRequest>
 

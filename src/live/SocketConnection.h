@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LiveTiming.h"
+#include "live/LiveTiming.h"
 
 #include <QList>
 #include <QObject>

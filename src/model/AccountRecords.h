@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ApiDate.h"
-#include "Enums.h"
-#include "RecordEquality.h"
+#include "model/ApiDate.h"
+#include "model/Enums.h"
+#include "model/RecordEquality.h"
 
 #include <QList>
 #include <QString>

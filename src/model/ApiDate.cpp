@@ -1,4 +1,4 @@
-#include "ApiDate.h"
+#include "model/ApiDate.h"
 
 #include <QDate>
 

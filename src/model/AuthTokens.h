@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ApiDate.h"
+#include "model/ApiDate.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "BuildSettings.h"
+#include "model/BuildSettings.h"
 
-#include "UrlPath.h"
+#include "model/UrlPath.h"
 
 #include <QtGlobal>
 

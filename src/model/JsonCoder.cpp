@@ -1,4 +1,4 @@
-#include "JsonCoder.h"
+#include "model/JsonCoder.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

@@ -6,9 +6,9 @@
 // BOOST_DESCRIBE_STRUCT and coded here by their description; no key is
 // written by hand.
 
-#include "ApiDate.h"
-#include "Enums.h"
-#include "JsonWriter.h"
+#include "model/ApiDate.h"
+#include "model/Enums.h"
+#include "model/JsonWriter.h"
 
 #include <QByteArray>
 #include <QHash>

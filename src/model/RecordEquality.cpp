@@ -1,4 +1,4 @@
-#include "RecordEquality.h"
+#include "model/RecordEquality.h"
 
 #include <QHash>
 

@@ -3,8 +3,8 @@
 // Memberwise equality of the records: text by Unicode canonical equivalence,
 // dates as instants, numbers exactly (a NaN equals nothing), lists in order.
 
-#include "ApiDate.h"
-#include "JsonCoder.h"
+#include "model/ApiDate.h"
+#include "model/JsonCoder.h"
 
 #include <QList>
 #include <QString>

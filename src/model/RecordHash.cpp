@@ -1,5 +1,5 @@
-#include "AccountRecords.h"
-#include "LinkPageRecords.h"
+#include "model/AccountRecords.h"
+#include "model/LinkPageRecords.h"
 
 namespace vundel {
 

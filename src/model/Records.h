@@ -2,13 +2,13 @@
 
 // Every record exchanged with the service, the sockets and the cache.
 
-#include "AccountRecords.h"
-#include "JsonCoder.h"
-#include "LinkPageRecords.h"
-#include "MoneyRecords.h"
-#include "RecordEquality.h"
-#include "SessionRecords.h"
-#include "VenueRecords.h"
+#include "model/AccountRecords.h"
+#include "model/JsonCoder.h"
+#include "model/LinkPageRecords.h"
+#include "model/MoneyRecords.h"
+#include "model/RecordEquality.h"
+#include "model/SessionRecords.h"
+#include "model/VenueRecords.h"
 
 namespace vundel {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ApiDate.h"
-#include "Enums.h"
-#include "RecordEquality.h"
-#include "VenueRecords.h"
+#include "model/ApiDate.h"
+#include "model/Enums.h"
+#include "model/RecordEquality.h"
+#include "model/VenueRecords.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "TextFormatting.h"
+#include "model/TextFormatting.h"
 
 #include <QLocale>
 #include <QRegularExpression>

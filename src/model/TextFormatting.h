@@ -2,8 +2,8 @@
 
 // Money, days, durations and private details, in one form for every screen.
 
-#include "ApiDate.h"
-#include "Enums.h"
+#include "model/ApiDate.h"
+#include "model/Enums.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "UrlPath.h"
+#include "model/UrlPath.h"
 
 namespace vundel {
 

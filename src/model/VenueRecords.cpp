@@ -1,7 +1,7 @@
-#include "VenueRecords.h"
+#include "model/VenueRecords.h"
 
-#include "BuildSettings.h"
-#include "UrlPath.h"
+#include "model/BuildSettings.h"
+#include "model/UrlPath.h"
 
 namespace vundel {
 

@@ -1,4 +1,4 @@
-#include "FreedesktopNotifications.h"
+#include "platform/FreedesktopNotifications.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCall>

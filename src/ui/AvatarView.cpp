@@ -1,6 +1,6 @@
-#include "AvatarView.h"
+#include "ui/AvatarView.h"
 
-#include "Theme.h"
+#include "ui/Theme.h"
 
 #include <QBuffer>
 #include <QImageReader>

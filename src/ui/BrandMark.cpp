@@ -1,6 +1,6 @@
-#include "BrandMark.h"
+#include "ui/BrandMark.h"
 
-#include "Symbols.h"
+#include "ui/Symbols.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "Card.h"
+#include "ui/Card.h"
 
-#include "Theme.h"
+#include "ui/Theme.h"
 
 #include <QBoxLayout>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ColumnLayout.h"
+#include "ui/ColumnLayout.h"
 
 namespace vundel {
 

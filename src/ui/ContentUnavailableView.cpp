@@ -1,9 +1,9 @@
-#include "ContentUnavailableView.h"
+#include "ui/ContentUnavailableView.h"
 
-#include "ColumnLayout.h"
-#include "StyledLabel.h"
-#include "SymbolView.h"
-#include "WideLabel.h"
+#include "ui/ColumnLayout.h"
+#include "ui/StyledLabel.h"
+#include "ui/SymbolView.h"
+#include "ui/WideLabel.h"
 
 #include <QBoxLayout>
 

@@ -1,6 +1,6 @@
-#include "Divider.h"
+#include "ui/Divider.h"
 
-#include "Theme.h"
+#include "ui/Theme.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
-#include "ErrorText.h"
+#include "ui/ErrorText.h"
 
-#include "APIError.h"
-#include "Loadable.h"
-#include "StyledLabel.h"
-#include "SymbolView.h"
+#include "api/APIError.h"
+#include "api/Loadable.h"
+#include "ui/StyledLabel.h"
+#include "ui/SymbolView.h"
 
 #include <QBoxLayout>
 

@@ -2,7 +2,7 @@
 
 // One line of text that shrinks to fit before it is cut short.
 
-#include "Theme.h"
+#include "ui/Theme.h"
 
 #include <QWidget>
 

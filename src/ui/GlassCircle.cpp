@@ -1,7 +1,7 @@
-#include "GlassCircle.h"
+#include "ui/GlassCircle.h"
 
-#include "Symbols.h"
-#include "Theme.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

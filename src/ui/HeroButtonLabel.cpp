@@ -1,9 +1,9 @@
-#include "HeroButtonLabel.h"
+#include "ui/HeroButtonLabel.h"
 
-#include "PulseAnimation.h"
-#include "Shadows.h"
-#include "Symbols.h"
-#include "Theme.h"
+#include "ui/PulseAnimation.h"
+#include "ui/Shadows.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>

@@ -1,6 +1,6 @@
-#include "LoadView.h"
+#include "ui/LoadView.h"
 
-#include "ContentUnavailableView.h"
+#include "ui/ContentUnavailableView.h"
 
 #include <QBoxLayout>
 #include <QPushButton>

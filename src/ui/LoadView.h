@@ -2,7 +2,7 @@
 
 // One remote value in its three states: placeholder, content, or a failure panel.
 
-#include "Loadable.h"
+#include "api/Loadable.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "MotionSettings.h"
+#include "ui/MotionSettings.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

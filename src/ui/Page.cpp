@@ -1,6 +1,6 @@
-#include "Page.h"
+#include "ui/Page.h"
 
-#include "ColumnLayout.h"
+#include "ui/ColumnLayout.h"
 
 #include <QBoxLayout>
 

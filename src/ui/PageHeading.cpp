@@ -1,4 +1,4 @@
-#include "PageHeading.h"
+#include "ui/PageHeading.h"
 
 namespace vundel {
 

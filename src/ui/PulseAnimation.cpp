@@ -1,6 +1,6 @@
-#include "PulseAnimation.h"
+#include "ui/PulseAnimation.h"
 
-#include "MotionSettings.h"
+#include "ui/MotionSettings.h"
 
 #include <QEasingCurve>
 #include <QVariantAnimation>

@@ -1,4 +1,4 @@
-#include "SectionLabel.h"
+#include "ui/SectionLabel.h"
 
 namespace vundel {
 

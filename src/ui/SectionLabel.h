@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StyledLabel.h"
+#include "ui/StyledLabel.h"
 
 namespace vundel {
 

@@ -1,4 +1,4 @@
-#include "Shadows.h"
+#include "ui/Shadows.h"
 
 #include <QPainter>
 #include <QPainterPath>

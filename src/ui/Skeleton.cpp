@@ -1,8 +1,8 @@
-#include "Skeleton.h"
+#include "ui/Skeleton.h"
 
-#include "ColumnLayout.h"
-#include "Divider.h"
-#include "SkeletonBlock.h"
+#include "ui/ColumnLayout.h"
+#include "ui/Divider.h"
+#include "ui/SkeletonBlock.h"
 
 #include <QBoxLayout>
 

@@ -1,7 +1,7 @@
-#include "SkeletonBlock.h"
+#include "ui/SkeletonBlock.h"
 
-#include "SkeletonPulse.h"
-#include "Theme.h"
+#include "ui/SkeletonPulse.h"
+#include "ui/Theme.h"
 
 #include <QCoreApplication>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "SkeletonPulse.h"
+#include "ui/SkeletonPulse.h"
 
-#include "PulseAnimation.h"
+#include "ui/PulseAnimation.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "StatTile.h"
+#include "ui/StatTile.h"
 
-#include "FittedText.h"
-#include "StyledLabel.h"
+#include "ui/FittedText.h"
+#include "ui/StyledLabel.h"
 
 #include <QBoxLayout>
 

@@ -2,7 +2,7 @@
 
 // One statistic on a card: label, value and an optional hint.
 
-#include "Card.h"
+#include "ui/Card.h"
 
 #include <QString>
 

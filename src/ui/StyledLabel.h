@@ -2,7 +2,7 @@
 
 // A label in one of the text styles and inks of the theme.
 
-#include "Theme.h"
+#include "ui/Theme.h"
 
 #include <QLabel>
 

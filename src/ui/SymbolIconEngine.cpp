@@ -1,7 +1,7 @@
-#include "SymbolIconEngine.h"
+#include "ui/SymbolIconEngine.h"
 
-#include "Symbols.h"
-#include "Theme.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "SymbolView.h"
+#include "ui/SymbolView.h"
 
-#include "PulseAnimation.h"
-#include "Symbols.h"
+#include "ui/PulseAnimation.h"
+#include "ui/Symbols.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 
 // One symbol as a widget, optionally pulsing.
 
-#include "Theme.h"
+#include "ui/Theme.h"
 
 #include <QColor>
 #include <QWidget>

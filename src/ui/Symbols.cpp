@@ -1,6 +1,6 @@
-#include "Symbols.h"
+#include "ui/Symbols.h"
 
-#include "SymbolIconEngine.h"
+#include "ui/SymbolIconEngine.h"
 
 #include <QHash>
 #include <QImage>

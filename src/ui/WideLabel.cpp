@@ -1,7 +1,7 @@
-#include "WideLabel.h"
+#include "ui/WideLabel.h"
 
-#include "Symbols.h"
-#include "Theme.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QEvent>
 #include <QPainter>

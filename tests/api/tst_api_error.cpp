@@ -1,6 +1,6 @@
 // The message table, row by row, and the error envelope.
 
-#include "APIError.h"
+#include "api/APIError.h"
 
 #include <QTest>
 

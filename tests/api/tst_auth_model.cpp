@@ -1,8 +1,8 @@
 // The sign-in state machine against the stand-in: start from the cache,
 // reload and its failures, sign-in and sign-out.
 
-#include "AuthModel.h"
 #include "ClientHarness.h"
+#include "api/AuthModel.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,8 +1,8 @@
 // The response cache: file names, memory first, broken files, clearing, and
 // a folder that only its user can read.
 
-#include "DataCache.h"
-#include "Records.h"
+#include "api/DataCache.h"
+#include "model/Records.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 
 #include "ClientHarness.h"
 
-#include "BuildSettings.h"
+#include "model/BuildSettings.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 // The cache-first refresh: what a screen keeps for each outcome.
 
 #include "ClientHarness.h"
-#include "Loadable.h"
+#include "api/Loadable.h"
 
 #include <QTest>
 

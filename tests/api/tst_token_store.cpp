@@ -1,7 +1,7 @@
 // The session blob, and the real Secret Service store (run inside the
 // throwaway keyring that scripts/test starts).
 
-#include "KeychainTokenStore.h"
+#include "api/KeychainTokenStore.h"
 
 #include <QCoroTask>
 #include <QJsonDocument>

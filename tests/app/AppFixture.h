@@ -2,15 +2,15 @@
 
 // The shared objects of the app on a stand-in, for the shell's tests.
 
-#include "AppContext.h"
-#include "AppDelegate.h"
-#include "AuthModel.h"
 #include "ClientHarness.h"
-#include "Connectivity.h"
-#include "Desktop.h"
-#include "LiveStore.h"
-#include "PushManager.h"
-#include "Router.h"
+#include "api/AuthModel.h"
+#include "screens/common/AppContext.h"
+#include "appstate/AppDelegate.h"
+#include "appstate/Connectivity.h"
+#include "appstate/PushManager.h"
+#include "appstate/Router.h"
+#include "live/LiveStore.h"
+#include "platform/Desktop.h"
 
 #include <memory>
 

@@ -2,11 +2,11 @@
 // pushed pages, the gift banner and the sign-out confirmation.
 
 #include "AppFixture.h"
-#include "GiftBanner.h"
-#include "MainWindow.h"
-#include "PlaceholderScreens.h"
-#include "ProfileFooter.h"
-#include "Sidebar.h"
+#include "app/GiftBanner.h"
+#include "app/MainWindow.h"
+#include "app/PlaceholderScreens.h"
+#include "app/ProfileFooter.h"
+#include "app/Sidebar.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -1,15 +1,15 @@
 // The root view against the stand-in: which screen shows, when the signed-in
 // services start, reloads on reconnect, the sign-out reset and notification paths.
 
-#include "AccountScreens.h"
 #include "AppFixture.h"
-#include "ContentUnavailableView.h"
-#include "MainWindow.h"
-#include "OfflineBanner.h"
-#include "PlaceholderScreens.h"
-#include "RootView.h"
-#include "SignInView.h"
-#include "Skeleton.h"
+#include "app/AccountScreens.h"
+#include "app/MainWindow.h"
+#include "app/OfflineBanner.h"
+#include "app/PlaceholderScreens.h"
+#include "app/RootView.h"
+#include "screens/account/SignInView.h"
+#include "ui/ContentUnavailableView.h"
+#include "ui/Skeleton.h"
 
 #include <QPushButton>
 #include <QTest>

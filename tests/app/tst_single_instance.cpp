@@ -1,6 +1,6 @@
 // A second start finds the running app and asks it to show its window.
 
-#include "SingleInstance.h"
+#include "app/SingleInstance.h"
 
 #include <QSignalSpy>
 #include <QTest>

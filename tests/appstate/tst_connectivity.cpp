@@ -1,7 +1,7 @@
 // The network watcher and the load that reruns when the network or the
 // refresh tick changes, while its screen is shown.
 
-#include "ReloadingTask.h"
+#include "screens/common/ReloadingTask.h"
 
 #include <QSignalSpy>
 #include <QTest>

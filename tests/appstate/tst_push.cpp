@@ -1,11 +1,11 @@
 // Notification permission, the device token, presentation while in front and
 // taps; the D-Bus notification layer and the launcher badge on a real bus.
 
-#include "AppDelegate.h"
 #include "ClientHarness.h"
-#include "FreedesktopNotifications.h"
-#include "PushManager.h"
-#include "QtDesktop.h"
+#include "appstate/AppDelegate.h"
+#include "appstate/PushManager.h"
+#include "platform/FreedesktopNotifications.h"
+#include "platform/QtDesktop.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -1,7 +1,7 @@
 // Navigation: section changes empty the stack, equal values wake nobody, and
 // notification paths land in the right place.
 
-#include "Router.h"
+#include "appstate/Router.h"
 
 #include <QSet>
 #include <QSignalSpy>

@@ -4,10 +4,10 @@
 // enough to run every back-off, ping and time-out in milliseconds, and waits on a socket.
 
 #include "ClientHarness.h"
-#include "Desktop.h"
 #include "LiveFeeds.h"
-#include "LiveSocket.h"
-#include "LiveTiming.h"
+#include "live/LiveSocket.h"
+#include "live/LiveTiming.h"
+#include "platform/Desktop.h"
 
 #include <QJsonObject>
 #include <QTest>

@@ -1,8 +1,8 @@
 // The console's wire format: every incoming frame decoded with the shared coder, every
 // outgoing command encoded, with the defaults and refusals that matter.
 
-#include "ConsoleCommand.h"
-#include "ServerFrame.h"
+#include "live/ConsoleCommand.h"
+#include "live/ServerFrame.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -2,8 +2,8 @@
 // snapshot and every change frame, new activity, reconnection with growing waits, the token
 // steps, commands with their answers and time-outs, pings, presence and the close codes.
 
-#include "ConsoleSocket.h"
 #include "LiveSupport.h"
+#include "live/ConsoleSocket.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

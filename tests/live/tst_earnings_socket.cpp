@@ -2,8 +2,8 @@
 // connects, what the snapshot and gift frames do to the balance and the recent gifts, which
 // gifts are news, the cap on the list, and when it gives up.
 
-#include "EarningsSocket.h"
 #include "LiveSupport.h"
+#include "live/EarningsSocket.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>

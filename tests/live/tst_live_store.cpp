@@ -2,8 +2,8 @@
 // does with the console, gift notices and the launcher badge, going live again, reset, and
 // that nothing of a signed-out session or an older balance answer is applied.
 
-#include "LiveStore.h"
 #include "LiveSupport.h"
+#include "live/LiveStore.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>

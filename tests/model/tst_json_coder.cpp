@@ -1,7 +1,7 @@
 // The shared coder's rules: member names both ways, dates, presence,
 // enumerations and the failures that must reject a whole value.
 
-#include "Records.h"
+#include "model/Records.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

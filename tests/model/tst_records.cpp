@@ -1,7 +1,7 @@
 // Every record: a realistic answer decodes, encodes and decodes again to an
 // equal value; plus the presence and equality cases that screens rely on.
 
-#include "Records.h"
+#include "model/Records.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

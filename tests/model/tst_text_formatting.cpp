@@ -1,6 +1,6 @@
 // Money, durations, days and masks as every screen shows them.
 
-#include "TextFormatting.h"
+#include "model/TextFormatting.h"
 
 #include <QTest>
 

@@ -3,13 +3,13 @@
 // A client wired to a fresh stand-in on loopback, and a way to run one
 // coroutine to its end from a test.
 
-#include "APIClient.h"
-#include "APIError.h"
-#include "AuthClient.h"
-#include "Cancellation.h"
-#include "DataCache.h"
 #include "StandinServer.h"
-#include "TokenStore.h"
+#include "api/APIClient.h"
+#include "api/APIError.h"
+#include "api/AuthClient.h"
+#include "api/Cancellation.h"
+#include "api/DataCache.h"
+#include "api/TokenStore.h"
 
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>

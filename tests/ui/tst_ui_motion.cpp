@@ -1,7 +1,7 @@
 // Reduce Motion read from the desktop's settings portal: a stand-in portal on
 // a private session bus answers and then changes its mind.
 
-#include "MotionSettings.h"
+#include "ui/MotionSettings.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

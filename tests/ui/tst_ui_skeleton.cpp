@@ -1,11 +1,11 @@
 // Placeholder layouts, and the one pulse they share: running only while a
 // block is on screen and Reduce Motion is off.
 
-#include "Divider.h"
-#include "MotionSettings.h"
-#include "Skeleton.h"
-#include "SkeletonBlock.h"
-#include "SkeletonPulse.h"
+#include "ui/Divider.h"
+#include "ui/MotionSettings.h"
+#include "ui/Skeleton.h"
+#include "ui/SkeletonBlock.h"
+#include "ui/SkeletonPulse.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -1,12 +1,12 @@
 // Every symbol name the screens use draws a bundled picture, tinted as asked;
 // the brand mark is tinted the same way.
 
-#include "BrandMark.h"
-#include "SymbolView.h"
-#include "Symbols.h"
-#include "Theme.h"
+#include "ui/BrandMark.h"
+#include "ui/SymbolView.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
-#include "PulseAnimation.h"
+#include "ui/PulseAnimation.h"
 
 #include <QApplication>
 #include <QImage>

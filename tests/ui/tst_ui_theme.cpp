@@ -1,10 +1,10 @@
 // Colours in light and dark, the text styles, labels that follow the palette,
 // and the card's plate and outline.
 
-#include "Card.h"
-#include "ErrorText.h"
-#include "StyledLabel.h"
-#include "Theme.h"
+#include "ui/Card.h"
+#include "ui/ErrorText.h"
+#include "ui/StyledLabel.h"
+#include "ui/Theme.h"
 
 #include <QApplication>
 #include <QBoxLayout>

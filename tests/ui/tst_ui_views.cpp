@@ -1,22 +1,22 @@
 // The shared views: error line, loadable view, avatar, statistic tile, hero
 // button, page column and wide button.
 
-#include "APIError.h"
-#include "AvatarView.h"
-#include "ContentUnavailableView.h"
-#include "ErrorText.h"
-#include "FittedText.h"
-#include "HeroButtonLabel.h"
-#include "LoadView.h"
-#include "Page.h"
-#include "PageHeading.h"
-#include "PulseAnimation.h"
-#include "SectionLabel.h"
-#include "Skeleton.h"
-#include "StatTile.h"
-#include "StyledLabel.h"
-#include "Theme.h"
-#include "WideLabel.h"
+#include "api/APIError.h"
+#include "ui/AvatarView.h"
+#include "ui/ContentUnavailableView.h"
+#include "ui/ErrorText.h"
+#include "ui/FittedText.h"
+#include "ui/HeroButtonLabel.h"
+#include "ui/LoadView.h"
+#include "ui/Page.h"
+#include "ui/PageHeading.h"
+#include "ui/PulseAnimation.h"
+#include "ui/SectionLabel.h"
+#include "ui/Skeleton.h"
+#include "ui/StatTile.h"
+#include "ui/StyledLabel.h"
+#include "ui/Theme.h"
+#include "ui/WideLabel.h"
 
 #include <QApplication>
 #include <QBoxLayout>

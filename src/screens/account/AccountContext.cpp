@@ -1,28 +1,10 @@
-#include "AccountContext.h"
+#include "screens/account/AccountContext.h"
 
-#include "APIError.h"
+#include "api/APIError.h"
 
-#include "Cancellation.h"
-
-#include <QDesktopServices>
+#include "api/Cancellation.h"
 
 namespace vundel {
-
-UrlOpener desktopUrlOpener() {
-    return [](const QUrl& url) { QDesktopServices::openUrl(url); };
-}
-
-bool isCancellation(const std::exception_ptr& error) {
-    if (!error)
-        return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const Cancellation&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
 
 bool isOutdatedTerms(const std::exception_ptr& error) {
     try {

@@ -2,24 +2,15 @@
 
 // What the account screens read, handed in by whoever builds them.
 
-#include <QUrl>
+#include "ui/UrlOpener.h"
 
 #include <exception>
-#include <functional>
 
 namespace vundel {
 
 class AuthModel;
 class DataCache;
 
-/// Hands an address to another application (the default browser).
-using UrlOpener = std::function<void(const QUrl&)>;
-
-/// The desktop's handler for the address's scheme.
-UrlOpener desktopUrlOpener();
-
-/// A screen shows nothing for an action that was called off.
-bool isCancellation(const std::exception_ptr& error);
 /// The service refused an acceptance because newer terms are in force.
 bool isOutdatedTerms(const std::exception_ptr& error);
 

@@ -1,4 +1,4 @@
-#include "AccountDeletedView.h"
+#include "screens/account/AccountDeletedView.h"
 
 namespace vundel {
 

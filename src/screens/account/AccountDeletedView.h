@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StatusScreen.h"
+#include "screens/account/StatusScreen.h"
 
 #include <optional>
 

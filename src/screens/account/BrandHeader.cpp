@@ -1,7 +1,7 @@
-#include "BrandHeader.h"
+#include "screens/account/BrandHeader.h"
 
-#include "BrandMark.h"
-#include "StyledLabel.h"
+#include "ui/BrandMark.h"
+#include "ui/StyledLabel.h"
 
 #include <QBoxLayout>
 

@@ -1,4 +1,4 @@
-#include "InlineMarkdown.h"
+#include "screens/account/InlineMarkdown.h"
 
 #include <optional>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "OnboardingArt.h"
+#include "screens/account/OnboardingArt.h"
 
-#include "MotionSettings.h"
-#include "OnboardingPalette.h"
+#include "screens/account/OnboardingPalette.h"
+#include "ui/MotionSettings.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

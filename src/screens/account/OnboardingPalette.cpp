@@ -1,4 +1,4 @@
-#include "OnboardingPalette.h"
+#include "screens/account/OnboardingPalette.h"
 
 namespace vundel {
 

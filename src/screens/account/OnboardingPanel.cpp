@@ -1,8 +1,8 @@
-#include "OnboardingPanel.h"
+#include "screens/account/OnboardingPanel.h"
 
-#include "MotionSettings.h"
-#include "OnboardingPalette.h"
-#include "Theme.h"
+#include "screens/account/OnboardingPalette.h"
+#include "ui/MotionSettings.h"
+#include "ui/Theme.h"
 
 #include <QBoxLayout>
 #include <QLabel>

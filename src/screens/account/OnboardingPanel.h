@@ -2,7 +2,7 @@
 
 // The dark panel beside the sign-in form that presents the service in three pages.
 
-#include "OnboardingArt.h"
+#include "screens/account/OnboardingArt.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "PendingView.h"
+#include "screens/account/PendingView.h"
 
-#include "AuthModel.h"
+#include "api/AuthModel.h"
 
 namespace vundel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ScreenLife.h"
-#include "StatusScreen.h"
+#include "screens/account/StatusScreen.h"
+#include "ui/ScreenLife.h"
 
 #include <QTimer>
 

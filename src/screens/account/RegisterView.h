@@ -2,10 +2,10 @@
 
 // Registration of a business or performer profile for a signed-in account.
 
-#include "AccountContext.h"
-#include "Loadable.h"
-#include "Records.h"
-#include "ScreenLife.h"
+#include "api/Loadable.h"
+#include "model/Records.h"
+#include "screens/account/AccountContext.h"
+#include "ui/ScreenLife.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "RejectedView.h"
+#include "screens/account/RejectedView.h"
 
 namespace vundel {
 

@@ -1,13 +1,14 @@
-#include "SignInForm.h"
+#include "screens/account/SignInForm.h"
 
-#include "AuthModel.h"
-#include "BrandHeader.h"
-#include "DefaultAction.h"
-#include "ErrorText.h"
-#include "StyledLabel.h"
-#include "TextFormatting.h"
-#include "Theme.h"
-#include "WideLabel.h"
+#include "api/AuthModel.h"
+#include "api/Cancellation.h"
+#include "model/TextFormatting.h"
+#include "screens/account/BrandHeader.h"
+#include "ui/DefaultAction.h"
+#include "ui/ErrorText.h"
+#include "ui/StyledLabel.h"
+#include "ui/Theme.h"
+#include "ui/WideLabel.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>

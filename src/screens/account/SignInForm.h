@@ -2,7 +2,7 @@
 
 // Sign-in with a one-time code sent by e-mail, in two steps.
 
-#include "AccountContext.h"
+#include "screens/account/AccountContext.h"
 
 #include <QPointer>
 #include <QString>

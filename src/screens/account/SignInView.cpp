@@ -1,7 +1,7 @@
-#include "SignInView.h"
+#include "screens/account/SignInView.h"
 
-#include "OnboardingPanel.h"
-#include "SignInForm.h"
+#include "screens/account/OnboardingPanel.h"
+#include "screens/account/SignInForm.h"
 
 #include <QBoxLayout>
 

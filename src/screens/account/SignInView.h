@@ -2,7 +2,7 @@
 
 // The signed-out screen: the onboarding panel beside the sign-in form.
 
-#include "AccountContext.h"
+#include "screens/account/AccountContext.h"
 
 #include <QWidget>
 

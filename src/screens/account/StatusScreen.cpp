@@ -1,8 +1,8 @@
-#include "StatusScreen.h"
+#include "screens/account/StatusScreen.h"
 
-#include "AuthModel.h"
-#include "ContentUnavailableView.h"
-#include "SupportButton.h"
+#include "api/AuthModel.h"
+#include "screens/account/SupportButton.h"
+#include "ui/ContentUnavailableView.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 
 // The panel that the account status screens share.
 
-#include "AccountContext.h"
+#include "screens/account/AccountContext.h"
 
 #include <QPointer>
 #include <QWidget>

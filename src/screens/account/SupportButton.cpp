@@ -1,6 +1,6 @@
-#include "SupportButton.h"
+#include "screens/account/SupportButton.h"
 
-#include "AuthModel.h"
+#include "api/AuthModel.h"
 
 namespace vundel {
 

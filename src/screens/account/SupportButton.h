@@ -2,9 +2,9 @@
 
 // "Contact support": opens the support page that the service names.
 
-#include "AccountContext.h"
-#include "ScreenLife.h"
-#include "WideLabel.h"
+#include "screens/account/AccountContext.h"
+#include "ui/ScreenLife.h"
+#include "ui/WideLabel.h"
 
 #include <QPointer>
 

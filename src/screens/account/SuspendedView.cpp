@@ -1,4 +1,4 @@
-#include "SuspendedView.h"
+#include "screens/account/SuspendedView.h"
 
 namespace vundel {
 

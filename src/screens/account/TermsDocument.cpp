@@ -1,7 +1,7 @@
-#include "TermsDocument.h"
+#include "screens/account/TermsDocument.h"
 
-#include "TextFormatting.h"
-#include "Theme.h"
+#include "model/TextFormatting.h"
+#include "ui/Theme.h"
 
 #include <QBoxLayout>
 #include <QLabel>

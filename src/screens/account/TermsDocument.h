@@ -2,9 +2,9 @@
 
 // The business terms as a column of headings and paragraphs.
 
-#include "AccountContext.h"
-#include "InlineMarkdown.h"
-#include "Records.h"
+#include "model/Records.h"
+#include "screens/account/AccountContext.h"
+#include "screens/account/InlineMarkdown.h"
 
 #include <QList>
 #include <QString>

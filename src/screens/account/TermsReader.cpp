@@ -1,8 +1,8 @@
-#include "TermsReader.h"
+#include "screens/account/TermsReader.h"
 
-#include "ActionRow.h"
-#include "TermsDocument.h"
-#include "WideLabel.h"
+#include "screens/account/TermsDocument.h"
+#include "ui/ActionRow.h"
+#include "ui/WideLabel.h"
 
 #include <QBoxLayout>
 #include <QScrollArea>

@@ -2,8 +2,8 @@
 
 // The business terms in a sheet, with "Close" and "I agree".
 
-#include "AccountContext.h"
-#include "Records.h"
+#include "model/Records.h"
+#include "screens/account/AccountContext.h"
 
 #include <QDialog>
 

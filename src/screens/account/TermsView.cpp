@@ -1,15 +1,16 @@
-#include "TermsView.h"
+#include "screens/account/TermsView.h"
 
-#include "ActionRow.h"
-#include "AuthModel.h"
-#include "DefaultAction.h"
-#include "ErrorText.h"
-#include "LoadView.h"
-#include "Page.h"
-#include "Skeleton.h"
-#include "StyledLabel.h"
-#include "TermsDocument.h"
-#include "WideLabel.h"
+#include "api/AuthModel.h"
+#include "api/Cancellation.h"
+#include "screens/account/TermsDocument.h"
+#include "ui/ActionRow.h"
+#include "ui/DefaultAction.h"
+#include "ui/ErrorText.h"
+#include "ui/LoadView.h"
+#include "ui/Page.h"
+#include "ui/Skeleton.h"
+#include "ui/StyledLabel.h"
+#include "ui/WideLabel.h"
 
 #include <QBoxLayout>
 

@@ -2,10 +2,10 @@
 
 // The gate shown while the signed-in account must accept the current business terms.
 
-#include "AccountContext.h"
-#include "Loadable.h"
-#include "Records.h"
-#include "ScreenLife.h"
+#include "api/Loadable.h"
+#include "model/Records.h"
+#include "screens/account/AccountContext.h"
+#include "ui/ScreenLife.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -3,9 +3,9 @@
 // A signed-in (or signed-out) client against a fresh stand-in, with the
 // sign-in model and what the account screens are built with.
 
-#include "AccountContext.h"
-#include "AuthModel.h"
 #include "ClientHarness.h"
+#include "api/AuthModel.h"
+#include "screens/account/AccountContext.h"
 
 #include <QList>
 #include <QUrl>

@@ -1,17 +1,17 @@
 // Every account screen drawn at the main window's size into PNG files under
 // the build folder, for people to look at.
 
-#include "AccountDeletedView.h"
 #include "AccountTestKit.h"
-#include "OnboardingPanel.h"
-#include "PendingView.h"
-#include "RegisterView.h"
-#include "RejectedView.h"
-#include "SignInForm.h"
-#include "SignInView.h"
-#include "SuspendedView.h"
-#include "TermsReader.h"
-#include "TermsView.h"
+#include "screens/account/AccountDeletedView.h"
+#include "screens/account/OnboardingPanel.h"
+#include "screens/account/PendingView.h"
+#include "screens/account/RegisterView.h"
+#include "screens/account/RejectedView.h"
+#include "screens/account/SignInForm.h"
+#include "screens/account/SignInView.h"
+#include "screens/account/SuspendedView.h"
+#include "screens/account/TermsReader.h"
+#include "screens/account/TermsView.h"
 
 #include <QCheckBox>
 #include <QDir>

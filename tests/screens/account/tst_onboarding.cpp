@@ -1,9 +1,9 @@
 // The onboarding drawings at fixed moments and the panel's pages.
 
-#include "MotionSettings.h"
-#include "OnboardingArt.h"
-#include "OnboardingPalette.h"
-#include "OnboardingPanel.h"
+#include "screens/account/OnboardingArt.h"
+#include "screens/account/OnboardingPalette.h"
+#include "screens/account/OnboardingPanel.h"
+#include "ui/MotionSettings.h"
 
 #include <QLabel>
 #include <QPushButton>

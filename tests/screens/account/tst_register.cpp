@@ -2,10 +2,10 @@
 // business types, the terms and their outdated-version path.
 
 #include "AccountTestKit.h"
-#include "ErrorText.h"
-#include "LoadView.h"
-#include "RegisterView.h"
-#include "TermsReader.h"
+#include "screens/account/RegisterView.h"
+#include "screens/account/TermsReader.h"
+#include "ui/ErrorText.h"
+#include "ui/LoadView.h"
 
 #include <QCheckBox>
 #include <QComboBox>

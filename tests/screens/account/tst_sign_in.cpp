@@ -2,10 +2,10 @@
 // busy and disabled rules, and a sign-in that ends with the account ready.
 
 #include "AccountTestKit.h"
-#include "ErrorText.h"
-#include "OnboardingPanel.h"
-#include "SignInForm.h"
-#include "SignInView.h"
+#include "screens/account/OnboardingPanel.h"
+#include "screens/account/SignInForm.h"
+#include "screens/account/SignInView.h"
+#include "ui/ErrorText.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,15 +1,15 @@
 // The pending, rejected, suspended and deleted screens: their texts, the
 // pending screen's re-check, "Contact support" and signing out.
 
-#include "AccountDeletedView.h"
 #include "AccountTestKit.h"
-#include "BuildSettings.h"
-#include "ContentUnavailableView.h"
-#include "PendingView.h"
-#include "RejectedView.h"
-#include "SupportButton.h"
-#include "SuspendedView.h"
-#include "SymbolView.h"
+#include "model/BuildSettings.h"
+#include "screens/account/AccountDeletedView.h"
+#include "screens/account/PendingView.h"
+#include "screens/account/RejectedView.h"
+#include "screens/account/SupportButton.h"
+#include "screens/account/SuspendedView.h"
+#include "ui/ContentUnavailableView.h"
+#include "ui/SymbolView.h"
 
 #include <QJsonDocument>
 #include <QPushButton>

@@ -2,12 +2,12 @@
 // the stand-in: acceptance, a version that is no longer current, failures.
 
 #include "AccountTestKit.h"
-#include "ContentUnavailableView.h"
-#include "ErrorText.h"
-#include "LoadView.h"
-#include "TermsDocument.h"
-#include "TermsReader.h"
-#include "TermsView.h"
+#include "screens/account/TermsDocument.h"
+#include "screens/account/TermsReader.h"
+#include "screens/account/TermsView.h"
+#include "ui/ContentUnavailableView.h"
+#include "ui/ErrorText.h"
+#include "ui/LoadView.h"
 
 #include <QJsonObject>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Cancellation.h"
-#include "Connectivity.h"
+#include "api/Cancellation.h"
+#include "appstate/Connectivity.h"
 
 #include <QObject>
 #include <QPointer>

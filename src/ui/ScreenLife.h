@@ -2,7 +2,7 @@
 
 // The life of one screen's tasks.
 
-#include "Cancellation.h"
+#include "api/Cancellation.h"
 
 #include <QObject>
 #include <QPointer>

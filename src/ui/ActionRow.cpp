@@ -1,6 +1,6 @@
-#include "ActionRow.h"
+#include "ui/ActionRow.h"
 
-#include "Divider.h"
+#include "ui/Divider.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

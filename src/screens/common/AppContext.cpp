@@ -1,6 +1,6 @@
-#include "AppContext.h"
+#include "screens/common/AppContext.h"
 
-#include "AuthModel.h"
+#include "api/AuthModel.h"
 
 namespace vundel {
 

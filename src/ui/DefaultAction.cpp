@@ -1,4 +1,4 @@
-#include "DefaultAction.h"
+#include "ui/DefaultAction.h"
 
 #include <QAbstractButton>
 #include <QPointer>

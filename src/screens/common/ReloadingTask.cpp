@@ -1,4 +1,4 @@
-#include "ReloadingTask.h"
+#include "screens/common/ReloadingTask.h"
 
 #include <QEvent>
 
