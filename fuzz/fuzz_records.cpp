@@ -11,12 +11,11 @@ using namespace vundel;
 
 namespace {
 
-using Types =
-    std::tuple<Session, QList<Session>, Snapshot, Earnings, QList<Withdrawal>, Withdrawal, Account,
-               Performer, PerformerTerms, LinkPage, PerformerLink, QList<Venue>, Venue,
-               QList<VenuePerformance>, QList<PlaceSuggestion>, QList<PastPoster>,
-               QList<BusinessCategory>, QList<Block>, PerformerQr, SupportLink, ImageURLResult,
-               AvatarResult, DeletedAccount, QList<ConsoleTip>>;
+using Types = std::tuple<Session, QList<Session>, Snapshot, Earnings, QList<Withdrawal>, Withdrawal,
+                         Account, Performer, PerformerTerms, LinkPage, PerformerLink, QList<Venue>,
+                         Venue, QList<VenuePerformance>, QList<PlaceSuggestion>, QList<PastPoster>,
+                         QList<BusinessCategory>, QList<Block>, PerformerQr, SupportLink,
+                         ImageURLResult, AvatarResult, DeletedAccount, QList<ConsoleTip>>;
 
 template <class T> void roundTrip(const QByteArray& json) {
     T value;
@@ -41,7 +40,8 @@ template <class T> void roundTrip(const QByteArray& json) {
         fuzz::fail("encoding is not stable", first + "\n" + second);
 }
 
-template <size_t... I> void dispatch(size_t which, const QByteArray& json, std::index_sequence<I...>) {
+template <size_t... I>
+void dispatch(size_t which, const QByteArray& json, std::index_sequence<I...>) {
     ((which == I ? roundTrip<std::tuple_element_t<I, Types>>(json) : void()), ...);
 }
 
