@@ -33,7 +33,8 @@ QCoro::Task<QByteArray> send(QNetworkAccessManager* session, QNetworkRequest req
     reply->deleteLater();
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttribute.isValid()) {
+    // A status with a body cut short is no answer either: nothing partial is decoded.
+    if (!statusAttribute.isValid() || answerLost(reply, statusAttribute.toInt())) {
         // A time-out and an abort look alike; only the token tells them apart.
         if (cancel.isCancelled())
             throw Cancellation();

@@ -136,7 +136,8 @@ QCoro::Task<QByteArray> AuthClient::post(QString path, QMap<QString, QString> bo
     reply->deleteLater();
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttribute.isValid())
+    // A status with a body cut short is no answer either.
+    if (!statusAttribute.isValid() || answerLost(reply, statusAttribute.toInt()))
         throw APIError(0, std::nullopt, messages::kCantReach);
     const int status = statusAttribute.toInt();
     if (status >= 200 && status <= 299)

@@ -4,6 +4,7 @@
 #include "ClientHarness.h"
 
 #include <QDir>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -289,6 +290,58 @@ private slots:
         QCOMPARE(*out.error, APIError(0, std::nullopt,
                                       QString::fromUtf8("Can\u2019t reach VUNDEL right now. Check "
                                                         "your connection and try again.")));
+    }
+
+    // Headers announce the whole body, the connection ends after a few bytes of it.
+    void cutBodyIsNoAnswer() {
+        ClientHarness h;
+        h.signIn();
+        const APIError noAnswer(0, std::nullopt,
+                                QString::fromUtf8("Can\u2019t reach VUNDEL right now. Check "
+                                                  "your connection and try again."));
+        h.server.cutNext("GET", "/api/v1/performers/me/qr.png", 1, 12);
+        const auto image = await(h.api->fetchQRImage());
+        QVERIFY(!image.value);
+        QVERIFY(image.error);
+        QCOMPARE(*image.error, noAnswer);
+
+        h.server.cutNext("GET", kSessions, 1, 12);
+        const auto list = await(h.api->fetchSessions());
+        QVERIFY(list.error);
+        QCOMPARE(*list.error, noAnswer);
+
+        // The same call answered whole works, so the cut was the only fault.
+        QVERIFY(await(h.api->fetchQRImage()).ok());
+    }
+
+    void stalledBodyTimesOutAsNoAnswer() {
+        ClientHarness h;
+        h.signIn();
+        h.api->setRequestTimeout(300);
+        h.server.cutNext("GET", kSessions, 1, 5, /*hold=*/true);
+        const auto out = await(getSessions(*h.api));
+        QVERIFY(!out.value);
+        QVERIFY(out.error);
+        QCOMPARE(out.error->status(), 0);
+    }
+
+    void cancellingAfterTheHeadersIsACancellation() {
+        ClientHarness h;
+        h.signIn();
+        h.server.cutNext("GET", kSessions, 1, 5, /*hold=*/true);
+        CancelSource source;
+        auto pending = start(getSessions(*h.api, source.token()));
+        // Wait until the status line is in, so the abort comes after the headers.
+        QTRY_VERIFY([&] {
+            const auto replies = h.network.findChildren<QNetworkReply*>();
+            return !replies.isEmpty() &&
+                   replies.first()->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+        }());
+        source.cancel();
+        QVERIFY(waitFor(pending));
+        QVERIFY(pending->cancelled);
+        QVERIFY(!pending->value);
+        QVERIFY(!pending->error);
     }
 
     void redirectToAnotherOriginIsRefused() {

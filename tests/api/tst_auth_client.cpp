@@ -185,6 +185,15 @@ private slots:
                                                         "your connection and try again.")));
     }
 
+    void cutVerifyReplyIsNoAnswer() {
+        ClientHarness h;
+        h.server.cutNext("POST", "/auth/native/public/verify-otp", 1, 10);
+        QVERIFY(await(h.api->auth().requestCode("ana@example.rw")).ok());
+        const auto out = await(h.api->auth().verifyCode("ana@example.rw", "123456"));
+        QVERIFY(out.error);
+        QCOMPARE(out.error->status(), 0);
+    }
+
     void unusableVerifyReplies_data() {
         QTest::addColumn<QByteArray>("reply");
         QTest::newRow("no lifetime")
