@@ -86,6 +86,9 @@ void APIClient::setTokens(const AuthTokens& tokens) {
 void APIClient::clearSession() {
     m_tokens.reset();
     ++m_generation;
+    // A refresh still under way belongs to the ended session: its waiters get
+    // "unauthenticated", and the next session starts a refresh of its own.
+    m_refreshTask.reset();
     m_store->deleteTokens();
     if (m_cache)
         m_cache->clear();
@@ -105,6 +108,8 @@ QCoro::Task<QString> APIClient::validAccessToken(CancelToken cancel) {
 QCoro::Task<QString> APIClient::refreshTokens(CancelToken cancel) {
     cancel.throwIfCancelled();
     std::shared_ptr<RefreshFlight> flight = m_refreshTask;
+    if (flight && flight->generation != m_generation)
+        flight.reset();
     if (!flight) {
         if (!m_tokens)
             throw unauthenticated();

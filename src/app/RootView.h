@@ -19,7 +19,10 @@ class OfflineBanner;
 
 /// The main window's content: one screen per sign-in state, the offline
 /// banner above it, and the app's reactions to its own life (start-up work,
-/// the signed-in services, sign-out, the network returning, notification taps).
+/// the signed-in services, the network returning, notification taps). The
+/// sign-out reset, the earnings feed's switch and the live-feed flag live in
+/// the shared objects (`AppContext::connectServices`), so they hold while the
+/// window is closed too.
 class RootView : public QWidget {
     Q_OBJECT
 public:
@@ -30,15 +33,9 @@ public:
     RootView(const AppContext& context, AccountScreenFactory accountScreens,
              QWidget* parent = nullptr);
 
-    /// The rule of going live: nothing without a profile; else the profile's
-    /// own switch, its category's, or yes.
-    std::optional<bool> goLiveAllowed() const;
-    bool liveFeedIsActive() const;
-
     void startSignedInServices();
     void consumePendingPath();
     QCoro::Task<void> reloadThenRefresh();
-    void resetAfterSignOut();
 
     QWidget* screen() const { return m_screen; }
     OfflineBanner* offlineBanner() const { return m_offline; }
@@ -56,8 +53,6 @@ private:
     void onStateChanged();
     void onOnlineChanged(bool online);
     void onBecameActive();
-    void syncLiveFeedFlag();
-    void onGoLiveChanged();
     static QCoro::Task<void> startUp(QPointer<RootView> self);
     static QCoro::Task<void> refreshServices(QPointer<RootView> self);
     static QCoro::Task<void> reloadThenRefreshTask(QPointer<RootView> self);
@@ -68,8 +63,6 @@ private:
     OfflineBanner* m_offline;
     QWidget* m_screen = nullptr;
     std::optional<AuthModel::State::Kind> m_screenKind;
-    std::optional<bool> m_lastGoLive;
-    bool m_lastLiveFeed = false;
     int m_servicesStarts = 0;
 };
 

@@ -99,6 +99,7 @@ QCoro::Task<void> VundelApp::start() {
         m_notifications, push(), [this] { showMainWindow(); }, this);
     m_context = AppContext{auth(),        router(),  live(),     push(),   m_connectivity,
                            m_cache.get(), m_network, m_delegate, m_desktop};
+    m_context.connectServices();
     showMainWindow();
 }
 

@@ -246,6 +246,24 @@ private slots:
         QCOMPARE(h.requestCount("GET", kSessions), 0);
     }
 
+    void newSessionNeverJoinsAnOldRefresh() {
+        ClientHarness h;
+        h.signIn(5);
+        h.server.delayNext("POST", kRefresh, 1, 800);
+        auto old = start(getSessions(*h.api));
+        QTRY_COMPARE(h.requestCount("POST", kRefresh), 1);
+        h.api->clearSession();
+        h.signIn(5);
+        // The new session's first request needs a refresh of its own.
+        auto next = start(getSessions(*h.api));
+        QVERIFY(waitFor(old));
+        QCOMPARE(*old->error, APIError(401, "unauthenticated", "Please sign in again."));
+        QVERIFY(waitFor(next));
+        QVERIFY(next->ok());
+        QCOMPARE(h.requestCount("POST", kRefresh), 2);
+        QVERIFY(h.api->isSignedIn());
+    }
+
     void cancellationIsNotAnOutage() {
         ClientHarness h;
         h.signIn();

@@ -11,6 +11,7 @@
 #include "ui/ContentUnavailableView.h"
 #include "ui/Skeleton.h"
 
+#include <QJsonObject>
 #include <QPushButton>
 #include <QTest>
 
@@ -191,8 +192,79 @@ private slots:
         root.show();
         QTRY_COMPARE(f.live->console()->status(), LiveSocket::Status::live);
         QTRY_VERIFY(f.delegate->liveFeedActive());
-        root.resetAfterSignOut();
+        f.h.api->clearSession();
         QTRY_VERIFY(!f.delegate->liveFeedActive());
+    }
+
+    // The window (and its root view) is gone when a background refresh is refused.
+    void signOutWhileTheWindowIsClosed() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        {
+            RootView root(f.context, &accountScreenFor);
+            root.show();
+            QTRY_COMPARE(f.live->console()->status(), LiveSocket::Status::live);
+            QTRY_VERIFY(f.delegate->liveFeedActive());
+        }
+        f.router->setSection(Router::Section::earnings());
+        f.router->push(Router::Destination::session("x"));
+        f.router->setShowNewSession(true);
+        f.h.server.failNext("POST", "/auth/native/refresh", 1, 400, "{}");
+        QVERIFY(await(f.h.api->refreshTokens()).error);
+        QVERIFY(!f.h.api->isSignedIn());
+
+        QCOMPARE(f.auth->state().kind(), Kind::signedOut);
+        QVERIFY(!f.auth->account() && !f.auth->performer());
+        QVERIFY(f.live->sessions().isLoading() && f.live->balance().isLoading());
+        QVERIFY(!f.live->connectedId());
+        QVERIFY(f.router->section() == Router::Section::home());
+        QVERIFY(f.router->path().isEmpty() && !f.router->showNewSession());
+        QTRY_VERIFY(!f.delegate->liveFeedActive());
+
+        // The reopened window starts from what is now true.
+        RootView reopened(f.context, &accountScreenFor);
+        QVERIFY(qobject_cast<SignInView*>(reopened.screen()));
+    }
+
+    void liveFeedFlagFollowsWithoutAWindow() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        QVERIFY(!f.delegate->liveFeedActive());
+        QVERIFY(await(f.live->refresh()).ok());
+        QTRY_COMPARE(f.live->console()->status(), LiveSocket::Status::live);
+        QVERIFY(f.delegate->liveFeedActive());
+    }
+
+    // The earnings feed switches only while ready, reading the profile and the state of
+    // the same reload.
+    void goLiveChangeLeavingReadyLeavesTheFeed() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        RootView root(f.context, &accountScreenFor);
+        root.show();
+        QTRY_VERIFY(f.live->sessions().isLoaded());
+        QCOMPARE(f.live->earnings()->status(), LiveSocket::Status::closed);
+
+        QJsonObject& performer = *f.h.server.state().performer;
+        performer.insert("can_go_live", false);
+        performer.insert("status", "suspended");
+        QVERIFY(await(f.auth->reload()).ok());
+        QCOMPARE(f.auth->state().kind(), Kind::suspended);
+        QCOMPARE(f.live->earnings()->status(), LiveSocket::Status::closed);
+
+        // Ready again: the services start with the feed this account needs.
+        performer.insert("status", "active");
+        QVERIFY(await(f.auth->reload()).ok());
+        QCOMPARE(f.auth->state().kind(), Kind::ready);
+        QVERIFY(f.live->earnings()->status() != LiveSocket::Status::closed);
+
+        // A change while ready switches at once.
+        performer.insert("can_go_live", true);
+        QVERIFY(await(f.auth->reload()).ok());
+        QCOMPARE(f.live->earnings()->status(), LiveSocket::Status::closed);
     }
 };
 
