@@ -188,12 +188,18 @@ void MainWindow::syncNotice() {
 
 void MainWindow::syncSheet() {
     if (!m_context.router->showNewSession()) {
-        if (m_sheet)
-            m_sheet->close();
+        // Forgotten at once: the dialog is deleted later, and a request in the
+        // same turn must get a fresh one, not this dying one.
+        if (QDialog* closing = m_sheet.data()) {
+            m_sheet = nullptr;
+            closing->close();
+        }
         return;
     }
-    if (m_sheet)
+    if (m_sheet && m_sheet->isVisible())
         return;
+    if (m_sheet)
+        m_sheet->deleteLater();
     auto* sheet = new QDialog(window());
     sheet->setWindowTitle(QStringLiteral("New session"));
     sheet->setWindowModality(Qt::WindowModal);
@@ -205,8 +211,11 @@ void MainWindow::syncSheet() {
     connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
     layout->addWidget(buttons);
     // However it closes, the router hears of it.
-    connect(sheet, &QDialog::finished, this,
-            [this] { m_context.router->setShowNewSession(false); });
+    connect(sheet, &QDialog::finished, this, [this, sheet] {
+        if (m_sheet == sheet)
+            m_sheet = nullptr;
+        m_context.router->setShowNewSession(false);
+    });
     m_sheet = sheet;
     sheet->open();
 }

@@ -223,8 +223,39 @@ private slots:
         QTRY_VERIFY(!f.router->showNewSession());
         f.router->setShowNewSession(true);
         QTRY_VERIFY(window.newSessionSheet());
+        QVERIFY(window.newSessionSheet()->isVisible());
         f.router->setShowNewSession(false);
         QTRY_VERIFY(!window.newSessionSheet());
+    }
+
+    // Dismissed and asked for again in the same turn, before the old dialog is deleted.
+    void sheetReopensAtOnce() {
+        AppFixture f;
+        MainWindow window(f.context);
+        window.show();
+        f.router->setShowNewSession(true);
+        QPointer<QDialog> first = window.newSessionSheet();
+        QVERIFY(first && first->isVisible());
+        first->reject();
+        QVERIFY(!f.router->showNewSession());
+        f.router->setShowNewSession(true);
+        QVERIFY(window.newSessionSheet());
+        QVERIFY(window.newSessionSheet() != first.data());
+        QVERIFY(window.newSessionSheet()->isVisible());
+
+        // Closed by the router and asked for again, in one turn too.
+        QPointer<QDialog> second = window.newSessionSheet();
+        f.router->setShowNewSession(false);
+        f.router->setShowNewSession(true);
+        QVERIFY(window.newSessionSheet() && window.newSessionSheet() != second.data());
+        QVERIFY(window.newSessionSheet()->isVisible());
+        QTRY_VERIFY(!first && !second);
+
+        // And every later request still opens one.
+        window.newSessionSheet()->reject();
+        QTest::qWait(0);
+        f.router->setShowNewSession(true);
+        QTRY_VERIFY(window.newSessionSheet() && window.newSessionSheet()->isVisible());
     }
 };
 
