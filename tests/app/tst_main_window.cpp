@@ -228,6 +228,22 @@ private slots:
         QTRY_VERIFY(!window.newSessionSheet());
     }
 
+    // The pages of the old section are never built under the new section's root.
+    void sectionChangeBuildsOnlyTheNewRoot() {
+        AppFixture f;
+        MainWindow window(f.context);
+        f.router->setSection(Section::history());
+        f.router->push(Router::Destination::session("ses_x"));
+        QCOMPARE(window.stack().size(), 2);
+        int builtUnderNewRoot = -1;
+        connect(f.router.get(), &Router::sectionChanged, this,
+                [&] { builtUnderNewRoot = int(window.stack().size()); });
+        f.router->setSection(Section::earnings());
+        QCOMPARE(builtUnderNewRoot, 1);
+        QCOMPARE(window.stack().size(), 1);
+        QVERIFY(qobject_cast<EarningsView*>(window.currentScreen()));
+    }
+
     // Dismissed and asked for again in the same turn, before the old dialog is deleted.
     void sheetReopensAtOnce() {
         AppFixture f;
