@@ -111,8 +111,19 @@ QString formatPhone(const QString& text) {
 }
 
 QString maskName(const QString& text) {
-    static const QRegularExpression whitespace(QStringLiteral("\\s+"));
-    const QStringList words = text.split(whitespace, Qt::SkipEmptyParts);
+    // Every run of white space, Unicode's included (no-break space, em space).
+    QStringList words;
+    QString word;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            if (!word.isEmpty())
+                words.push_back(std::exchange(word, QString()));
+        } else {
+            word += c;
+        }
+    }
+    if (!word.isEmpty())
+        words.push_back(word);
     QStringList masked;
     for (const QString& word : words) {
         const QStringList characters = graphemes(word);

@@ -164,6 +164,23 @@ private slots:
         QVERIFY(!window.giftBanner()->isVisible());
     }
 
+    void longStageNameEndsInAnEllipsis() {
+        AppFixture f;
+        Performer p = performer(true);
+        p.stageName = "Keza Uwase and the Kigali Night Orchestra of Nyamirambo";
+        f.auth->setPerformer(p);
+        MainWindow window(f.context);
+        window.resize(1120, 760);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ProfileFooter* footer = window.sidebar()->footer();
+        QCOMPARE(footer->shownName(), p.stageName);
+        QTRY_VERIFY(footer->drawnName().endsWith(QChar(0x2026)));
+        QVERIFY(footer->drawnName().size() < p.stageName.size());
+        QVERIFY(footer->width() <= window.sidebar()->width());
+        saveShot(window, "main-window-long-name");
+    }
+
     void footerAndSignOut() {
         AppFixture f;
         f.h.signIn();
