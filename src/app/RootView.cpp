@@ -25,7 +25,7 @@ RootView::RootView(const AppContext& context, AccountScreenFactory accountScreen
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_layout->addWidget(m_offline);
-    m_offline->setVisible(!context.connectivity->isOnline());
+    m_offline->setShown(!context.connectivity->isOnline());
 
     connect(context.connectivity, &Connectivity::isOnlineChanged, this, &RootView::onOnlineChanged);
     connect(context.auth, &AuthModel::stateChanged, this, &RootView::onStateChanged);
@@ -149,7 +149,7 @@ QCoro::Task<void> RootView::reloadThenRefreshTask(QPointer<RootView> self) {
 }
 
 void RootView::onOnlineChanged(bool online) {
-    m_offline->setVisible(!online);
+    m_offline->setShown(!online);
     if (online && m_context.auth->state().kind() != AuthModel::State::Kind::signedOut)
         reloadThenRefresh();
 }

@@ -7,6 +7,7 @@
 #include "app/PlaceholderScreens.h"
 #include "app/ProfileFooter.h"
 #include "app/Sidebar.h"
+#include "ui/MotionSettings.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -156,12 +157,39 @@ private slots:
         QCOMPARE(window.giftBanner()->title(), "New gift: 4,500 RWF");
         QCOMPARE(window.giftBanner()->detail(), "keza: Murakoze!");
         QVERIFY(window.giftBanner()->width() <= 452);
-        // It slides in from the top edge to 10 points below it.
-        QTRY_VERIFY(window.giftBanner()->y() >= 0);
+        // It moves in from the top edge to 10 points below it, fading in.
+        QVERIFY(window.giftBanner()->isMoving());
+        QVERIFY(window.giftBanner()->y() < 0);
+        QVERIFY(window.giftBanner()->opacity() < 1);
+        QTRY_VERIFY(!window.giftBanner()->isMoving());
+        QCOMPARE(window.giftBanner()->y(), 6);
+        QCOMPARE(window.giftBanner()->opacity(), 1.0);
         saveShot(window, "main-window-gift");
         QTest::mouseClick(window.giftBanner(), Qt::LeftButton);
         QVERIFY(!f.live->notice());
+        // It leaves the reverse way.
+        QVERIFY(window.giftBanner()->isLeaving() && window.giftBanner()->isMoving());
+        QTRY_VERIFY(window.giftBanner()->y() < 0);
+        QTRY_VERIFY(!window.giftBanner()->isVisible());
+        QVERIFY(!window.giftBanner()->isLeaving());
+
+        // A new gift while the last one leaves comes in afresh.
+        f.live->setNotice(LiveStore::GiftNotice{"tip_2", "New gift: 900 RWF", "from ana"});
+        f.live->setNotice(std::nullopt);
+        f.live->setNotice(LiveStore::GiftNotice{"tip_3", "New gift: 1,800 RWF", "from eric"});
+        QVERIFY(!window.giftBanner()->isLeaving());
+        QTRY_VERIFY(!window.giftBanner()->isMoving());
+        QVERIFY(window.giftBanner()->isVisible());
+        QCOMPARE(window.giftBanner()->title(), "New gift: 1,800 RWF");
+
+        // With Reduce Motion on it comes and goes at once.
+        MotionSettings::instance()->setDesktopAnimationsEnabled(false);
+        f.live->setNotice(std::nullopt);
         QVERIFY(!window.giftBanner()->isVisible());
+        f.live->setNotice(LiveStore::GiftNotice{"tip_4", "New gift: 450 RWF", "from jo"});
+        QVERIFY(window.giftBanner()->isVisible() && !window.giftBanner()->isMoving());
+        QCOMPARE(window.giftBanner()->y(), 6);
+        MotionSettings::instance()->setDesktopAnimationsEnabled(true);
     }
 
     void longStageNameEndsInAnEllipsis() {

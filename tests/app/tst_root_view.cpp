@@ -9,8 +9,10 @@
 #include "app/RootView.h"
 #include "screens/account/SignInView.h"
 #include "ui/ContentUnavailableView.h"
+#include "ui/MotionSettings.h"
 #include "ui/Skeleton.h"
 
+#include <QDir>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QTest>
@@ -96,13 +98,51 @@ private slots:
         QCOMPARE(f.h.requestCount("GET", "/api/v1/account/me"),
                  2); // going offline reloads nothing here
         f.connectivity.applyReachability(true);
-        QVERIFY(!root.offlineBanner()->isVisible());
+        QVERIFY(!root.offlineBanner()->isShown());
+        QTRY_VERIFY(!root.offlineBanner()->isVisible());
         QTRY_COMPARE(f.h.requestCount("GET", "/api/v1/account/me"), 3);
         QTRY_VERIFY(f.h.requestCount("GET", "/api/v1/sessions") >= 2);
 
         // Becoming active reloads too.
         f.desktop.becomeActive();
         QTRY_COMPARE(f.h.requestCount("GET", "/api/v1/account/me"), 4);
+    }
+
+    void offlineBannerMovesInAndOut() {
+        AppFixture f;
+        f.connectivity.applyReachability(true);
+        RootView root(f.context, &accountScreenFor);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        OfflineBanner* banner = root.offlineBanner();
+        QVERIFY(!banner->isVisible());
+
+        f.connectivity.applyReachability(false);
+        QVERIFY(banner->isVisible());
+        QVERIFY(banner->isMoving());
+        QVERIFY(banner->progress() < 1);
+        QTRY_VERIFY(!banner->isMoving());
+        QCOMPARE(banner->progress(), 1.0);
+        QVERIFY(banner->height() > 0);
+        // The inset pushes the screen down by the banner's height.
+        QTRY_COMPARE(root.screen()->y(), banner->height());
+        QDir().mkpath(QStringLiteral(VUNDEL_BUILD_DIR) + "/screenshots");
+        root.grab().save(QStringLiteral(VUNDEL_BUILD_DIR) + "/screenshots/root-offline.png");
+
+        f.connectivity.applyReachability(true);
+        QVERIFY(banner->isVisible()); // leaving, the reverse way
+        QVERIFY(banner->isMoving());
+        QTRY_VERIFY(!banner->isVisible());
+        QTRY_COMPARE(root.screen()->y(), 0);
+
+        // With Reduce Motion on it comes and goes at once.
+        MotionSettings::instance()->setDesktopAnimationsEnabled(false);
+        f.connectivity.applyReachability(false);
+        QVERIFY(banner->isVisible() && !banner->isMoving());
+        QCOMPARE(banner->progress(), 1.0);
+        f.connectivity.applyReachability(true);
+        QVERIFY(!banner->isVisible());
+        MotionSettings::instance()->setDesktopAnimationsEnabled(true);
     }
 
     void signedOutIgnoresNetworkAndActivation() {
