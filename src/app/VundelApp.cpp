@@ -4,8 +4,7 @@
 #include "api/AuthModel.h"
 #include "api/DataCache.h"
 #include "api/KeychainTokenStore.h"
-#include "app/AccountScreens.h"
-#include "app/RootView.h"
+#include "app/AppWindow.h"
 #include "appstate/AppDelegate.h"
 #include "appstate/Connectivity.h"
 #include "appstate/PushManager.h"
@@ -15,10 +14,6 @@
 #include "platform/FreedesktopNotifications.h"
 #include "platform/QtDesktop.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QNetworkAccessManager>
 #include <QStandardPaths>
 
@@ -106,23 +101,9 @@ QCoro::Task<void> VundelApp::start() {
 void VundelApp::showMainWindow() {
     if (!m_context.auth)
         return;
-    if (!m_window) {
-        auto* window = new QMainWindow;
-        window->setWindowTitle(QStringLiteral("VUNDEL Business"));
-        window->setObjectName(QStringLiteral("main"));
-        window->setMinimumSize(920, 620);
-        window->resize(1120, 760);
-        QMenu* file = window->menuBar()->addMenu(QStringLiteral("&File"));
-        file->addAction(QStringLiteral("Close Window"), QKeySequence::Close, window,
-                        &QWidget::close);
-        file->addSeparator();
-        file->addAction(QStringLiteral("Quit VUNDEL Business"), QKeySequence::Quit, qApp,
-                        &QApplication::quit);
-        // A new root view each time the window opens, over the same objects.
-        window->setCentralWidget(new RootView(m_context, &accountScreenFor, window));
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        m_window = window;
-    }
+    // A new root view each time the window opens, over the same objects.
+    if (!m_window)
+        m_window = new AppWindow(m_context, nullptr);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

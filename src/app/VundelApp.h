@@ -1,9 +1,9 @@
 #pragma once
 
-#include "screens/common/AppContext.h"
+#include "app/AppWindow.h"
 #include "model/AuthTokens.h"
+#include "screens/common/AppContext.h"
 
-#include <QMainWindow>
 #include <QObject>
 #include <QPointer>
 
@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 
-class QMainWindow;
 class QNetworkAccessManager;
 
 namespace vundel {
@@ -44,7 +43,7 @@ public:
     void showMainWindow();
 
     const AppContext& context() const { return m_context; }
-    QMainWindow* window() const { return m_window; }
+    AppWindow* window() const { return m_window; }
 
     // Created on first use and never replaced.
     AuthModel* auth();
@@ -70,7 +69,7 @@ private:
     PushManager* m_push = nullptr;
     AppDelegate* m_delegate = nullptr;
     AppContext m_context;
-    QPointer<QMainWindow> m_window;
+    QPointer<AppWindow> m_window;
 };
 
 } // namespace vundel
