@@ -4,6 +4,7 @@
 #include "api/AuthModel.h"
 #include "api/DataCache.h"
 #include "api/KeychainTokenStore.h"
+#include "app/AppCommands.h"
 #include "app/AppWindow.h"
 #include "appstate/AppDelegate.h"
 #include "appstate/Connectivity.h"
@@ -95,6 +96,8 @@ QCoro::Task<void> VundelApp::start() {
     m_context = AppContext{auth(),        router(),  live(),     push(),   m_connectivity,
                            m_cache.get(), m_network, m_delegate, m_desktop};
     m_context.connectServices();
+    m_commands = new AppCommands(
+        m_context, [this] { showMainWindow(); }, this);
     showMainWindow();
 }
 
@@ -103,7 +106,7 @@ void VundelApp::showMainWindow() {
         return;
     // A new root view each time the window opens, over the same objects.
     if (!m_window)
-        m_window = new AppWindow(m_context, nullptr);
+        m_window = new AppWindow(m_context, m_commands);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

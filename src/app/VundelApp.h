@@ -16,6 +16,7 @@ class QNetworkAccessManager;
 
 namespace vundel {
 
+class AppCommands;
 class AppDelegate;
 class APIClient;
 class AuthModel;
@@ -43,6 +44,7 @@ public:
     void showMainWindow();
 
     const AppContext& context() const { return m_context; }
+    AppCommands* commands() const { return m_commands; }
     AppWindow* window() const { return m_window; }
 
     // Created on first use and never replaced.
@@ -69,6 +71,7 @@ private:
     PushManager* m_push = nullptr;
     AppDelegate* m_delegate = nullptr;
     AppContext m_context;
+    AppCommands* m_commands = nullptr;
     QPointer<AppWindow> m_window;
 };
 
