@@ -39,7 +39,7 @@ QMenu* RowDelegate::menuFor(const QModelIndex& index, QWidget* parent) const {
 }
 
 void RowDelegate::showMenu(QAbstractItemView* view, const QPoint& position) {
-    // The position is the viewport's; the menu key gives one inside the current row.
+    // A scroll area reports the position in its viewport's coordinates.
     const QModelIndex index = view->indexAt(position);
     QMenu* menu = menuFor(index, view);
     if (!menu)

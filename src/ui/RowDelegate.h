@@ -30,8 +30,8 @@ public:
     explicit RowDelegate(QObject* parent = nullptr);
 
     /// Makes this the delegate of `view` and turns on hover tracking and the
-    /// row menus there: a right click, or the menu key on the current row,
-    /// opens `menuFor` of that row beside it.
+    /// row menus there: a right click on a row opens `menuFor` of that row
+    /// where the pointer is.
     void attach(QAbstractItemView* view);
 
     /// The row's menu as `fillMenu` builds it, parented to `parent`, or null
