@@ -9,8 +9,10 @@
 
 namespace vundel {
 
-AppWindow::AppWindow(const AppContext& context, AppCommands* commands, QWidget* parent)
+AppWindow::AppWindow(const AppContext& context, AppCommands* commands, FloatingWindow* floating,
+                     QWidget* parent)
     : QMainWindow(parent), m_root(new RootView(context, &accountScreenFor, this)) {
+    m_root->setFloatingWindow(floating);
     setWindowTitle(QStringLiteral("VUNDEL Business"));
     setObjectName(QStringLiteral("main"));
     setMinimumSize(920, 620);

@@ -9,6 +9,7 @@ class QMenu;
 namespace vundel {
 
 class AppCommands;
+class FloatingWindow;
 class RootView;
 
 /// The application's main window: its menu bar and, inside, a new root view
@@ -17,8 +18,10 @@ class RootView;
 class AppWindow : public QMainWindow {
     Q_OBJECT
 public:
-    /// `commands` (owned by the application, may be null) fill the menus.
-    AppWindow(const AppContext& context, AppCommands* commands, QWidget* parent = nullptr);
+    /// `commands` (owned by the application, may be null) fill the menus;
+    /// `floating` is the floating panel's controller, when there is one.
+    AppWindow(const AppContext& context, AppCommands* commands, FloatingWindow* floating = nullptr,
+              QWidget* parent = nullptr);
 
     RootView* rootView() const { return m_root; }
     QMenu* fileMenu() const { return m_file; }

@@ -6,11 +6,11 @@
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
-#include <QVariantAnimation>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVariantAnimation>
 
 namespace vundel {
 

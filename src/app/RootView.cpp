@@ -1,5 +1,6 @@
 #include "app/RootView.h"
 
+#include "app/FloatingWindow.h"
 #include "app/MainWindow.h"
 #include "app/OfflineBanner.h"
 #include "appstate/AppDelegate.h"
@@ -105,6 +106,8 @@ void RootView::startSignedInServices() {
     ++m_servicesStarts;
     consumePendingPath();
     m_context.live->chooseEarningsFeed();
+    if (m_floating)
+        m_floating->follow(m_context.live, m_context.auth);
     refreshServices(QPointer<RootView>(this));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/AuthModel.h"
+#include "app/FloatingWindow.h"
 #include "screens/common/AppContext.h"
 
 #include <QPointer>
@@ -15,6 +16,7 @@ class QVBoxLayout;
 
 namespace vundel {
 
+class FloatingWindow;
 class OfflineBanner;
 
 /// The main window's content: one screen per sign-in state, the offline
@@ -32,6 +34,10 @@ public:
 
     RootView(const AppContext& context, AccountScreenFactory accountScreens,
              QWidget* parent = nullptr);
+
+    /// The floating panel's controller, which the signed-in services hand the
+    /// live store and the sign-in model, and start following once.
+    void setFloatingWindow(FloatingWindow* floating) { m_floating = floating; }
 
     void startSignedInServices();
     void consumePendingPath();
@@ -64,6 +70,7 @@ private:
     QWidget* m_screen = nullptr;
     std::optional<AuthModel::State::Kind> m_screenKind;
     int m_servicesStarts = 0;
+    QPointer<FloatingWindow> m_floating;
 };
 
 } // namespace vundel

@@ -6,6 +6,7 @@
 #include "api/KeychainTokenStore.h"
 #include "app/AppCommands.h"
 #include "app/AppWindow.h"
+#include "app/FloatingWindow.h"
 #include "appstate/AppDelegate.h"
 #include "appstate/Connectivity.h"
 #include "appstate/PushManager.h"
@@ -106,7 +107,7 @@ void VundelApp::showMainWindow() {
         return;
     // A new root view each time the window opens, over the same objects.
     if (!m_window)
-        m_window = new AppWindow(m_context, m_commands);
+        m_window = new AppWindow(m_context, m_commands, m_floating);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

@@ -18,6 +18,7 @@ namespace vundel {
 
 class AppCommands;
 class AppDelegate;
+class FloatingWindow;
 class APIClient;
 class AuthModel;
 class Connectivity;
@@ -72,6 +73,7 @@ private:
     AppDelegate* m_delegate = nullptr;
     AppContext m_context;
     AppCommands* m_commands = nullptr;
+    FloatingWindow* m_floating = nullptr;
     QPointer<AppWindow> m_window;
 };
 
