@@ -35,6 +35,12 @@ AppCommands::AppCommands(const AppContext& context, std::function<void()> openWi
     m_refresh = makeAction(QStringLiteral("Refresh"), ctrl(Qt::Key_R));
     m_support = makeAction(QStringLiteral("Contact VUNDEL Support"), {});
     m_privacy = makeAction(QStringLiteral("Privacy Policy"), {});
+    m_trayPanel = makeAction(QStringLiteral("VUNDEL Panel"), {});
+    m_trayPanel->setVisible(false);
+    connect(m_trayPanel, &QAction::triggered, this, [this] {
+        if (m_showTrayPanel)
+            m_showTrayPanel();
+    });
 
     connect(m_goLive, &QAction::triggered, this, [this] {
         if (m_openWindow)
@@ -75,6 +81,16 @@ QAction* AppCommands::makeAction(const QString& title, const QKeySequence& short
     auto* action = new QAction(title, this);
     action->setShortcut(shortcut);
     return action;
+}
+
+void AppCommands::setShowTrayPanel(std::function<void()> show) {
+    m_showTrayPanel = std::move(show);
+    m_trayPanel->setVisible(bool(m_showTrayPanel));
+}
+
+QList<QAction*> AppCommands::shortcutActions() const {
+    return {m_goLive,   m_settings,    m_home,           m_history,
+            m_earnings, m_liveSession, m_floatingWindow, m_refresh};
 }
 
 void AppCommands::sync() {

@@ -42,6 +42,10 @@ public:
     QAction* refresh() const { return m_refresh; }
     QAction* support() const { return m_support; }
     QAction* privacy() const { return m_privacy; }
+    /// Opens the tray panel from the menu; present only where no tray exists.
+    QAction* trayPanel() const { return m_trayPanel; }
+    /// Every command with a shortcut, for a window that should answer to them.
+    QList<QAction*> shortcutActions() const;
 
     /// Opens the window, then shows `section` (through the router's setter, so
     /// the current section keeps its pages).
@@ -51,6 +55,8 @@ public:
 
     /// What "Floating Window" runs; the floating panel installs it.
     void setShowFloatingPanel(std::function<void()> show) { m_showFloatingPanel = std::move(show); }
+    /// What the tray-panel command runs; null leaves the command out of the menu.
+    void setShowTrayPanel(std::function<void()> show);
     /// Where the Help pages open (tests put a recorder here).
     void setUrlOpener(UrlOpener open) { m_openUrl = std::move(open); }
 
@@ -76,6 +82,8 @@ private:
     QAction* m_refresh;
     QAction* m_support;
     QAction* m_privacy;
+    QAction* m_trayPanel;
+    std::function<void()> m_showTrayPanel;
 };
 
 } // namespace vundel

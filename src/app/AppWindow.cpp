@@ -27,6 +27,7 @@ void AppWindow::buildMenus(AppCommands* commands) {
     if (commands) {
         m_file->addAction(commands->goLive());
         m_file->addAction(commands->settings());
+        m_file->addAction(commands->trayPanel());
         m_file->addSeparator();
     }
     // Spelled out: the platform's standard keys for these differ or are empty by desktop.

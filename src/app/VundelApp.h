@@ -19,6 +19,8 @@ namespace vundel {
 class AppCommands;
 class AppDelegate;
 class FloatingWindow;
+class Preferences;
+class Tray;
 class APIClient;
 class AuthModel;
 class Connectivity;
@@ -74,6 +76,8 @@ private:
     AppContext m_context;
     AppCommands* m_commands = nullptr;
     FloatingWindow* m_floating = nullptr;
+    Preferences* m_preferences = nullptr;
+    Tray* m_tray = nullptr;
     QPointer<AppWindow> m_window;
 };
 

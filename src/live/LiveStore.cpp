@@ -205,15 +205,19 @@ void LiveStore::showGiftNotice(const ConsoleTip& gift) {
     if (m_desktop && !m_desktop->isApplicationActive()) {
         ++m_unseen;
         m_desktop->setBadgeCount(m_unseen);
+        emit unseenChanged(m_unseen);
     }
     // Nobody waits for it.
     reloadBalance();
 }
 
 void LiveStore::becameActive() {
+    const bool had = m_unseen != 0;
     m_unseen = 0;
     if (m_desktop)
         m_desktop->setBadgeCount(std::nullopt);
+    if (had)
+        emit unseenChanged(0);
 }
 
 QCoro::Task<Session> LiveStore::reuse(Session old) {
@@ -246,9 +250,12 @@ void LiveStore::reset() {
     setSessions(SessionsLoadable::loading());
     setBalance(BalanceLoadable::loading());
     setNotice(std::nullopt);
+    const bool had = m_unseen != 0;
     m_unseen = 0;
     if (m_desktop)
         m_desktop->setBadgeCount(std::nullopt);
+    if (had)
+        emit unseenChanged(0);
 }
 
 } // namespace vundel

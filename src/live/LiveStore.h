@@ -100,6 +100,8 @@ signals:
     void balanceChanged();
     void noticeChanged();
     void liveFeedIsActiveChanged(bool active);
+    /// The count of gifts since the app was last active, with the launcher badge.
+    void unseenChanged(qint64 unseen);
 
 private:
     void setSessions(SessionsLoadable sessions);
