@@ -202,8 +202,9 @@ public:
 private:
     static int rowWidth(const QStyleOptionViewItem& option) {
         const auto* view = qobject_cast<const QListView*>(option.widget);
+        // The viewport's width exactly: rows never reach under the scroll bar.
         const int viewport = view ? view->viewport()->width() - 2 * view->spacing() : 0;
-        return std::max(viewport, 200);
+        return std::max(viewport, 100);
     }
     static int headerHeight() {
         return std::max(QFontMetrics(Theme::font(TextStyle::subheadline, QFont::Bold)).height() + 4,
@@ -275,6 +276,8 @@ FocusThread::FocusThread(LiveStore* live, QWidget* parent)
     column->addLayout(header);
 
     m_fans = new QWidget(m_content);
+    // The fans keep their height; the thread takes what is left and scrolls.
+    m_fans->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* fans = new QVBoxLayout(m_fans);
     fans->setContentsMargins(0, 0, 0, 0);
     fans->setSpacing(6);
@@ -299,6 +302,7 @@ FocusThread::FocusThread(LiveStore* live, QWidget* parent)
     m_thread->setFocusPolicy(Qt::NoFocus);
     m_thread->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_thread->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_thread->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_thread->setResizeMode(QListView::Adjust);
     m_thread->setUniformItemSizes(false);
     m_thread->viewport()->setAutoFillBackground(false);

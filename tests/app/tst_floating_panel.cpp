@@ -6,11 +6,14 @@
 #include "app/FloatingWindow.h"
 #include "app/FocusThread.h"
 #include "model/TextFormatting.h"
+#include "ui/Theme.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QJsonObject>
+#include <QLabel>
 #include <QListView>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -135,7 +138,19 @@ private slots:
 
         const QString dir = QStringLiteral(VUNDEL_BUILD_DIR) + "/screenshots";
         QDir().mkpath(dir);
+        QApplication::sendPostedEvents();
         view.grab().save(dir + "/floating-panel.png");
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(Theme::standardPalette(true));
+        {
+            FocusThread dark(f.live.get());
+            dark.resize(360, 560);
+            dark.show();
+            QTRY_VERIFY(!dark.isConnecting());
+            QApplication::sendPostedEvents(); // the layout requests, before the picture
+            dark.grab().save(dir + "/floating-panel-dark.png");
+        }
+        QApplication::setPalette(before);
     }
 
     void emptySession() {

@@ -7,8 +7,10 @@
 #include "app/TrayPanel.h"
 #include "appstate/Preferences.h"
 #include "model/TextFormatting.h"
+#include "ui/Theme.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QJsonObject>
 #include <QPushButton>
@@ -43,6 +45,7 @@ ConsoleTip tip(int n) {
 void saveShot(QWidget& w, const QString& name) {
     const QString dir = QStringLiteral(VUNDEL_BUILD_DIR) + "/screenshots";
     QDir().mkpath(dir);
+    QApplication::sendPostedEvents(); // the layout requests, before the picture
     w.grab().save(dir + "/" + name + ".png");
 }
 
@@ -168,6 +171,14 @@ private slots:
         QTRY_VERIFY(panel->pauseButton()->isEnabled());
         QCOMPARE(panel->pauseButton()->text(), "Pause");
         saveShot(*panel, "tray-live");
+        {
+            const QPalette before = QApplication::palette();
+            QApplication::setPalette(Theme::standardPalette(true));
+            TrayPanel dark(f.context, nullptr, [] {});
+            dark.show();
+            saveShot(dark, "tray-live-dark");
+            QApplication::setPalette(before);
+        }
 
         // A new gift: on top of the card, counted in the tooltip while the app is away.
         f.desktop.active = false;
