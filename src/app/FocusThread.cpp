@@ -3,6 +3,7 @@
 #include "live/LiveStore.h"
 #include "model/TextFormatting.h"
 #include "ui/FittedText.h"
+#include "ui/StyledLabel.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
@@ -31,16 +32,12 @@ QFont monospacedDigits(QFont font) {
     return font;
 }
 
-QLabel* label(const QString& text, TextStyle style, QFont::Weight weight, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(Theme::font(style, weight));
+// Inks are worked out again whenever the palette changes (light and dark).
+StyledLabel* label(const QString& text, TextStyle style, QFont::Weight weight, QWidget* parent,
+                   Theme::Ink ink = Theme::Ink::primary) {
+    auto* l = new StyledLabel(text, style, ink, parent);
+    l->setWeight(weight);
     return l;
-}
-
-void setInk(QLabel* label, const QColor& color) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
 }
 
 QString timeText(const QDateTime& at) {
@@ -234,9 +231,9 @@ FocusThread::FocusThread(LiveStore* live, QWidget* parent)
     spinner->setFixedSize(64, 6);
     waiting->addWidget(spinner, 0, Qt::AlignHCenter);
     waiting->addSpacing(8);
-    QLabel* connectingText =
+    StyledLabel* connectingText =
         label(QStringLiteral("Connecting\u2026"), TextStyle::body, QFont::Normal, m_connecting);
-    setInk(connectingText, Theme::secondaryColor(palette()));
+    connectingText->setInk(Theme::Ink::secondary);
     waiting->addWidget(connectingText, 0, Qt::AlignHCenter);
     waiting->addStretch(1);
     m_pages->addWidget(m_connecting);
@@ -259,9 +256,9 @@ FocusThread::FocusThread(LiveStore* live, QWidget* parent)
     header->addLayout(titleRow, 1);
     auto* totals = new QVBoxLayout;
     totals->setSpacing(2);
-    QLabel* totalCaption =
+    StyledLabel* totalCaption =
         label(QStringLiteral("Total"), TextStyle::caption, QFont::Normal, m_content);
-    setInk(totalCaption, Theme::secondaryColor(palette()));
+    totalCaption->setInk(Theme::Ink::secondary);
     totals->addWidget(totalCaption, 0, Qt::AlignRight);
     m_total = label({}, TextStyle::title, QFont::Bold, m_content);
     m_total->setFont(monospacedDigits(m_total->font()));
@@ -270,7 +267,7 @@ FocusThread::FocusThread(LiveStore* live, QWidget* parent)
     m_goal->setFont(monospacedDigits(m_goal->font()));
     totals->addWidget(m_goal, 0, Qt::AlignRight);
     m_reactions = label({}, TextStyle::subheadline, QFont::Normal, m_content);
-    setInk(m_reactions, Theme::secondaryColor(palette()));
+    m_reactions->setInk(Theme::Ink::secondary);
     totals->addWidget(m_reactions, 0, Qt::AlignRight);
     header->addLayout(totals, 0);
     column->addLayout(header);
@@ -281,9 +278,9 @@ FocusThread::FocusThread(LiveStore* live, QWidget* parent)
     auto* fans = new QVBoxLayout(m_fans);
     fans->setContentsMargins(0, 0, 0, 0);
     fans->setSpacing(6);
-    QLabel* fansCaption =
+    StyledLabel* fansCaption =
         label(QStringLiteral("Top fans"), TextStyle::caption, QFont::Normal, m_fans);
-    setInk(fansCaption, Theme::secondaryColor(palette()));
+    fansCaption->setInk(Theme::Ink::secondary);
     fans->addWidget(fansCaption);
     m_fanRows = new QVBoxLayout;
     m_fanRows->setSpacing(6);
@@ -291,7 +288,7 @@ FocusThread::FocusThread(LiveStore* live, QWidget* parent)
     column->addWidget(m_fans);
 
     m_empty = label(QStringLiteral("No requests yet."), TextStyle::body, QFont::Normal, m_content);
-    setInk(m_empty, Theme::secondaryColor(palette()));
+    m_empty->setInk(Theme::Ink::secondary);
     column->addWidget(m_empty);
     m_thread = new QListView(m_content);
     m_model = new ThreadModel(m_thread);
@@ -326,7 +323,7 @@ void FocusThread::refresh() {
 
     const bool live = s.session.state == SessionState::live;
     m_dot->setText(live ? QStringLiteral("\u25CF") : QStringLiteral("\u275A\u275A"));
-    setInk(m_dot, live ? Theme::redColor(palette()) : Theme::secondaryColor(palette()));
+    m_dot->setInk(live ? Theme::Ink::red : Theme::Ink::secondary);
     m_dot->setToolTip(live ? QStringLiteral("Live") : QStringLiteral("Paused"));
     m_title->setText(s.session.title);
     m_title->setToolTip(s.session.title);
@@ -337,7 +334,7 @@ void FocusThread::refresh() {
     if (goal) {
         m_goal->setText(*goal);
         const bool reached = s.totals.count >= *s.session.tipGoal;
-        setInk(m_goal, reached ? Theme::greenColor(palette()) : Theme::secondaryColor(palette()));
+        m_goal->setInk(reached ? Theme::Ink::green : Theme::Ink::secondary);
     }
     const std::optional<QString> reactions = reactionsText(s);
     m_reactions->setVisible(reactions.has_value());
@@ -356,9 +353,9 @@ void FocusThread::refresh() {
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(10);
-        QLabel* rank = label(QString::number(i + 1), TextStyle::subheadline, QFont::Bold, row);
+        StyledLabel* rank = label(QString::number(i + 1), TextStyle::subheadline, QFont::Bold, row);
         rank->setFixedWidth(16);
-        setInk(rank, i == 0 ? Theme::yellowColor(palette()) : Theme::secondaryColor(palette()));
+        rank->setInk(i == 0 ? Theme::Ink::yellow : Theme::Ink::secondary);
         line->addWidget(rank);
         auto* name = new FittedText(fans[i].name, TextStyle::body, QFont::Medium, 1.0, row);
         name->setObjectName(QStringLiteral("fanName"));

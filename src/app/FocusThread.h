@@ -19,6 +19,7 @@ namespace vundel {
 
 class FittedText;
 class LiveStore;
+class StyledLabel;
 
 /// The content of the floating "Requests" panel: the session's title, the
 /// running total, the goal and reactions, the five most generous fans and one
@@ -75,14 +76,14 @@ private:
     QStackedLayout* m_pages;
     QWidget* m_connecting;
     QWidget* m_content;
-    QLabel* m_dot;
+    StyledLabel* m_dot;
     FittedText* m_title;
-    QLabel* m_total;
-    QLabel* m_goal;
-    QLabel* m_reactions;
+    StyledLabel* m_total;
+    StyledLabel* m_goal;
+    StyledLabel* m_reactions;
     QWidget* m_fans;
     QVBoxLayout* m_fanRows;
-    QLabel* m_empty;
+    StyledLabel* m_empty;
     QListView* m_thread;
     ThreadModel* m_model;
 };

@@ -10,6 +10,7 @@
 #include "ui/ErrorText.h"
 #include "ui/FittedText.h"
 #include "ui/HeroButtonLabel.h"
+#include "ui/StyledLabel.h"
 #include "ui/Theme.h"
 #include "ui/WideLabel.h"
 
@@ -23,16 +24,16 @@ namespace vundel {
 
 namespace {
 
-QLabel* label(const QString& text, TextStyle style, QFont::Weight weight, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(Theme::font(style, weight));
+// Inks are worked out again whenever the palette changes (light and dark).
+StyledLabel* label(const QString& text, TextStyle style, QFont::Weight weight, QWidget* parent,
+                   Theme::Ink ink = Theme::Ink::primary) {
+    auto* l = new StyledLabel(text, style, ink, parent);
+    l->setWeight(weight);
     return l;
 }
 
-QLabel* secondary(QLabel* l) {
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, Theme::secondaryColor(p));
-    l->setPalette(p);
+StyledLabel* secondary(StyledLabel* l) {
+    l->setInk(Theme::Ink::secondary);
     return l;
 }
 
@@ -107,8 +108,8 @@ TrayPanel::TrayPanel(const AppContext& context, Preferences* preferences,
         auto* v = new QVBoxLayout(m_signedOut);
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(10);
-        QLabel* hint = secondary(label(QStringLiteral("Sign in to follow your gifts here."),
-                                       TextStyle::body, QFont::Normal, m_signedOut));
+        StyledLabel* hint = secondary(label(QStringLiteral("Sign in to follow your gifts here."),
+                                            TextStyle::body, QFont::Normal, m_signedOut));
         hint->setWordWrap(true);
         v->addWidget(hint);
         auto* open = WideLabel::actionButton(QStringLiteral("Open VUNDEL"), true, m_signedOut);
@@ -239,10 +240,7 @@ void TrayPanel::refresh() {
         ConsoleSocket* console = m_context.live->console();
         const std::optional<Snapshot>& snapshot = console->snapshot();
         m_liveMark->setText(paused ? QStringLiteral("\u275A\u275A") : QStringLiteral("\u25CF"));
-        QPalette p = m_liveMark->palette();
-        p.setColor(QPalette::WindowText,
-                   paused ? Theme::secondaryColor(palette()) : Theme::redColor(palette()));
-        m_liveMark->setPalette(p);
+        m_liveMark->setInk(paused ? Theme::Ink::secondary : Theme::Ink::red);
         m_liveTitle->setText(session.title);
         m_liveAmount->setText(formatRWF(snapshot ? snapshot->totals.netMinor : 0));
         m_summary->setText(summaryLine(snapshot, session));
@@ -280,11 +278,8 @@ void TrayPanel::fillGifts(QVBoxLayout* list, const QList<ConsoleTip>& gifts) {
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
-        QLabel* amount =
-            label(formatRWF(gift.amountMinor), TextStyle::subheadline, QFont::Bold, row);
-        QPalette p = amount->palette();
-        p.setColor(QPalette::WindowText, Theme::greenColor(palette()));
-        amount->setPalette(p);
+        StyledLabel* amount = label(formatRWF(gift.amountMinor), TextStyle::subheadline,
+                                    QFont::Bold, row, Theme::Ink::green);
         line->addWidget(amount);
         const QString text = gift.message && !gift.message->isEmpty()
                                  ? gift.username + QStringLiteral(": ") + *gift.message

@@ -24,6 +24,7 @@ namespace vundel {
 class ErrorText;
 class FittedText;
 class HeroButtonLabel;
+class StyledLabel;
 class Preferences;
 class WideLabel;
 
@@ -83,7 +84,7 @@ private:
     QWidget* m_signedOut;
     QWidget* m_live;
     QWidget* m_noSession;
-    QLabel* m_liveMark;
+    StyledLabel* m_liveMark;
     FittedText* m_liveTitle;
     QLabel* m_liveAmount;
     QLabel* m_summary;
