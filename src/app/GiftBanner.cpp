@@ -95,7 +95,7 @@ GiftBanner::GiftBanner(QWidget* parent)
 
     setAccessibleName(QStringLiteral("Gift"));
     m_fade->setOpacity(1);
-    m_fade->setEnabled(false);
+    setFading(false);
     setGraphicsEffect(m_fade);
     for (QPropertyAnimation* a : {m_slide, m_fadeAnimation}) {
         a->setDuration(kTransitionMs);
@@ -103,7 +103,7 @@ GiftBanner::GiftBanner(QWidget* parent)
         m_transition->addAnimation(a);
     }
     connect(m_transition, &QAbstractAnimation::finished, this, [this] {
-        m_fade->setEnabled(false);
+        setFading(false);
         if (m_leaving) {
             m_leaving = false;
             QWidget::hide();
@@ -134,7 +134,7 @@ void GiftBanner::show(const QString& id, const QString& title, const QString& de
     raise();
     QWidget::show();
     if (!motionAllowed()) {
-        m_fade->setEnabled(false);
+        setFading(false);
         move(restingPos());
         return;
     }
@@ -174,12 +174,20 @@ void GiftBanner::runTransition(bool entering) {
     m_slide->setEndValue(entering ? rest : away);
     m_fadeAnimation->setStartValue(entering ? 0.0 : m_fade->opacity());
     m_fadeAnimation->setEndValue(entering ? 1.0 : 0.0);
-    m_fade->setEnabled(true);
+    setFading(true);
     if (entering) {
         m_fade->setOpacity(0);
         move(away);
     }
     m_transition->start();
+}
+
+void GiftBanner::setFading(bool fading) {
+    // Qt cannot draw one effect inside another: the card's shadow rests while
+    // the whole banner fades, and returns once it stands still.
+    m_fade->setEnabled(fading);
+    if (QGraphicsEffect* shadow = m_card->graphicsEffect())
+        shadow->setEnabled(!fading);
 }
 
 bool GiftBanner::isMoving() const {

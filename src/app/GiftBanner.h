@@ -52,6 +52,7 @@ private:
     bool motionAllowed() const;
     QPoint restingPos() const;
     void runTransition(bool entering);
+    void setFading(bool fading);
 
     std::optional<QString> m_id;
     QGraphicsOpacityEffect* m_fade;

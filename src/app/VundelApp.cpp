@@ -102,6 +102,15 @@ QCoro::Task<void> VundelApp::start() {
     m_context.connectServices();
     m_commands = new AppCommands(
         m_context, [this] { showMainWindow(); }, this);
+    m_floating = new FloatingWindow({}, this);
+    m_commands->setShowFloatingPanel([this] { m_floating->showFromMenu(); });
+    m_preferences = new Preferences({}, this);
+    m_tray = new Tray(
+        m_context, m_preferences, [this] { showMainWindow(); }, this);
+    // The commands answer there too, so their shortcuts work with the window closed.
+    m_tray->panel()->addActions(m_commands->shortcutActions());
+    if (!Tray::isAvailable())
+        m_commands->setShowTrayPanel([this] { m_tray->showPanel(); });
     showMainWindow();
 }
 

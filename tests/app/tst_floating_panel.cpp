@@ -3,8 +3,10 @@
 
 #include "AppFixture.h"
 #include "LiveFeeds.h"
+#include "app/AccountScreens.h"
 #include "app/FloatingWindow.h"
 #include "app/FocusThread.h"
+#include "app/RootView.h"
 #include "model/TextFormatting.h"
 #include "ui/Theme.h"
 
@@ -246,6 +248,22 @@ private slots:
         QVERIFY(!floating.panel());
         floating.showFromMenu();
         QVERIFY(!floating.panel());
+    }
+
+    // The root view starts the following when the signed-in services start.
+    void rootViewStartsTheFollowing() {
+        QTemporaryDir dir;
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        FloatingWindow floating(dir.filePath("settings.ini"));
+        RootView root(f.context, &accountScreenFor);
+        root.setFloatingWindow(&floating);
+        QVERIFY(!floating.isFollowing());
+        root.show();
+        QVERIFY(floating.isFollowing());
+        QTRY_VERIFY(floating.isPanelVisible());
+        QCOMPARE(floating.currentSessionId(), kLive);
     }
 
     void frameIsRemembered() {
