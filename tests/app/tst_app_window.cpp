@@ -194,6 +194,28 @@ private slots:
         QVERIFY(f.router->path().isEmpty());
     }
 
+    void panelCommands() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        CommandRig rig(f);
+        int floating = 0;
+        int tray = 0;
+        rig.commands.setShowFloatingPanel([&] { ++floating; });
+        QVERIFY(await(f.live->refresh()).ok());
+        rig.commands.floatingWindow()->trigger();
+        QCOMPARE(floating, 1);
+        QCOMPARE(rig.opens, 0); // the floating panel needs no main window
+
+        // Where a tray exists the panel command stays out of the menu.
+        QVERIFY(!rig.commands.trayPanel()->isVisible());
+        rig.commands.setShowTrayPanel([&] { ++tray; });
+        QVERIFY(rig.commands.trayPanel()->isVisible());
+        QVERIFY(rig.commands.trayPanel()->isEnabled());
+        rig.commands.trayPanel()->trigger();
+        QCOMPARE(tray, 1);
+    }
+
     void refreshReloadsEverythingOnce() {
         AppFixture f(false);
         cacheReadyAccount(f);

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -153,6 +155,34 @@ private slots:
             dark.grab().save(dir + "/floating-panel-dark.png");
         }
         QApplication::setPalette(before);
+    }
+
+    // A new snapshot that leaves the thread as it was moves nothing: the model is diffed,
+    // never reset, so the reader keeps their place.
+    void threadKeepsItsPlace() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        FocusThread view(f.live.get());
+        view.resize(360, 400);
+        view.show();
+        QVERIFY(await(f.live->refresh()).ok());
+        QTRY_VERIFY(!view.isConnecting());
+        for (int i = 0; i < 8; ++i)
+            f.h.server.feeds().sendMessage(kLive, "acc_fan_m", "chatty", QString("Line %1").arg(i));
+        QTRY_VERIFY(view.thread()->verticalScrollBar()->maximum() > 0);
+        QApplication::sendPostedEvents();
+        QSignalSpy resets(view.thread()->model(), &QAbstractItemModel::modelReset);
+        view.thread()->verticalScrollBar()->setValue(view.thread()->verticalScrollBar()->maximum() /
+                                                     2);
+        const int place = view.thread()->verticalScrollBar()->value();
+        QVERIFY(place > 0);
+        QSignalSpy snapshots(f.live->console(), &ConsoleSocket::snapshotChanged);
+        f.h.server.feeds().sendReaction(kLive, "heart");
+        QTRY_VERIFY(snapshots.size() > 0);
+        QApplication::sendPostedEvents();
+        QCOMPARE(view.thread()->verticalScrollBar()->value(), place);
+        QCOMPARE(resets.size(), 0);
     }
 
     void emptySession() {
