@@ -4,6 +4,8 @@
 #include "app/PlaceholderScreens.h"
 #include "app/Sidebar.h"
 #include "live/LiveStore.h"
+#include "screens/settings/SettingsPageView.h"
+#include "screens/settings/VenueDetailView.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
@@ -160,10 +162,15 @@ void MainWindow::syncPath() {
 void MainWindow::showTop() {
     m_pages->setCurrentWidget(m_stack.last());
     m_navBar->setVisible(m_stack.size() > 1);
-    if (auto* placeholder = qobject_cast<PlaceholderScreen*>(m_stack.last()))
+    QWidget* top = m_stack.last();
+    disconnect(m_titleLink);
+    if (auto* placeholder = qobject_cast<PlaceholderScreen*>(top)) {
         m_pageTitle->setText(placeholder->title());
-    else
-        m_pageTitle->clear();
+    } else {
+        // A real page names itself, and may rename itself once its data arrive.
+        m_pageTitle->setText(top->windowTitle());
+        m_titleLink = connect(top, &QWidget::windowTitleChanged, m_pageTitle, &QLabel::setText);
+    }
 }
 
 void MainWindow::goBack() {

@@ -58,6 +58,7 @@ private:
     QWidget* m_detail;
     QToolButton* m_back;
     QLabel* m_pageTitle;
+    QMetaObject::Connection m_titleLink;
     QWidget* m_navBar;
     QStackedWidget* m_pages;
     QList<QWidget*> m_stack;
