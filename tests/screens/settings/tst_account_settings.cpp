@@ -98,9 +98,12 @@ void TestAccountSettings::maskEmail_data() {
     QTest::addColumn<QString>("masked");
     QTest::newRow("no @") << "kezaexample.com" << kBullets6;
     QTest::newRow("@ first") << "@example.com" << kBullets6;
-    QTest::newRow("ordinary") << "keza.uwase@example.com" << "k" + kBullets3 + "@example.com";
-    QTest::newRow("one-letter local part") << "k@x.rw" << "k" + kBullets3 + "@x.rw";
-    QTest::newRow("second @ stays") << "a@b@c" << "a" + kBullets3 + "@b@c";
+    QTest::newRow("ordinary") << "keza.uwase@example.com"
+                              << "k" + kBullets3 + "@example.com";
+    QTest::newRow("one-letter local part") << "k@x.rw"
+                                           << "k" + kBullets3 + "@x.rw";
+    QTest::newRow("second @ stays") << "a@b@c"
+                                    << "a" + kBullets3 + "@b@c";
     QTest::newRow("empty") << "" << kBullets6;
     QTest::newRow("emoji first") << QString::fromUtf8("😀x@y.rw")
                                  << QString::fromUtf8("😀") + kBullets3 + "@y.rw";
@@ -166,10 +169,16 @@ void TestAccountSettings::businessTypeAndCode_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("shownCode");
-    QTest::newRow("category wins") << true << "Singer" << "ABC123" << "Solo performer or DJ"
+    QTest::newRow("category wins") << true << "Singer"
+                                   << "ABC123"
+                                   << "Solo performer or DJ"
                                    << "ABC 123";
-    QTest::newRow("performance type") << false << "Singer" << "ABCD" << "Singer" << "ABCD";
-    QTest::newRow("neither") << false << "" << "ABCDEFG" << kDash << "ABCDEFG";
+    QTest::newRow("performance type") << false << "Singer"
+                                      << "ABCD"
+                                      << "Singer"
+                                      << "ABCD";
+    QTest::newRow("neither") << false << ""
+                             << "ABCDEFG" << kDash << "ABCDEFG";
 }
 
 void TestAccountSettings::businessTypeAndCode() {
@@ -235,18 +244,22 @@ void TestAccountSettings::dirtyRule_data() {
     QTest::addColumn<bool>("canSave");
     const QString stored = "Acoustic Afro-soul from Kigali. Requests welcome every weekend!";
     QTest::newRow("unchanged") << "Keza Uwase" << stored << true << false << false;
-    QTest::newRow("blanks around the name") << " \tKeza Uwase  " << stored << true << false
-                                            << false;
-    QTest::newRow("white space around the bio") << "Keza Uwase" << "\n " + stored + " \n\t"
-                                                << true << false << false;
+    QTest::newRow("blanks around the name")
+        << " \tKeza Uwase  " << stored << true << false << false;
+    QTest::newRow("white space around the bio")
+        << "Keza Uwase"
+        << "\n " + stored + " \n\t" << true << false << false;
     QTest::newRow("new name") << "Keza" << stored << true << true << true;
     QTest::newRow("one character") << "K" << stored << true << true << false;
     QTest::newRow("blanks only") << "   " << stored << true << true << false;
-    QTest::newRow("line break kept in the name") << "Keza Uwase\n" << stored << true << true
-                                                 << true;
-    QTest::newRow("bio emptied") << "Keza Uwase" << " \n " << true << true << true;
-    QTest::newRow("no bio stays none") << "Keza Uwase" << "" << false << false << false;
-    QTest::newRow("bio added") << "Keza Uwase" << "Hello" << false << true << true;
+    QTest::newRow("line break kept in the name") << "Keza Uwase\n"
+                                                 << stored << true << true << true;
+    QTest::newRow("bio emptied") << "Keza Uwase"
+                                 << " \n " << true << true << true;
+    QTest::newRow("no bio stays none") << "Keza Uwase"
+                                       << "" << false << false << false;
+    QTest::newRow("bio added") << "Keza Uwase"
+                               << "Hello" << false << true << true;
 }
 
 void TestAccountSettings::dirtyRule() {
@@ -450,8 +463,8 @@ void TestAccountSettings::dropTakesTheFirstPictureOnly() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("hello");
     file.close();
-    QVERIFY(!editor.dropFiles({QUrl::fromLocalFile(text),
-                               QUrl::fromLocalFile(writePicture(dir, "second.png"))}));
+    QVERIFY(!editor.dropFiles(
+        {QUrl::fromLocalFile(text), QUrl::fromLocalFile(writePicture(dir, "second.png"))}));
     QTest::qWait(50);
     QCOMPARE(kit.h.requestCount("PUT", "/api/v1/performers/me/avatar"), 0);
     QVERIFY(editor.dropFiles({QUrl::fromLocalFile(writePicture(dir, "first.png", {300, 900})),
@@ -548,10 +561,11 @@ void TestAccountSettings::deleteLabels() {
         texts << label->text();
         symbols << label->symbol();
     }
-    QCOMPARE(texts, QStringList({QString::fromUtf8("You can’t sign in again, in the app or on the web."),
-                                 QString::fromUtf8("Your profile, business code and QR code stop "
-                                                   "working, so fans can’t send you gifts."),
-                                 "We email you a copy of your data as CSV files."}));
+    QCOMPARE(texts,
+             QStringList({QString::fromUtf8("You can’t sign in again, in the app or on the web."),
+                          QString::fromUtf8("Your profile, business code and QR code stop "
+                                            "working, so fans can’t send you gifts."),
+                          "We email you a copy of your data as CSV files."}));
     QCOMPARE(symbols, QStringList({"person.crop.circle.badge.xmark", "qrcode", "envelope"}));
     QCOMPARE(view.field()->placeholderText(), "Type DELETE to confirm");
 }

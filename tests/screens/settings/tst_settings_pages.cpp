@@ -70,8 +70,7 @@ struct PrivateBus {
 };
 
 void putTermsInCache(SettingsKit& kit, const QString& markdown) {
-    kit.h.cache.write("performer-terms",
-                      PerformerTerms{"2025.1", "2025-01-01", "abc", markdown});
+    kit.h.cache.write("performer-terms", PerformerTerms{"2025.1", "2025-01-01", "abc", markdown});
 }
 
 QString documentText(PerformerTermsView& view) {
@@ -193,8 +192,8 @@ void TestSettingsPages::termsUncachedAndOfflineFailThenReload() {
 void TestSettingsPages::termsServerErrorReplacesTheCachedDocument() {
     SettingsKit kit;
     putTermsInCache(kit, "# Cached terms");
-    kit.h.server.failNextWithError("GET", "/api/v1/legal/performer-terms", 1, 503,
-                                   "maintenance", "Back soon.");
+    kit.h.server.failNextWithError("GET", "/api/v1/legal/performer-terms", 1, 503, "maintenance",
+                                   "Back soon.");
     auto* view = kit.show(new PerformerTermsView(kit.context));
     QCOMPARE(view->loadView()->state(), LoadView::State::loaded);
     QTRY_COMPARE(view->loadView()->state(), LoadView::State::failed);
@@ -372,7 +371,8 @@ void TestSettingsPages::unblockReloads() {
     QTest::mouseClick(view->list()->viewport(), Qt::LeftButton, {}, button.center());
     QTRY_COMPARE(view->list()->rowModel()->rowCount(), 1);
     QCOMPARE(view->list()->rowModel()->row(0)->id, Fixture::sessionBlockedFan);
-    const QString path = QStringLiteral("/api/v1/performers/me/blocks/") + Fixture::foreverBlockedFan;
+    const QString path =
+        QStringLiteral("/api/v1/performers/me/blocks/") + Fixture::foreverBlockedFan;
     QCOMPARE(kit.h.requestCount("DELETE", path), 1);
     QVERIFY(!view->errorText()->hasError());
 }
@@ -381,7 +381,8 @@ void TestSettingsPages::unblockFailureShowsAboveTheList() {
     SettingsKit kit;
     auto* view = kit.show(new BlockedFansView(kit.context));
     QTRY_COMPARE(view->list()->rowModel()->rowCount(), 2);
-    const QString path = QStringLiteral("/api/v1/performers/me/blocks/") + Fixture::foreverBlockedFan;
+    const QString path =
+        QStringLiteral("/api/v1/performers/me/blocks/") + Fixture::foreverBlockedFan;
     kit.h.server.failNextWithError("DELETE", path, 1, 500, "oops", "That didn’t work.");
     view->unblock(Fixture::foreverBlockedFan);
     QTRY_VERIFY(view->errorText()->hasError());
