@@ -40,9 +40,4 @@ SessionScreen::SessionScreen(const AppContext&, const QString& sessionId, bool i
                         QStringLiteral("The console of session %1.").arg(sessionId), parent),
       m_sessionId(sessionId), m_isLiveSection(isLiveSection) {}
 
-NewSessionView::NewSessionView(const AppContext&, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("New session"), QStringLiteral("calendar.badge.plus"),
-                        QStringLiteral("Plan a session with its venue, poster and gift goal."),
-                        parent) {}
-
 } // namespace vundel

@@ -53,10 +53,4 @@ private:
     bool m_isLiveSection;
 };
 
-class NewSessionView : public PlaceholderScreen {
-    Q_OBJECT
-public:
-    explicit NewSessionView(const AppContext& context, QWidget* parent = nullptr);
-};
-
 } // namespace vundel

@@ -4,7 +4,7 @@
 #include "appstate/Router.h"
 #include "model/TextFormatting.h"
 #include "screens/common/ReloadingTask.h"
-#include "screens/settings/NewVenueSheet.h"
+#include "screens/planning/NewVenueView.h"
 #include "screens/settings/RowListModel.h"
 #include "screens/settings/RowListView.h"
 #include "screens/settings/SettingsForm.h"
@@ -109,7 +109,7 @@ void VenuesSettingsView::setShowNewVenue(bool show) {
         return;
     }
     QPointer<VenuesSettingsView> self(this);
-    m_sheet = openNewVenueSheet(m_context, this, [self](const Venue& venue) {
+    m_sheet = NewVenueView::present(m_context, this, [self](const Venue& venue) {
         if (self)
             self->venueCreated(venue);
     });

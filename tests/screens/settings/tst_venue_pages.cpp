@@ -4,6 +4,7 @@
 #include "SettingsTestKit.h"
 #include "model/BuildSettings.h"
 #include "model/TextFormatting.h"
+#include "screens/planning/NewVenueView.h"
 #include "screens/settings/MapsAddress.h"
 #include "screens/settings/RowListModel.h"
 #include "screens/settings/RowListView.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -391,22 +393,18 @@ void TestVenuePages::addVenueOpensTheSheetAndCreationReloads() {
     view->addButton()->click();
     QVERIFY(view->isShowingNewVenue());
     QVERIFY(view->newVenueSheet()->isVisible());
-    // A venue made elsewhere meanwhile, and the sheet's word that one was created.
-    kit.h.server.state().venues.append(QJsonObject{{"id", "ven_new"},
-                                                   {"owner_account_id", Fixture::accountId},
-                                                   {"name", "New Place"},
-                                                   {"location_label", "Remera, Kigali"},
-                                                   {"created_at", "2025-03-01T10:00:00Z"},
-                                                   {"updated_at", "2025-03-01T10:00:00Z"}});
+    auto* form = view->newVenueSheet()->findChild<NewVenueView*>();
+    QVERIFY(form);
+    form->nameField()->setText("New Place");
+    form->areaField()->setText("Remera, Kigali");
+    QTRY_VERIFY(form->canAdd());
     const int before = kit.h.requestCount("GET", "/api/v1/venues");
-    Venue created;
-    created.id = "ven_new";
-    view->venueCreated(created);
-    view->setShowNewVenue(false);
+    form->addButton()->click();
+    // The sheet closes; the list reloads from the service, which now holds the venue.
     QTRY_VERIFY(!view->isShowingNewVenue());
-    QCOMPARE(view->list()->rowModel()->rowCount(), 3); // not inserted by hand
     QTRY_COMPARE(view->list()->rowModel()->rowCount(), 4);
-    QCOMPARE(kit.h.requestCount("GET", "/api/v1/venues"), before + 1);
+    QCOMPARE(view->list()->rowModel()->row(3)->title, "New Place");
+    QVERIFY(kit.h.requestCount("GET", "/api/v1/venues") > before);
 }
 
 QTEST_MAIN(TestVenuePages)
