@@ -68,13 +68,13 @@ DeleteAccountView::DeleteAccountView(const AppContext& context, QWidget* parent)
     row->addStretch(1);
     m_delete = new QPushButton(QStringLiteral("Delete my account"), footer);
     m_delete->setObjectName(QStringLiteral("destructive"));
-    m_delete->setMinimumHeight(34);
-    QPalette red = m_delete->palette();
-    const QColor tint = Theme::redColor(red);
-    red.setColor(QPalette::Button, tint);
-    red.setColor(QPalette::ButtonText, Qt::white);
-    m_delete->setPalette(red);
-    m_delete->setAutoFillBackground(true);
+    m_delete->setMinimumSize(168, 34);
+    const QColor tint = Theme::redColor(m_delete->palette());
+    m_delete->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                       " border-radius: 8px; padding: 6px 16px; font-weight: 600; }"
+                       "QPushButton:disabled { background: %2; color: rgba(255,255,255,0.8); }")
+            .arg(tint.name(), Theme::withOpacity(tint, 0.45).name(QColor::HexArgb)));
     m_progress = new QProgressBar(m_delete);
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);

@@ -93,15 +93,22 @@ ProfileEditor::ProfileEditor(const AppContext& context, const Performer& perform
     pictureRow->addStretch(1);
     column->addLayout(pictureRow);
 
+    // Each field carries its title at its leading side, as a form row does.
+    const auto titled = [this, column](const QString& title, QWidget* field) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(12);
+        auto* label = new StyledLabel(title, TextStyle::body, Theme::Ink::primary, this);
+        label->setFixedWidth(96);
+        row->addWidget(label, 0, Qt::AlignTop);
+        row->addWidget(field, 1);
+        column->addLayout(row);
+        field->setAccessibleName(title);
+    };
     m_stageName = new QLineEdit(this);
-    m_stageName->setPlaceholderText(QStringLiteral("Stage name"));
-    m_stageName->setAccessibleName(QStringLiteral("Stage name"));
-    column->addWidget(m_stageName);
+    titled(QStringLiteral("Stage name"), m_stageName);
     m_bio = new QPlainTextEdit(this);
-    m_bio->setPlaceholderText(QStringLiteral("Bio"));
-    m_bio->setAccessibleName(QStringLiteral("Bio"));
     m_bio->setTabChangesFocus(true);
-    column->addWidget(m_bio);
+    titled(QStringLiteral("Bio"), m_bio);
     m_error = new ErrorText(this);
     column->addWidget(m_error);
 
