@@ -2,6 +2,8 @@
 
 // The rows of a settings list (blocked fans, venues, performances), diffed by id.
 
+#include "ui/IdListModel.h"
+
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
@@ -20,7 +22,7 @@ struct TextRow {
     friend bool operator==(const TextRow&, const TextRow&) = default;
 };
 
-class RowListModel : public QAbstractListModel {
+class RowListModel : public IdListModel<TextRow> {
     Q_OBJECT
 
 public:
@@ -32,21 +34,14 @@ public:
         buttonTextRole,
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    using IdListModel::IdListModel;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<TextRow>& rows() const { return m_rows; }
+    const QList<TextRow>& rows() const { return items(); }
     const TextRow* row(int index) const;
-    /// Removes the rows whose ids are gone, inserts new ones where they stand
-    /// and replaces changed ones in place; a list with no id in common with
-    /// the shown one resets the model.
-    void setRows(const QList<TextRow>& rows);
-
-private:
-    QList<TextRow> m_rows;
+    void setRows(const QList<TextRow>& rows) { setItems(rows); }
 };
 
 } // namespace vundel
