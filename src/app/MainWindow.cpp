@@ -4,9 +4,9 @@
 #include "app/PlaceholderScreens.h"
 #include "app/Sidebar.h"
 #include "live/LiveStore.h"
+#include "screens/planning/NewSessionView.h"
 #include "screens/settings/SettingsPageView.h"
 #include "screens/settings/VenueDetailView.h"
-#include "screens/planning/NewSessionView.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
@@ -113,6 +113,10 @@ QWidget* MainWindow::pageFor(const AppContext& context, const Router::Destinatio
 
 QWidget* MainWindow::currentScreen() const {
     return m_stack.isEmpty() ? nullptr : m_stack.last();
+}
+
+QString MainWindow::pageTitle() const {
+    return m_pageTitle->text();
 }
 
 void MainWindow::sectionChanged() {
