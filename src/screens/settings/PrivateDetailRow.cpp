@@ -4,6 +4,7 @@
 #include "ui/Symbols.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QToolButton>
 
 namespace vundel {
@@ -58,6 +59,12 @@ void PrivateDetailRow::setValue(std::optional<QString> value) {
 
 QString PrivateDetailRow::valueText() const {
     return m_text->text();
+}
+
+void PrivateDetailRow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        sync();
 }
 
 void PrivateDetailRow::sync() {

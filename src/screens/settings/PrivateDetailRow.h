@@ -37,6 +37,9 @@ public:
     /// Hidden while the row has no value.
     QToolButton* eyeButton() const { return m_eye; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void sync();
 

@@ -4,6 +4,7 @@
 #include "ui/Theme.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -123,6 +124,12 @@ void RowListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
                           QFontMetrics(lineFont()).elidedText(text, Qt::ElideRight, width));
     }
 
+    if ((option.state & QStyle::State_HasFocus) && option.widget && option.widget->hasFocus()) {
+        painter->setPen(QPen(Theme::accentColor(palette), 1.5));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -2), 6, 6);
+    }
+
     // A divider under every row but the last.
     if (index.row() + 1 < index.model()->rowCount()) {
         painter->setPen(Theme::separatorColor(palette));
@@ -188,8 +195,20 @@ RowListView::RowListView(RowListModel* model, QWidget* parent)
 
 void RowListView::setClickable(bool clickable) {
     m_clickable = clickable;
+    // A row that opens something is reached with Tab and the arrows, opened with Return.
+    setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
     viewport()->setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void RowListView::keyPressEvent(QKeyEvent* event) {
+    const bool open = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                      event->key() == Qt::Key_Space;
+    if (m_clickable && open && currentIndex().isValid()) {
+        emit rowClicked(currentIndex().data(RowListModel::idRole).toString());
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 QSize RowListView::sizeHint() const {

@@ -52,6 +52,9 @@ signals:
     void rowClicked(const QString& id);
     void buttonClicked(const QString& id);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void fitHeight();
 

@@ -18,6 +18,7 @@
 #include "ui/Symbols.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QToolButton>
 
 namespace vundel {
@@ -122,6 +123,18 @@ VenueDetailView::VenueDetailView(const AppContext& context, const QString& venue
     setHistory(m_history);
     m_reload = new ReloadingTask(this, context.connectivity,
                                  [this](CancelToken cancel) { return load(cancel); });
+}
+
+void VenueDetailView::tintMapsLink() {
+    const QColor accent = Theme::accentColor(palette());
+    m_maps->setIcon(Symbols::icon(QStringLiteral("mappin.and.ellipse"), accent));
+    m_maps->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(accent.name()));
+}
+
+void VenueDetailView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        tintMapsLink();
 }
 
 QList<StatTile*> VenueDetailView::tiles() const {

@@ -59,7 +59,11 @@ signals:
     void venueChanged();
     void historyChanged();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void tintMapsLink();
     void setVenue(std::optional<Venue> venue);
     void setHistory(Loadable<QList<VenuePerformance>> history);
     void openRow(const QString& sessionId);

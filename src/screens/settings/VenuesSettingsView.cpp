@@ -16,6 +16,7 @@
 
 #include <QBoxLayout>
 #include <QDialog>
+#include <QEvent>
 #include <QPushButton>
 
 namespace vundel {
@@ -66,6 +67,12 @@ VenuesSettingsView::VenuesSettingsView(const AppContext& context, QWidget* paren
     setVenues(m_venues);
     m_reload = new ReloadingTask(this, context.connectivity,
                                  [this](CancelToken cancel) { return load(cancel); });
+}
+
+void VenuesSettingsView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        m_add->setIcon(Symbols::icon(QStringLiteral("plus"), Theme::primaryColor(palette())));
 }
 
 QString VenuesSettingsView::performedText(const Venue& venue) {

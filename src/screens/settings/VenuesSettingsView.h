@@ -50,6 +50,9 @@ signals:
     void venuesChanged();
     void showNewVenueChanged(bool shown);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     static QCoro::Task<void> reloadAfterCreation(QPointer<VenuesSettingsView> self);
     void setVenues(Loadable<QList<Venue>> venues);

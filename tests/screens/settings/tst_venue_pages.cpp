@@ -384,6 +384,13 @@ void TestVenuePages::venueRowPushesItsPage() {
     QTest::mouseClick(view->list()->viewport(), Qt::LeftButton, {}, second.center());
     QCOMPARE(kit.router->path(),
              QList<Router::Destination>{Router::Destination::venue(Fixture::loungeVenue)});
+    // From the keyboard: the current row opens with Return.
+    kit.router->setPath({});
+    view->list()->setFocus();
+    view->list()->setCurrentIndex(view->list()->rowModel()->index(2));
+    QTest::keyClick(view->list(), Qt::Key_Return);
+    QCOMPARE(kit.router->path(),
+             QList<Router::Destination>{Router::Destination::venue(Fixture::artsHubVenue)});
 }
 
 void TestVenuePages::addVenueOpensTheSheetAndCreationReloads() {
