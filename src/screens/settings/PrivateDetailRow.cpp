@@ -5,6 +5,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QTextBoundaryFinder>
 #include <QToolButton>
 
 namespace vundel {
@@ -15,14 +16,22 @@ const QChar kBullet(0x2022);
 } // namespace
 
 QString maskEmail(const QString& text) {
-    const qsizetype at = text.indexOf(u'@');
-    if (at <= 0)
-        return QString(6, kBullet);
-    // The first character is a whole one, a surrogate pair included.
-    const qsizetype first = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
-    if (at < first)
-        return QString(6, kBullet);
-    return text.left(first) + QString(3, kBullet) + text.mid(at);
+    // Characters as the user sees them: an "@" carrying an accent is no "@".
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    qsizetype firstEnd = -1;
+    while (finder.toNextBoundary() != -1) {
+        const qsizetype end = finder.position();
+        if (firstEnd < 0)
+            firstEnd = end;
+        if (QStringView(text).mid(start, end - start) == u"@") {
+            if (start == 0)
+                break;
+            return text.left(firstEnd) + QString(3, kBullet) + text.mid(start);
+        }
+        start = end;
+    }
+    return QString(6, kBullet);
 }
 
 PrivateDetailRow::PrivateDetailRow(const QString& label, std::optional<QString> value, Mask mask,

@@ -105,6 +105,9 @@ void TestAccountSettings::maskEmail_data() {
     QTest::newRow("second @ stays") << "a@b@c"
                                     << "a" + kBullets3 + "@b@c";
     QTest::newRow("empty") << "" << kBullets6;
+    QTest::newRow("accented first letter") << QString::fromUtf8("e\u0301lise@x.rw")
+                                           << QString::fromUtf8("e\u0301") + kBullets3 + "@x.rw";
+    QTest::newRow("accented @ is no @") << QString::fromUtf8("a@\u0301b") << kBullets6;
     QTest::newRow("emoji first") << QString::fromUtf8("😀x@y.rw")
                                  << QString::fromUtf8("😀") + kBullets3 + "@y.rw";
 }
