@@ -5,7 +5,7 @@
 namespace vundel {
 
 QString LinkImages::unreadableMessage() {
-    return QString::fromUtf8(ImageTools::ImageError().what());
+    return ImageTools::ImageError::text();
 }
 
 std::optional<QByteArray> LinkImages::readFile(const QString& path) {
