@@ -361,6 +361,12 @@ void LinkEditor::sync() {
     const bool embed = m_form.kind == LinkKind::embed;
     m_kindButton->setChecked(!embed);
     m_kindPlayer->setChecked(embed);
+    // The chosen segment reads bold as well, since some palettes barely shade it.
+    for (QAbstractButton* segment : {m_kindButton, m_kindPlayer}) {
+        QFont font = segment->font();
+        font.setBold(segment->isChecked());
+        segment->setFont(font);
+    }
     if (m_title->text() != m_form.title)
         m_title->setText(m_form.title);
     if (m_url->text() != m_form.url)
