@@ -8,57 +8,14 @@
 
 namespace vundel {
 
-LinkListModel::LinkListModel(QObject* parent) : QAbstractListModel(parent) {}
+LinkListModel::LinkListModel(QObject* parent) : IdListModel<PerformerLink>(parent) {}
 
 const PerformerLink* LinkListModel::link(int row) const {
-    return row >= 0 && row < m_links.size() ? &m_links[row] : nullptr;
+    return row >= 0 && row < rowCount() ? &at(row) : nullptr;
 }
 
 void LinkListModel::setLinks(const QList<PerformerLink>& links) {
-    QSet<QString> incoming;
-    for (const PerformerLink& l : links)
-        incoming.insert(l.id);
-    for (int row = int(m_links.size()) - 1; row >= 0; --row) {
-        if (!incoming.contains(m_links[row].id)) {
-            beginRemoveRows({}, row, row);
-            m_links.removeAt(row);
-            endRemoveRows();
-        }
-    }
-    for (int i = 0; i < links.size(); ++i) {
-        const PerformerLink& wanted = links[i];
-        if (i < m_links.size() && m_links[i].id == wanted.id) {
-            if (!(m_links[i] == wanted)) {
-                m_links[i] = wanted;
-                emit dataChanged(index(i), index(i));
-            }
-            continue;
-        }
-        int found = -1;
-        for (int j = i + 1; j < m_links.size(); ++j) {
-            if (m_links[j].id == wanted.id) {
-                found = j;
-                break;
-            }
-        }
-        if (found >= 0) {
-            beginMoveRows({}, found, found, {}, i);
-            m_links.move(found, i);
-            endMoveRows();
-            if (!(m_links[i] == wanted)) {
-                m_links[i] = wanted;
-                emit dataChanged(index(i), index(i));
-            }
-        } else {
-            beginInsertRows({}, i, i);
-            m_links.insert(i, wanted);
-            endInsertRows();
-        }
-    }
-}
-
-int LinkListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_links.size());
+    setItems(links);
 }
 
 QVariant LinkListModel::data(const QModelIndex& index, int role) const {
@@ -81,7 +38,7 @@ QVariant LinkListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> LinkListModel::roleNames() const {
-    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    QHash<int, QByteArray> names = IdListModel<PerformerLink>::roleNames();
     names.insert(IdRole, "id");
     names.insert(KindRole, "kind");
     names.insert(EnabledRole, "enabled");
@@ -133,8 +90,8 @@ bool LinkListModel::dropMimeData(const QMimeData* data, Qt::DropAction action, i
         return false;
     int destination = row;
     if (destination < 0)
-        destination = parent.isValid() ? parent.row() : int(m_links.size());
-    emit moveRequested(rows, std::clamp(destination, 0, int(m_links.size())));
+        destination = parent.isValid() ? parent.row() : rowCount();
+    emit moveRequested(rows, std::clamp(destination, 0, rowCount()));
     // Nothing moved: the view must not remove the dragged rows either.
     return false;
 }

@@ -3,14 +3,13 @@
 // The page's links as a list model, changed row by row by link id.
 
 #include "model/LinkPageRecords.h"
-
-#include <QAbstractListModel>
+#include "ui/IdListModel.h"
 
 namespace vundel {
 
 /// Rows never move here on a drag: a drop only reports where the links should
 /// go, and the rows follow once the service answers with the new order.
-class LinkListModel : public QAbstractListModel {
+class LinkListModel : public IdListModel<PerformerLink> {
     Q_OBJECT
 
 public:
@@ -21,10 +20,9 @@ public:
 
     /// Removes, moves, inserts and replaces rows so they match `links`.
     void setLinks(const QList<PerformerLink>& links);
-    const QList<PerformerLink>& links() const { return m_links; }
+    const QList<PerformerLink>& links() const { return items(); }
     const PerformerLink* link(int row) const;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -42,9 +40,6 @@ signals:
     /// The rows at `sources` were dropped before the row `destination`
     /// (the row count: at the end).
     void moveRequested(const QList<int>& sources, int destination);
-
-private:
-    QList<PerformerLink> m_links;
 };
 
 } // namespace vundel

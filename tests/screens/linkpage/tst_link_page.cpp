@@ -360,11 +360,16 @@ void TestLinkPage::editorSheetReloadsOnce() {
 void TestLinkPage::viewPage_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("address");
-    QTest::newRow("code") << "K7Q2ZD" << "https://vundel.rw/K7Q2ZD";
-    QTest::newRow("space") << "K7 Q2" << "";
-    QTest::newRow("path") << "../admin" << "";
-    QTest::newRow("query") << "K7?x=1" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("code") << "K7Q2ZD"
+                          << "https://vundel.rw/K7Q2ZD";
+    QTest::newRow("space") << "K7 Q2"
+                           << "";
+    QTest::newRow("path") << "../admin"
+                          << "";
+    QTest::newRow("query") << "K7?x=1"
+                           << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestLinkPage::viewPage() {
@@ -447,8 +452,8 @@ void TestLinkPage::editBioPushesAccount() {
     }
     QVERIFY(editBio);
     editBio->click();
-    QCOMPARE(kit.router.path(),
-             QList<Router::Destination>{Router::Destination::settings(Router::SettingsPage::account)});
+    QCOMPARE(kit.router.path(), QList<Router::Destination>{
+                                    Router::Destination::settings(Router::SettingsPage::account)});
 }
 
 void TestLinkPage::modelDiffsById() {

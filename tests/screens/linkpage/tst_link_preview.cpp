@@ -123,9 +123,12 @@ void TestLinkPreview::hiddenLinksLeaveNoStack() {
 void TestLinkPreview::bio_data() {
     QTest::addColumn<QString>("bio");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("spaces and breaks") << "  \n\t \n " << "";
-    QTest::newRow("padded") << "\n  Afro-soul from Kigali \n" << "Afro-soul from Kigali";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("spaces and breaks") << "  \n\t \n "
+                                       << "";
+    QTest::newRow("padded") << "\n  Afro-soul from Kigali \n"
+                            << "Afro-soul from Kigali";
 }
 
 void TestLinkPreview::bio() {
@@ -144,8 +147,10 @@ void TestLinkPreview::avatar_data() {
     QTest::addColumn<QString>("initial");
     using F = LinkPagePreview::AvatarFill;
     QTest::newRow("none") << QString() << "keza" << int(F::initial) << "K";
-    QTest::newRow("unparsable") << "not a url" << "keza" << int(F::initial) << "K";
-    QTest::newRow("unreachable") << "http://127.0.0.1:1/a.png" << "keza" << int(F::tint) << "K";
+    QTest::newRow("unparsable") << "not a url"
+                                << "keza" << int(F::initial) << "K";
+    QTest::newRow("unreachable") << "http://127.0.0.1:1/a.png"
+                                 << "keza" << int(F::tint) << "K";
     QTest::newRow("empty name") << QString() << "" << int(F::initial) << "";
 }
 
@@ -157,8 +162,7 @@ void TestLinkPreview::avatar() {
     QNetworkAccessManager network;
     PictureCache pictures(&network);
     LinkPagePreview preview(&pictures);
-    preview.setContent(LinkPage{}, name,
-                       url.isNull() ? std::nullopt : std::optional<QString>(url));
+    preview.setContent(LinkPage{}, name, url.isNull() ? std::nullopt : std::optional<QString>(url));
     preview.resize(320, preview.heightForWidth(320));
     preview.grab();
     if (!url.isNull() && fill == int(LinkPagePreview::AvatarFill::tint))

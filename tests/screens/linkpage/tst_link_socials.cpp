@@ -156,7 +156,8 @@ void TestLinkSocials::orderFollowsTheNetworks() {
 void TestLinkSocials::restoringAfterFailureSendsNothing() {
     LinkPageKit kit;
     Section s(kit, kit.page());
-    kit.h.server.failNextWithError("PUT", kPage, 1, 422, "invalid_request", "That address is too long.");
+    kit.h.server.failNextWithError("PUT", kPage, 1, 422, "invalid_request",
+                                   "That address is too long.");
     s.type("x", "x.com/keza");
     QVERIFY(s.autosaveRuns(kit, 1));
     QCOMPARE(s.view.errorMessage(), QString("That address is too long."));

@@ -83,20 +83,34 @@ void TestLinkTables::themes_data() {
     QTest::addColumn<QString>("primary");
     QTest::addColumn<QString>("deep");
     QTest::addColumn<QString>("glow");
-    QTest::newRow("classic") << "classic" << "Classic" << QList<double>{1.0, 0.416, 0.239}
-                             << "#ff6a3d" << "#4a0e2e" << "#ffc46b";
-    QTest::newRow("ember") << "ember" << "Ember" << QList<double>{1.0, 0.176, 0.333} << "#ff2d55"
-                           << "#3a0614" << "#ff9f6b";
-    QTest::newRow("ocean") << "ocean" << "Ocean" << QList<double>{0.098, 0.71, 0.788} << "#19b5c9"
-                           << "#06223f" << "#9cf5e0";
-    QTest::newRow("forest") << "forest" << "Forest" << QList<double>{0.184, 0.796, 0.471}
-                            << "#2fcb78" << "#06301f" << "#e8ff6b";
-    QTest::newRow("neon") << "neon" << "Neon" << QList<double>{0.482, 0.361, 1.0} << "#7b5cff"
-                          << "#12083f" << "#ff5cd6";
-    QTest::newRow("gold") << "gold" << "Gold" << QList<double>{0.949, 0.714, 0.196} << "#f2b632"
-                          << "#2e1f04" << "#fff1b8";
-    QTest::newRow("mono") << "mono" << "Mono" << QList<double>{0.91, 0.91, 0.933} << "#e8e8ee"
-                          << "#111116" << "#ffffff";
+    QTest::newRow("classic") << "classic"
+                             << "Classic" << QList<double>{1.0, 0.416, 0.239} << "#ff6a3d"
+                             << "#4a0e2e"
+                             << "#ffc46b";
+    QTest::newRow("ember") << "ember"
+                           << "Ember" << QList<double>{1.0, 0.176, 0.333} << "#ff2d55"
+                           << "#3a0614"
+                           << "#ff9f6b";
+    QTest::newRow("ocean") << "ocean"
+                           << "Ocean" << QList<double>{0.098, 0.71, 0.788} << "#19b5c9"
+                           << "#06223f"
+                           << "#9cf5e0";
+    QTest::newRow("forest") << "forest"
+                            << "Forest" << QList<double>{0.184, 0.796, 0.471} << "#2fcb78"
+                            << "#06301f"
+                            << "#e8ff6b";
+    QTest::newRow("neon") << "neon"
+                          << "Neon" << QList<double>{0.482, 0.361, 1.0} << "#7b5cff"
+                          << "#12083f"
+                          << "#ff5cd6";
+    QTest::newRow("gold") << "gold"
+                          << "Gold" << QList<double>{0.949, 0.714, 0.196} << "#f2b632"
+                          << "#2e1f04"
+                          << "#fff1b8";
+    QTest::newRow("mono") << "mono"
+                          << "Mono" << QList<double>{0.91, 0.91, 0.933} << "#e8e8ee"
+                          << "#111116"
+                          << "#ffffff";
 }
 
 void TestLinkTables::themes() {
@@ -114,7 +128,8 @@ void TestLinkTables::themes() {
     QCOMPARE(palette.glow.name(), glow);
     QCOMPARE(palette.primary.alphaF(), 1.0);
     // The swatch written with three decimals gives the primary's 8-bit components.
-    const QColor fromFractions = QColor::fromRgbF(float(swatch[0]), float(swatch[1]), float(swatch[2]));
+    const QColor fromFractions =
+        QColor::fromRgbF(float(swatch[0]), float(swatch[1]), float(swatch[2]));
     const QColor shown = LinkPageTables::themeSwatch(key);
     QCOMPARE(shown.name(), palette.primary.name());
     QCOMPARE(qRound(swatch[0] * 255), shown.red());
