@@ -190,12 +190,15 @@ QImage LinkPagePreview::picture(const std::optional<QString>& url) const {
     return m_pictures->picture(*url);
 }
 
+void LinkPagePreview::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The width decides the height: settle it whenever the width changes.
+    const int wanted = heightForWidth(width());
+    if (height() != wanted)
+        setFixedHeight(wanted);
+}
+
 void LinkPagePreview::paintEvent(QPaintEvent*) {
-    if (height() != heightForWidth(width())) {
-        // The width came after the content: settle the height first.
-        setFixedHeight(heightForWidth(width()));
-        return;
-    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
