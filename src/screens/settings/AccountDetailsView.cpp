@@ -87,14 +87,14 @@ void AccountDetailsView::build() {
     layout()->addWidget(m_form);
     const Performer& performer = *m_context.auth->performer();
 
-    FormSection* fans = m_form->addSection(QStringLiteral("What fans see"));
+    SettingsSection* fans = m_form->addSection(QStringLiteral("What fans see"));
     m_editor = new ProfileEditor(m_context, performer, [self = QPointer(this)] {
         if (self)
             self->closeAfterSave();
     });
     fans->addRow(m_editor);
 
-    FormSection* details = m_form->addSection();
+    SettingsSection* details = m_form->addSection();
     m_rows = {
         new PrivateDetailRow(kFullName, std::nullopt, maskName),
         new PrivateDetailRow(kEmail, std::nullopt, maskEmail),

@@ -28,7 +28,7 @@ BlockedFansView::BlockedFansView(const AppContext& context, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     auto* form = new SettingsForm(this);
     layout->addWidget(form);
-    FormSection* section = form->addSection();
+    SettingsSection* section = form->addSection();
     section->setFooterText(
         QString::fromUtf8("They can watch your performances but can’t send you messages."));
 

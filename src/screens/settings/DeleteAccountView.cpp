@@ -27,7 +27,7 @@ DeleteAccountView::DeleteAccountView(const AppContext& context, QWidget* parent)
     auto* form = new SettingsForm(this);
     layout->addWidget(form);
 
-    FormSection* meaning = form->addSection();
+    SettingsSection* meaning = form->addSection();
     const QList<std::pair<QString, QString>> lines{
         {QString::fromUtf8("You can’t sign in again, in the app or on the web."),
          QStringLiteral("person.crop.circle.badge.xmark")},
@@ -46,7 +46,7 @@ DeleteAccountView::DeleteAccountView(const AppContext& context, QWidget* parent)
                                              "We keep payment records for as long as the law "
                                              "requires."));
 
-    FormSection* confirm = form->addSection();
+    SettingsSection* confirm = form->addSection();
     auto* fieldBox = new QWidget;
     auto* fieldColumn = new QVBoxLayout(fieldBox);
     fieldColumn->setContentsMargins(0, 0, 0, 0);

@@ -13,7 +13,7 @@ namespace {
 constexpr int kFormWidth = 680;
 }
 
-FormSection::FormSection(const QString& header, QWidget* parent) : QWidget(parent) {
+SettingsSection::SettingsSection(const QString& header, QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
@@ -35,11 +35,11 @@ FormSection::FormSection(const QString& header, QWidget* parent) : QWidget(paren
     m_card->hide();
 }
 
-QWidget* FormSection::rowsHost() const {
+QWidget* SettingsSection::rowsHost() const {
     return m_card->content();
 }
 
-void FormSection::addRow(QWidget* row) {
+void SettingsSection::addRow(QWidget* row) {
     if (m_rowCount > 0)
         m_rows->addWidget(new Divider(Qt::Horizontal, 0, m_card->content()));
     m_rows->addWidget(row);
@@ -47,7 +47,7 @@ void FormSection::addRow(QWidget* row) {
     m_card->show();
 }
 
-void FormSection::setFooterText(const QString& text) {
+void SettingsSection::setFooterText(const QString& text) {
     if (!m_footerText) {
         m_footerText = new StyledLabel(text, TextStyle::footnote, Theme::Ink::secondary, this);
         m_footerText->setWordWrap(true);
@@ -56,15 +56,15 @@ void FormSection::setFooterText(const QString& text) {
     m_footerText->setText(text);
 }
 
-void FormSection::setFooterWidget(QWidget* footer) {
+void SettingsSection::setFooterWidget(QWidget* footer) {
     footer->setParent(this);
     m_footer->addWidget(footer);
 }
 
 SettingsForm::SettingsForm(QWidget* parent) : Page(kFormWidth, parent) {}
 
-FormSection* SettingsForm::addSection(const QString& header) {
-    auto* section = new FormSection(header);
+SettingsSection* SettingsForm::addSection(const QString& header) {
+    auto* section = new SettingsSection(header);
     addWidget(section);
     return section;
 }

@@ -16,11 +16,11 @@ class StyledLabel;
 
 /// One group of a form: an optional header above a card of rows, and an
 /// optional footer below it for the explanatory text.
-class FormSection : public QWidget {
+class SettingsSection : public QWidget {
     Q_OBJECT
 
 public:
-    explicit FormSection(const QString& header = {}, QWidget* parent = nullptr);
+    explicit SettingsSection(const QString& header = {}, QWidget* parent = nullptr);
 
     /// Appends a row; rows are kept apart by dividers.
     void addRow(QWidget* row);
@@ -46,7 +46,7 @@ class SettingsForm : public Page {
 public:
     explicit SettingsForm(QWidget* parent = nullptr);
 
-    FormSection* addSection(const QString& header = {});
+    SettingsSection* addSection(const QString& header = {});
 };
 
 /// A label at the leading side and, at the trailing side, a value text or a

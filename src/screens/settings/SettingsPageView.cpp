@@ -1,12 +1,12 @@
 #include "screens/settings/SettingsPageView.h"
 
+#include "screens/linkpage/LinkPageView.h"
 #include "screens/settings/AccountDetailsView.h"
 #include "screens/settings/BlockedFansView.h"
 #include "screens/settings/DeleteAccountView.h"
 #include "screens/settings/NotificationSettingsView.h"
 #include "screens/settings/PerformerTermsView.h"
 #include "screens/settings/VenuesSettingsView.h"
-#include "ui/ContentUnavailableView.h"
 
 #include <QBoxLayout>
 
@@ -35,12 +35,9 @@ QString SettingsPageView::pageTitle(Router::SettingsPage page) {
 QWidget* SettingsPageView::build(const AppContext& context, Router::SettingsPage page) {
     switch (page) {
     case Router::SettingsPage::linkPage: {
-        // LINK-PAGE SEAM: the link page's own screen replaces this stand-in.
-        auto* standIn = new ContentUnavailableView(
-            pageTitle(page), QStringLiteral("person.text.rectangle"),
-            QStringLiteral("A page of your settings.\nThis screen arrives in a later release."));
-        standIn->setWindowTitle(pageTitle(page));
-        return standIn;
+        auto* view = new LinkPageView(context);
+        view->setWindowTitle(LinkPageView::title());
+        return view;
     }
     case Router::SettingsPage::notifications:
         return new NotificationSettingsView(context);

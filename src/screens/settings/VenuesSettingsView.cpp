@@ -45,7 +45,7 @@ VenuesSettingsView::VenuesSettingsView(const AppContext& context, QWidget* paren
 
     auto* form = new SettingsForm(this);
     layout->addWidget(form, 1);
-    FormSection* section = form->addSection();
+    SettingsSection* section = form->addSection();
     auto* content = new QWidget;
     auto* list = new QVBoxLayout(content);
     list->setContentsMargins(0, 0, 0, 0);
