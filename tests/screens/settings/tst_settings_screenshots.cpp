@@ -2,6 +2,7 @@
 // files under the build folder, for people to look at.
 
 #include "SettingsTestKit.h"
+#include "app/MainWindow.h"
 #include "screens/settings/BlockedFansView.h"
 #include "screens/settings/SettingsPageView.h"
 #include "screens/settings/VenueDetailView.h"
@@ -30,6 +31,7 @@ private slots:
     void notificationStates();
     void venue_data();
     void venue();
+    void inTheWindow();
 
 private:
     void save(QWidget& widget, const QString& name);
@@ -125,6 +127,24 @@ void TestSettingsScreenshots::venue() {
     QTRY_COMPARE(view.loadView()->state(), LoadView::State::loaded);
     QTest::qWait(150);
     save(view, QTest::currentDataTag());
+}
+
+void TestSettingsScreenshots::inTheWindow() {
+    QApplication::setPalette(Theme::standardPalette(false));
+    QCoreApplication::sendPostedEvents();
+    SettingsKit kit;
+    MainWindow window(kit.context);
+    kit.router->setSection(Router::Section::settings(SPage::venues));
+    kit.router->push(Router::Destination::venue(Fixture::rooftopVenue));
+    window.resize(1120, 760);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* venue = qobject_cast<VenueDetailView*>(window.currentScreen());
+    QVERIFY(venue);
+    QTRY_COMPARE(venue->loadView()->state(), LoadView::State::loaded);
+    QTRY_VERIFY(venue->venue().has_value());
+    QTest::qWait(150);
+    save(window, "window-venue-detail-light");
 }
 
 QTEST_MAIN(TestSettingsScreenshots)
