@@ -171,9 +171,12 @@ void MainWindow::showTop() {
     if (auto* placeholder = qobject_cast<PlaceholderScreen*>(top)) {
         m_pageTitle->setText(placeholder->title());
     } else {
-        // A real page names itself, and may rename itself once its data arrive.
-        m_pageTitle->setText(top->windowTitle());
-        m_titleLink = connect(top, &QWidget::windowTitleChanged, m_pageTitle, &QLabel::setText);
+        // A real page names itself, and may rename itself once its data arrive;
+        // one that shows its own title is not named twice.
+        m_pageTitle->setText(top->property("showsOwnTitle").toBool() ? QString()
+                                                                     : top->windowTitle());
+        if (!top->property("showsOwnTitle").toBool())
+            m_titleLink = connect(top, &QWidget::windowTitleChanged, m_pageTitle, &QLabel::setText);
     }
 }
 

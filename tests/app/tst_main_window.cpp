@@ -146,8 +146,10 @@ private slots:
         // The page renames itself once it knows the venue; the bar follows.
         venue->setWindowTitle("Sundowner Lounge");
         QCOMPARE(window.pageTitle(), "Sundowner Lounge");
+        // A settings page shows its title in its own toolbar: the bar only goes back.
         f.router->push(Router::Destination::settings(Page::account));
-        QCOMPARE(window.pageTitle(), "Account details");
+        QCOMPARE(window.currentScreen()->windowTitle(), "Account details");
+        QCOMPARE(window.pageTitle(), QString());
     }
 
     void liveSessionIdFollowsTheStore() {

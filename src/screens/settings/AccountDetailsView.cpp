@@ -1,4 +1,5 @@
 #include "screens/settings/AccountDetailsView.h"
+#include "screens/settings/PageToolbar.h"
 
 #include "api/AuthModel.h"
 #include "appstate/Router.h"
@@ -33,6 +34,8 @@ AccountDetailsView::AccountDetailsView(const AppContext& context, QWidget* paren
     setWindowTitle(QStringLiteral("Account details"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new PageToolbar(windowTitle(), this));
     if (context.auth)
         connect(context.auth, &AuthModel::performerChanged, this, &AccountDetailsView::sync);
     sync();

@@ -1,4 +1,5 @@
 #include "screens/settings/BlockedFansView.h"
+#include "screens/settings/PageToolbar.h"
 
 #include "api/AuthModel.h"
 #include "screens/common/ReloadingTask.h"
@@ -26,6 +27,8 @@ BlockedFansView::BlockedFansView(const AppContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("Blocked fans"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new PageToolbar(windowTitle(), this));
     auto* form = new SettingsForm(this);
     layout->addWidget(form);
     SettingsSection* section = form->addSection();

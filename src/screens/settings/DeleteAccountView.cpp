@@ -1,4 +1,5 @@
 #include "screens/settings/DeleteAccountView.h"
+#include "screens/settings/PageToolbar.h"
 
 #include "api/AuthModel.h"
 #include "api/DataCache.h"
@@ -24,6 +25,8 @@ DeleteAccountView::DeleteAccountView(const AppContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("Delete my account"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new PageToolbar(windowTitle(), this));
     auto* form = new SettingsForm(this);
     layout->addWidget(form);
 

@@ -1,4 +1,5 @@
 #include "screens/settings/NotificationSettingsView.h"
+#include "screens/settings/PageToolbar.h"
 
 #include "appstate/PushManager.h"
 #include "screens/settings/SettingsForm.h"
@@ -17,6 +18,8 @@ NotificationSettingsView::NotificationSettingsView(const AppContext& context, QW
     setWindowTitle(QStringLiteral("Notifications"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new PageToolbar(windowTitle(), this));
     auto* form = new SettingsForm(this);
     layout->addWidget(form);
     m_section = form->addSection();

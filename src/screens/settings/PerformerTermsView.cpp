@@ -1,4 +1,5 @@
 #include "screens/settings/PerformerTermsView.h"
+#include "screens/settings/PageToolbar.h"
 
 #include "api/AuthModel.h"
 #include "screens/account/TermsDocument.h"
@@ -23,6 +24,8 @@ PerformerTermsView::PerformerTermsView(const AppContext& context, QWidget* paren
     setWindowTitle(QStringLiteral("Business terms"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new PageToolbar(windowTitle(), this));
     auto* page = new Page(kMaxWidth, this);
     m_loadView = new LoadView(new Skeleton(Skeleton::Shape::text(16)));
     page->addWidget(m_loadView);

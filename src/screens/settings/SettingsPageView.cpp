@@ -5,6 +5,7 @@
 #include "screens/settings/BlockedFansView.h"
 #include "screens/settings/DeleteAccountView.h"
 #include "screens/settings/NotificationSettingsView.h"
+#include "screens/settings/PageToolbar.h"
 #include "screens/settings/PerformerTermsView.h"
 #include "screens/settings/VenuesSettingsView.h"
 
@@ -62,6 +63,8 @@ SettingsPageView::SettingsPageView(const AppContext& context, Router::SettingsPa
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     setWindowTitle(m_view->windowTitle());
+    // Every settings page shows its title in its own toolbar.
+    setProperty(PageToolbar::kShowsOwnTitle, true);
     connect(m_view, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
 }
 

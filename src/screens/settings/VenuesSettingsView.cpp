@@ -1,4 +1,5 @@
 #include "screens/settings/VenuesSettingsView.h"
+#include "screens/settings/PageToolbar.h"
 
 #include "api/AuthModel.h"
 #include "appstate/Router.h"
@@ -34,14 +35,12 @@ VenuesSettingsView::VenuesSettingsView(const AppContext& context, QWidget* paren
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    // The page's primary action, where a toolbar would hold it.
-    auto* toolbar = new QHBoxLayout;
-    toolbar->setContentsMargins(28, 12, 28, 0);
-    toolbar->addStretch(1);
-    m_add = new QPushButton(QStringLiteral("Add venue"), this);
+    // The page's primary action stands in its toolbar.
+    auto* toolbar = new PageToolbar(windowTitle(), this);
+    m_add = new QPushButton(QStringLiteral("Add venue"));
     m_add->setIcon(Symbols::icon(QStringLiteral("plus"), Theme::primaryColor(palette())));
-    toolbar->addWidget(m_add);
-    layout->addLayout(toolbar);
+    toolbar->addAction(m_add);
+    layout->addWidget(toolbar);
 
     auto* form = new SettingsForm(this);
     layout->addWidget(form, 1);
