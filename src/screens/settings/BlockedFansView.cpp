@@ -50,6 +50,7 @@ BlockedFansView::BlockedFansView(const AppContext& context, QWidget* parent)
                               Theme::Ink::secondary, content);
     list->addWidget(m_empty);
     m_list = new RowListView(new RowListModel, content);
+    m_list->setFocusPolicy(Qt::StrongFocus);
     list->addWidget(m_list);
     m_loadView = new LoadView(new Skeleton(Skeleton::Shape::rows(3)), content, body);
     column->addWidget(m_loadView);

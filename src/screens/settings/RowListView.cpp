@@ -204,9 +204,17 @@ void RowListView::setClickable(bool clickable) {
 void RowListView::keyPressEvent(QKeyEvent* event) {
     const bool open = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
                       event->key() == Qt::Key_Space;
-    if (m_clickable && open && currentIndex().isValid()) {
-        emit rowClicked(currentIndex().data(RowListModel::idRole).toString());
-        return;
+    if (open && currentIndex().isValid()) {
+        const QString id = currentIndex().data(RowListModel::idRole).toString();
+        if (m_clickable) {
+            emit rowClicked(id);
+            return;
+        }
+        // A row whose only action is its button presses it.
+        if (!currentIndex().data(RowListModel::buttonTextRole).toString().isEmpty()) {
+            emit buttonClicked(id);
+            return;
+        }
     }
     QListView::keyPressEvent(event);
 }

@@ -375,6 +375,12 @@ void TestSettingsPages::unblockReloads() {
         QStringLiteral("/api/v1/performers/me/blocks/") + Fixture::foreverBlockedFan;
     QCOMPARE(kit.h.requestCount("DELETE", path), 1);
     QVERIFY(!view->errorText()->hasError());
+    // From the keyboard: Return on a row presses its "Unblock".
+    view->list()->setFocus();
+    view->list()->setCurrentIndex(view->list()->rowModel()->index(0));
+    QTest::keyClick(view->list(), Qt::Key_Return);
+    QTRY_COMPARE(view->list()->rowModel()->rowCount(), 0);
+    QVERIFY(view->emptyLabel()->isVisible());
 }
 
 void TestSettingsPages::unblockFailureShowsAboveTheList() {
