@@ -40,11 +40,11 @@ public:
     int asked = 0;
 
 public slots:
-    Q_SCRIPTABLE QString GetServerInformation(QString& vendor, QString& version, QString& spec) {
+    Q_SCRIPTABLE QString GetServerInformation(QString& vendor, QString& version, QString& specVersion) {
         ++asked;
         vendor = "test";
         version = "1";
-        spec = "1.2";
+        specVersion = "1.2";
         return "test-notifications";
     }
 };
