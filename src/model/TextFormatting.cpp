@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
+#include <utility>
+
 namespace vundel {
 
 namespace {
@@ -113,17 +115,17 @@ QString formatPhone(const QString& text) {
 QString maskName(const QString& text) {
     // Every run of white space, Unicode's included (no-break space, em space).
     QStringList words;
-    QString word;
+    QString current;
     for (const QChar c : text) {
         if (c.isSpace()) {
-            if (!word.isEmpty())
-                words.push_back(std::exchange(word, QString()));
+            if (!current.isEmpty())
+                words.push_back(std::exchange(current, QString()));
         } else {
-            word += c;
+            current += c;
         }
     }
-    if (!word.isEmpty())
-        words.push_back(word);
+    if (!current.isEmpty())
+        words.push_back(current);
     QStringList masked;
     for (const QString& word : words) {
         const QStringList characters = graphemes(word);
