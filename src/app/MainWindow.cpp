@@ -4,6 +4,7 @@
 #include "app/PlaceholderScreens.h"
 #include "app/Sidebar.h"
 #include "live/LiveStore.h"
+#include "screens/money/EarningsView.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 

@@ -29,10 +29,6 @@ HistoryView::HistoryView(const AppContext&, QWidget* parent)
     : PlaceholderScreen(QStringLiteral("History"), QStringLiteral("clock"),
                         QStringLiteral("Past sessions, grouped by venue."), parent) {}
 
-EarningsView::EarningsView(const AppContext&, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("Earnings"), QStringLiteral("banknote"),
-                        QStringLiteral("Your balance and withdrawals to mobile money."), parent) {}
-
 SessionScreen::SessionScreen(const AppContext&, const QString& sessionId, bool isLiveSection,
                              QWidget* parent)
     : PlaceholderScreen(isLiveSection ? QStringLiteral("Live session") : QStringLiteral("Session"),

@@ -34,12 +34,6 @@ public:
     explicit HistoryView(const AppContext& context, QWidget* parent = nullptr);
 };
 
-class EarningsView : public PlaceholderScreen {
-    Q_OBJECT
-public:
-    explicit EarningsView(const AppContext& context, QWidget* parent = nullptr);
-};
-
 class SessionScreen : public PlaceholderScreen {
     Q_OBJECT
 public:
