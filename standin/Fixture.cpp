@@ -529,10 +529,11 @@ StandinState Fixture::seeded(const QUrl& baseUrl, Kind kind) {
     paid.insert("completed_at", c.onDay(-48, 16, 22, 3, 0));
     paid.insert("payout_reference", "MP250117.1622.A81923");
     // One the performer took back before it was due: the money went back to the balance.
-    QJsonObject cancelled = withdrawal("wd_cancelled_0228", 15000, "cancelled",
-                                       c.onDay(-33, 18, 2, 44, 91020), c.onDay(-30, 18, 2, 44, 91020));
-    cancelled.insert("completed_at", c.onDay(-33, 18, 9, 5, 0));
-    state.withdrawals = {requested, rejected, cancelled, paidFeb, paid};
+    QJsonObject takenBack =
+        withdrawal("wd_cancelled_0228", 15000, "cancelled", c.onDay(-33, 18, 2, 44, 91020),
+                   c.onDay(-30, 18, 2, 44, 91020));
+    takenBack.insert("completed_at", c.onDay(-33, 18, 9, 5, 0));
+    state.withdrawals = {requested, rejected, takenBack, paidFeb, paid};
 
     // Link page.
     state.linkPage.insert("bio", "Afro-soul singer and guitarist from Kigali. Catch me live "
