@@ -5,6 +5,7 @@
 #include "app/Sidebar.h"
 #include "live/LiveStore.h"
 #include "screens/money/EarningsView.h"
+#include "screens/money/HistoryView.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 

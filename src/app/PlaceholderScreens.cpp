@@ -25,10 +25,6 @@ HomeView::HomeView(const AppContext&, QWidget* parent)
                         QStringLiteral("Your balance, the live session and recent sessions."),
                         parent) {}
 
-HistoryView::HistoryView(const AppContext&, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("History"), QStringLiteral("clock"),
-                        QStringLiteral("Past sessions, grouped by venue."), parent) {}
-
 SessionScreen::SessionScreen(const AppContext&, const QString& sessionId, bool isLiveSection,
                              QWidget* parent)
     : PlaceholderScreen(isLiveSection ? QStringLiteral("Live session") : QStringLiteral("Session"),

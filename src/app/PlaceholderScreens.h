@@ -28,12 +28,6 @@ public:
     explicit HomeView(const AppContext& context, QWidget* parent = nullptr);
 };
 
-class HistoryView : public PlaceholderScreen {
-    Q_OBJECT
-public:
-    explicit HistoryView(const AppContext& context, QWidget* parent = nullptr);
-};
-
 class SessionScreen : public PlaceholderScreen {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "app/PlaceholderScreens.h"
 #include "screens/money/EarningsView.h"
+#include "screens/money/HistoryView.h"
 #include "app/ProfileFooter.h"
 #include "app/Sidebar.h"
 
