@@ -3,9 +3,9 @@
 #include "api/APIClient.h"
 #include "appstate/Router.h"
 #include "live/LiveStore.h"
+#include "model/SessionOrder.h"
 #include "model/TextFormatting.h"
 #include "screens/common/ReloadingTask.h"
-#include "screens/money/NewestFirst.h"
 #include "screens/money/SessionListView.h"
 #include "ui/LoadView.h"
 #include "ui/Page.h"
@@ -152,7 +152,7 @@ void HistoryView::showSessions() {
         for (const Session& s : all)
             if (matches(m_filter, s.state))
                 kept.append(s);
-        kept = money::newestFirst(kept);
+        sortNewestFirst(kept);
         m_list->sessions()->setEntries(entries(groups(kept, m_venues)));
         m_empty->setVisible(kept.isEmpty());
         m_list->setVisible(!kept.isEmpty());

@@ -1,7 +1,7 @@
 #include "screens/money/RecentSessionRow.h"
 
+#include "model/SessionOrder.h"
 #include "model/TextFormatting.h"
-#include "screens/money/NewestFirst.h"
 #include "ui/AvatarView.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -51,7 +51,7 @@ QString RecentSessionRow::subtitle(const Session& session, const std::optional<V
 }
 
 QString RecentSessionRow::dayText(const Session& session, const QDateTime& now) {
-    return relativeDayText(money::sortDate(session), now);
+    return relativeDayText(sessionSortDate(session), now);
 }
 
 QUrl RecentSessionRow::thumbnailUrl(const Session& session, const std::optional<Venue>& venue) {

@@ -1,28 +1,11 @@
 #include "screens/money/ThumbnailCache.h"
 
-#include "screens/money/MoneyLog.h"
-
-#include <QBuffer>
-#include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include "ui/RemotePictures.h"
 
 namespace vundel {
 
-namespace {
-constexpr int kTransferTimeoutMs = 20000;
-// A thumbnail never needs more; a bigger answer is dropped rather than read whole.
-constexpr qint64 kLargestPicture = 16 * 1024 * 1024;
-} // namespace
-
 ThumbnailCache::ThumbnailCache(QNetworkAccessManager* network, int pixelSize, QObject* parent)
     : QObject(parent), m_network(network), m_pixelSize(pixelSize) {}
-
-ThumbnailCache::~ThumbnailCache() {
-    for (const auto& reply : std::as_const(m_pending))
-        if (reply)
-            reply->abort();
-}
 
 QImage ThumbnailCache::image(const QUrl& url) {
     if (url.isEmpty())
@@ -31,46 +14,30 @@ QImage ThumbnailCache::image(const QUrl& url) {
         return *it;
     if (m_failed.contains(url) || m_pending.contains(url) || !m_network)
         return {};
-    // A bare request: no token, no cookies, and no redirect to a weaker scheme.
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    request.setTransferTimeout(kTransferTimeoutMs);
-    QNetworkReply* reply = m_network->get(request);
-    m_pending.insert(url, reply);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kLargestPicture)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] { finished(reply, url); });
+    RemotePictures* pictures = RemotePictures::shared(m_network);
+    const QString address = url.toString();
+    if (const QImage held = pictures->cached(address); !held.isNull()) {
+        arrived(url, held);
+        return m_images.value(url);
+    }
+    m_pending.insert(url);
+    pictures->load(address, this, [this, url](const QImage& picture) { arrived(url, picture); });
     return {};
 }
 
-void ThumbnailCache::finished(QNetworkReply* reply, const QUrl& url) {
-    reply->deleteLater();
-    m_pending.remove(url);
-    QImage picture;
-    if (reply->error() == QNetworkReply::NoError) {
-        QByteArray bytes = reply->readAll();
-        QBuffer buffer(&bytes);
-        QImageReader reader(&buffer);
-        reader.setAutoTransform(true);
-        const QSize size = reader.size();
-        if (size.isValid() && std::max(size.width(), size.height()) > m_pixelSize)
-            reader.setScaledSize(
-                size.scaled(m_pixelSize, m_pixelSize, Qt::KeepAspectRatioByExpanding));
-        picture = reader.read();
-    }
+void ThumbnailCache::arrived(const QUrl& url, const QImage& picture) {
+    const bool waited = m_pending.remove(url);
     if (picture.isNull()) {
-        qCWarning(lcMoney) << "thumbnail not loaded:" << url.host() << reply->errorString();
         m_failed.insert(url);
         return;
     }
-    m_images.insert(url, picture);
-    emit loaded(url);
+    QImage small = picture;
+    if (std::min(picture.width(), picture.height()) > m_pixelSize)
+        small = picture.scaled(m_pixelSize, m_pixelSize, Qt::KeepAspectRatioByExpanding,
+                               Qt::SmoothTransformation);
+    m_images.insert(url, small);
+    if (waited)
+        emit loaded(url);
 }
 
 } // namespace vundel

@@ -1,6 +1,7 @@
 #pragma once
 
-// Round thumbnails of session rows, fetched once per address and shared by every row.
+// Round thumbnails of session rows: the shared picture loader fetches them once per address;
+// this keeps a small copy of each so a long list paints cheaply.
 
 #include <QHash>
 #include <QImage>
@@ -10,16 +11,14 @@
 #include <QUrl>
 
 class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace vundel {
 
 class ThumbnailCache : public QObject {
     Q_OBJECT
 public:
-    /// Pictures are decoded at `pixelSize` on their longer side.
+    /// Pictures are kept at `pixelSize` on their shorter side.
     ThumbnailCache(QNetworkAccessManager* network, int pixelSize, QObject* parent = nullptr);
-    ~ThumbnailCache() override;
 
     /// The picture when it is here; otherwise null, and a fetch starts unless one failed.
     QImage image(const QUrl& url);
@@ -30,12 +29,12 @@ signals:
     void loaded(const QUrl& url);
 
 private:
-    void finished(QNetworkReply* reply, const QUrl& url);
+    void arrived(const QUrl& url, const QImage& picture);
 
     QPointer<QNetworkAccessManager> m_network;
     int m_pixelSize;
     QHash<QUrl, QImage> m_images;
-    QHash<QUrl, QPointer<QNetworkReply>> m_pending;
+    QSet<QUrl> m_pending;
     QSet<QUrl> m_failed;
 };
 

@@ -2,9 +2,9 @@
 // session row's texts and thumbnail sources that it shares with the home screen.
 
 #include "MoneyTestKit.h"
+#include "model/SessionOrder.h"
 #include "model/TextFormatting.h"
 #include "screens/money/HistoryView.h"
-#include "screens/money/NewestFirst.h"
 #include "screens/money/RecentSessionRow.h"
 #include "screens/money/SessionListModel.h"
 #include "screens/money/SessionListView.h"
@@ -45,6 +45,11 @@ Venue venue(const QString& id, const QString& name, std::optional<QString> place
     return v;
 }
 
+QList<Session> sorted(QList<Session> sessions) {
+    sortNewestFirst(sessions);
+    return sessions;
+}
+
 QStringList ids(const QList<Session>& list) {
     QStringList out;
     for (const Session& s : list)
@@ -66,9 +71,9 @@ class TestHistory : public QObject {
 
 private slots:
     void groupsByFirstAppearance() {
-        const QList<Session> sessions = money::newestFirst(
-            {session("a1", "A", 1), session("b3", "B", 3), session("a5", "A", 5),
-             session("b7", "B", 7), session("n8", std::nullopt, 8), session("a9", "A", 9)});
+        const QList<Session> sessions =
+            sorted({session("a1", "A", 1), session("b3", "B", 3), session("a5", "A", 5),
+                    session("b7", "B", 7), session("n8", std::nullopt, 8), session("a9", "A", 9)});
         const auto groups =
             HistoryView::groups(sessions, {venue("A", "Alpha"), venue("B", "Beta")});
         QCOMPARE(groups.size(), 3);
@@ -138,18 +143,17 @@ private slots:
         Session draft = session("draft", std::nullopt, 0, SessionState::draft);
         draft.startedAt.reset();
         draft.createdAt = now.addDays(-400);
-        QCOMPARE(ids(money::newestFirst({live, tomorrow, draft, nextMonth})),
+        QCOMPARE(ids(sorted({live, tomorrow, draft, nextMonth})),
                  QStringList({"next-month", "tomorrow", "live", "draft"}));
         // Same instant: input order, both ways.
         Session a = session("a", "A", 3), b = session("b", "A", 3);
-        QCOMPARE(ids(money::newestFirst({a, b})), QStringList({"a", "b"}));
-        QCOMPARE(ids(money::newestFirst({b, a})), QStringList({"b", "a"}));
+        QCOMPARE(ids(sorted({a, b})), QStringList({"a", "b"}));
+        QCOMPARE(ids(sorted({b, a})), QStringList({"b", "a"}));
         // The start wins over the plan.
         Session early = session("early", "A", 5);
         early.scheduledStartAt = kBase.addDays(50);
-        QCOMPARE(ids(money::newestFirst({early, session("later", "A", 6)})),
-                 QStringList({"later", "early"}));
-        QVERIFY(money::newestFirst({}).isEmpty());
+        QCOMPARE(ids(sorted({early, session("later", "A", 6)})), QStringList({"later", "early"}));
+        QVERIFY(sorted({}).isEmpty());
     }
 
     void rowTexts_data() {
@@ -317,7 +321,7 @@ private slots:
         QList<Session> many;
         for (int i = 0; i < 1000; ++i)
             many << session(QString::number(i), QString::number(i % 7), i % 300);
-        const auto groups = HistoryView::groups(money::newestFirst(many), {});
+        const auto groups = HistoryView::groups(sorted(many), {});
         SessionListView list(&kit.h.network);
         list.sessions()->setEntries(HistoryView::entries(groups));
         QCOMPARE(list.sessions()->rowCount(), 1000 + 7);
