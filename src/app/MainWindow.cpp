@@ -6,6 +6,7 @@
 #include "live/LiveStore.h"
 #include "screens/money/EarningsView.h"
 #include "screens/money/HistoryView.h"
+#include "screens/money/HomeView.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 

@@ -22,12 +22,6 @@ private:
     QString m_title;
 };
 
-class HomeView : public PlaceholderScreen {
-    Q_OBJECT
-public:
-    explicit HomeView(const AppContext& context, QWidget* parent = nullptr);
-};
-
 class SessionScreen : public PlaceholderScreen {
     Q_OBJECT
 public:

@@ -7,6 +7,7 @@
 #include "app/PlaceholderScreens.h"
 #include "screens/money/EarningsView.h"
 #include "screens/money/HistoryView.h"
+#include "screens/money/HomeView.h"
 #include "app/ProfileFooter.h"
 #include "app/Sidebar.h"
 

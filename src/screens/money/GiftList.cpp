@@ -1,0 +1,124 @@
+#include "screens/money/GiftList.h"
+
+#include "model/TextFormatting.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace vundel {
+
+void GiftListModel::setGifts(QList<ConsoleTip> gifts) {
+    const bool hadLast = rowCount() > 0;
+    const QString lastBefore = hadLast ? rows().last().id : QString();
+    replaceRows(std::move(gifts));
+    // The divider follows the last line.
+    if (hadLast && rowCount() > 0 && rows().last().id != lastBefore)
+        emit dataChanged(index(0), index(rowCount() - 1), {dividerRole});
+}
+
+QVariant GiftListModel::data(const QModelIndex& index, int role) const {
+    const ConsoleTip* g = rowAt(index.row());
+    if (!g || index.parent().isValid())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return GiftList::lineText(*g) + QStringLiteral(", ") + GiftList::amountText(*g);
+    case giftRole:
+        return QVariant::fromValue(*g);
+    case dividerRole:
+        return g->id != rows().last().id;
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+class GiftDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const auto gift = index.data(GiftListModel::giftRole).value<ConsoleTip>();
+        const QRect r = option.rect;
+        const QPalette& pal = option.palette;
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        const QRectF badge(r.left(), r.center().y() - 17.5, 36, 36);
+        p->setPen(Qt::NoPen);
+        p->setBrush(Theme::withOpacity(Theme::accentColor(pal), 0.15));
+        p->drawEllipse(badge);
+        const int side = Theme::symbolSize(TextStyle::callout);
+        Symbols::paint(
+            *p,
+            QRectF(badge.center().x() - side / 2.0, badge.center().y() - side / 2.0, side, side),
+            QStringLiteral("gift.fill"), Theme::accentColor(pal));
+
+        const QFont amountFont = Theme::font(TextStyle::body, QFont::DemiBold);
+        const QFont small = Theme::font(TextStyle::caption);
+        const QString amount = GiftList::amountText(gift);
+        const QString time = relativeDayText(gift.confirmedAt);
+        const int amountWidth = QFontMetrics(amountFont).horizontalAdvance(amount);
+        const int timeWidth = QFontMetrics(small).horizontalAdvance(time);
+        const int right = r.right();
+        const int textLeft = int(badge.right()) + 12;
+        const int textWidth = std::max(0, right - std::max(amountWidth, timeWidth) - 12 - textLeft);
+
+        const QFont nameFont = Theme::font(TextStyle::body, QFont::DemiBold);
+        const QFont messageFont = Theme::font(TextStyle::subheadline);
+        const QFontMetrics nm(nameFont), mm(messageFont);
+        const int block = nm.height() + 1 + mm.height();
+        const int top = r.top() + (r.height() - block) / 2;
+        p->setFont(nameFont);
+        p->setPen(Theme::primaryColor(pal));
+        p->drawText(QRect(textLeft, top, textWidth, nm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                    nm.elidedText(gift.username, Qt::ElideRight, textWidth));
+        p->setFont(messageFont);
+        p->setPen(Theme::secondaryColor(pal));
+        const QString message = gift.message.value_or(QStringLiteral("Sent a gift"));
+        p->drawText(QRect(textLeft, top + nm.height() + 1, textWidth, mm.height()),
+                    Qt::AlignLeft | Qt::AlignVCenter,
+                    mm.elidedText(message, Qt::ElideRight, textWidth));
+
+        p->setFont(amountFont);
+        p->setPen(Theme::greenColor(pal));
+        p->drawText(QRect(right - amountWidth, top, amountWidth + 1, nm.height()),
+                    Qt::AlignRight | Qt::AlignVCenter, amount);
+        p->setFont(small);
+        p->setPen(Theme::secondaryColor(pal));
+        p->drawText(QRect(textLeft, top + nm.height() + 1, right - textLeft, mm.height()),
+                    Qt::AlignRight | Qt::AlignVCenter, time);
+
+        if (index.data(GiftListModel::dividerRole).toBool()) {
+            p->setRenderHint(QPainter::Antialiasing, false);
+            p->setPen(Theme::separatorColor(pal));
+            p->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        }
+        p->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return QSize(200, GiftList::kRowHeight);
+    }
+};
+
+} // namespace
+
+GiftList::GiftList(QWidget* parent) : FullHeightListView(parent), m_model(new GiftListModel(this)) {
+    setAccessibleName(QStringLiteral("Gifts"));
+    setUniformItemSizes(true);
+    setItemDelegate(new GiftDelegate(this));
+    setModel(m_model);
+}
+
+QString GiftList::amountText(const ConsoleTip& gift) {
+    return QStringLiteral("+") + formatRWF(gift.netMinor);
+}
+
+QString GiftList::lineText(const ConsoleTip& gift) {
+    return gift.message ? gift.username + QStringLiteral(": ") + *gift.message : gift.username;
+}
+
+} // namespace vundel
