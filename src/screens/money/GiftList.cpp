@@ -70,7 +70,8 @@ public:
         const QFont nameFont = Theme::font(TextStyle::body, QFont::DemiBold);
         const QFont messageFont = Theme::font(TextStyle::subheadline);
         const QFontMetrics nm(nameFont), mm(messageFont);
-        const int block = nm.height() + 1 + mm.height();
+        const bool hasMessage = gift.message.has_value() && !gift.message->isEmpty();
+        const int block = hasMessage ? nm.height() + 1 + mm.height() : nm.height();
         const int top = r.top() + (r.height() - block) / 2;
         p->setFont(nameFont);
         p->setPen(Theme::primaryColor(pal));
@@ -78,10 +79,11 @@ public:
                     nm.elidedText(gift.username, Qt::ElideRight, textWidth));
         p->setFont(messageFont);
         p->setPen(Theme::secondaryColor(pal));
-        const QString message = gift.message.value_or(QStringLiteral("Sent a gift"));
-        p->drawText(QRect(textLeft, top + nm.height() + 1, textWidth, mm.height()),
-                    Qt::AlignLeft | Qt::AlignVCenter,
-                    mm.elidedText(message, Qt::ElideRight, textWidth));
+        const QString message = gift.message.value_or(QString());
+        if (hasMessage)
+            p->drawText(QRect(textLeft, top + nm.height() + 1, textWidth, mm.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter,
+                        mm.elidedText(message, Qt::ElideRight, textWidth));
 
         p->setFont(amountFont);
         p->setPen(Theme::greenColor(pal));
@@ -89,7 +91,8 @@ public:
                     Qt::AlignRight | Qt::AlignVCenter, amount);
         p->setFont(small);
         p->setPen(Theme::secondaryColor(pal));
-        p->drawText(QRect(textLeft, top + nm.height() + 1, right - textLeft, mm.height()),
+        const int timeTop = hasMessage ? top + nm.height() + 1 : top + nm.height();
+        p->drawText(QRect(textLeft, timeTop, right - textLeft, mm.height()),
                     Qt::AlignRight | Qt::AlignVCenter, time);
 
         if (index.data(GiftListModel::dividerRole).toBool()) {
