@@ -108,6 +108,12 @@ EarningsView::~EarningsView() {
         m_confirm->deleteLater();
 }
 
+void EarningsView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange)
+        m_withdraw->setFill(Theme::heroRed(palette()));
+    QWidget::changeEvent(event);
+}
+
 std::optional<QString> EarningsView::onHoldText(const Earnings& earnings) {
     if (!earnings.onHoldMinor || *earnings.onHoldMinor < 1)
         return std::nullopt;

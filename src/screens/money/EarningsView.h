@@ -62,6 +62,9 @@ public:
     /// "+ 1 RWF from recent gifts, …", or nothing when nothing is on hold.
     static std::optional<QString> onHoldText(const Earnings& earnings);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void showBalance();
     void showWithdrawals();

@@ -188,6 +188,13 @@ void HomePage::syncHero() {
     m_hero->setAccessibleName(hero.title);
 }
 
+void HomePage::changeEvent(QEvent* event) {
+    // The hero's red and yellow follow the appearance.
+    if (event->type() == QEvent::PaletteChange)
+        syncHero();
+    QWidget::changeEvent(event);
+}
+
 void HomePage::heroClicked() {
     // Over the live session as the hero showed it.
     if (m_heroSession)

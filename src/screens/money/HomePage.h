@@ -63,6 +63,9 @@ public:
 signals:
     void reuseBusyChanged(bool busy);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void showBalance();
     void showSessions();
