@@ -65,17 +65,17 @@ private slots:
             &s.view);
         QCOMPARE(s.view.amountText()->text(), formatRWF(184600));
         QCOMPARE(s.view.onHoldLabel()->text(),
-                 "+ " + formatRWF(12600) +
+                 "+ " + formatRWF(2600) +
                      " from recent gifts, withdrawable 2 hours after they arrive");
         QVERIFY(s.view.withdrawButton()->isEnabled());
-        QCOMPARE(s.view.list()->withdrawals()->rowCount(), 5);
+        QCOMPARE(s.view.list()->withdrawals()->rowCount(), 6);
         QVERIFY(s.view.emptyLabel()->isHidden());
         // In the service's order, not sorted.
         QCOMPARE(s.view.list()->withdrawals()->rowAt(0)->id,
                  QString(standin::Fixture::requestedWithdrawal));
         // Written to the cache for the next start.
         const auto cached = kit.h.cache.read<QList<Withdrawal>>("withdrawals");
-        QVERIFY(cached && cached->size() == 5);
+        QVERIFY(cached && cached->size() == 6);
         Q_UNUSED(tester);
     }
 
@@ -130,7 +130,7 @@ private slots:
         QTRY_COMPARE(view.withdrawalsView()->state(), LoadView::State::failed);
         emit view.withdrawalsView()->retryRequested();
         QTRY_COMPARE(view.withdrawalsView()->state(), LoadView::State::loaded);
-        QCOMPARE(view.list()->withdrawals()->rowCount(), 5);
+        QCOMPARE(view.list()->withdrawals()->rowCount(), 6);
     }
 
     void pendingLineOffersCancelOthersNothing() {
@@ -227,7 +227,7 @@ private slots:
         kit.h.server.clearRequests();
         sheet->submit();
         QTRY_VERIFY(!s.view.sheet());
-        QTRY_COMPARE(s.view.list()->withdrawals()->rowCount(), 6);
+        QTRY_COMPARE(s.view.list()->withdrawals()->rowCount(), 7);
         QTRY_COMPARE(s.view.amountText()->text(), formatRWF(184600 - 5250));
     }
 
