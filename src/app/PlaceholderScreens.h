@@ -3,8 +3,8 @@
 // Screens that later releases fill in. Each stands where its real screen will
 // stand, built with the same arguments, and says plainly that it is not there yet.
 
-#include "screens/common/AppContext.h"
 #include "appstate/Router.h"
+#include "screens/common/AppContext.h"
 
 #include <QString>
 #include <QWidget>
@@ -55,12 +55,6 @@ public:
 
 private:
     QString m_venueId;
-};
-
-class NewSessionView : public PlaceholderScreen {
-    Q_OBJECT
-public:
-    explicit NewSessionView(const AppContext& context, QWidget* parent = nullptr);
 };
 
 } // namespace vundel
