@@ -7,7 +7,7 @@
 #include "model/TextFormatting.h"
 #include "screens/common/ReloadingTask.h"
 #include "screens/money/BalanceCard.h"
-#include "screens/money/QRCardSlot.h"
+#include "screens/planning/QRCodeCard.h"
 #include "screens/money/SessionListView.h"
 #include "ui/Card.h"
 #include "ui/HeroButtonLabel.h"
@@ -102,7 +102,7 @@ HomePage::HomePage(const AppContext& context, QWidget* parent)
     page->addWidget(top);
 
     auto* qr = new Card(16);
-    qr->setContent(new QRCardSlot(context, true, true));
+    qr->setContent(new QRCodeCard(context, true, true));
     page->addWidget(qr);
 
     auto* recentBlock = new QWidget;
