@@ -10,12 +10,7 @@
 namespace vundel {
 
 void GiftListModel::setGifts(QList<ConsoleTip> gifts) {
-    const bool hadLast = rowCount() > 0;
-    const QString lastBefore = hadLast ? rows().last().id : QString();
-    replaceRows(std::move(gifts));
-    // The divider follows the last line.
-    if (hadLast && rowCount() > 0 && rows().last().id != lastBefore)
-        emit dataChanged(index(0), index(rowCount() - 1), {dividerRole});
+    replaceRows(std::move(gifts), dividerRole);
 }
 
 QVariant GiftListModel::data(const QModelIndex& index, int role) const {

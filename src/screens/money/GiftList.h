@@ -17,10 +17,6 @@ public:
 
     void setGifts(QList<ConsoleTip> gifts);
     QVariant data(const QModelIndex& index, int role) const override;
-
-protected:
-    QString idOf(const ConsoleTip& g) const override { return g.id; }
-    bool sameRow(const ConsoleTip& a, const ConsoleTip& b) const override { return a == b; }
 };
 
 class GiftList : public FullHeightListView {

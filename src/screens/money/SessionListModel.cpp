@@ -47,7 +47,7 @@ QVariant SessionListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-int SessionListModel::rowOf(const QString& sessionId) const {
+int SessionListModel::sessionRow(const QString& sessionId) const {
     for (int i = 0; i < rows().size(); ++i)
         if (rows()[i].kind == SessionListEntry::Kind::session && rows()[i].session.id == sessionId)
             return i;

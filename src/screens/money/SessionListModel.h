@@ -27,22 +27,16 @@ struct SessionListEntry {
                                        bool underVenue, bool divider);
 };
 
-class SessionListModel : public IdRowsModel<SessionListEntry> {
+class SessionListModel : public IdRowsModel<SessionListEntry, &SessionListEntry::key> {
     Q_OBJECT
 public:
     enum Role { entryRole = Qt::UserRole + 1 };
-    using IdRowsModel<SessionListEntry>::IdRowsModel;
+    using IdRowsModel<SessionListEntry, &SessionListEntry::key>::IdRowsModel;
 
     void setEntries(QList<SessionListEntry> entries) { replaceRows(std::move(entries)); }
     QVariant data(const QModelIndex& index, int role) const override;
     /// The session row of a session id, or -1.
-    int rowOf(const QString& sessionId) const;
-
-protected:
-    QString idOf(const SessionListEntry& e) const override { return e.key; }
-    bool sameRow(const SessionListEntry& a, const SessionListEntry& b) const override {
-        return a == b;
-    }
+    int sessionRow(const QString& sessionId) const;
 };
 
 } // namespace vundel

@@ -5,22 +5,10 @@
 namespace vundel {
 
 WithdrawalListModel::WithdrawalListModel(QObject* parent)
-    : IdRowsModel<Withdrawal>(parent), m_clock([] { return QDateTime::currentDateTimeUtc(); }) {
-    // The divider under the old last line appears when a line is added below it.
-    connect(this, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int first, int) {
-                if (first > 0)
-                    emit dataChanged(index(first - 1), index(first - 1), {dividerRole});
-            });
-    connect(this, &QAbstractItemModel::rowsRemoved, this,
-            [this](const QModelIndex&, int first, int) {
-                if (first > 0 && first == rowCount())
-                    emit dataChanged(index(first - 1), index(first - 1), {dividerRole});
-            });
-}
+    : IdRowsModel<Withdrawal>(parent), m_clock([] { return QDateTime::currentDateTimeUtc(); }) {}
 
 void WithdrawalListModel::setWithdrawals(QList<Withdrawal> withdrawals) {
-    replaceRows(std::move(withdrawals));
+    replaceRows(std::move(withdrawals), dividerRole);
 }
 
 QVariant WithdrawalListModel::data(const QModelIndex& index, int role) const {

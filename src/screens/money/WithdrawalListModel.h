@@ -23,10 +23,6 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override;
 
-protected:
-    QString idOf(const Withdrawal& w) const override { return w.id; }
-    bool sameRow(const Withdrawal& a, const Withdrawal& b) const override { return a == b; }
-
 private:
     std::function<QDateTime()> m_clock;
 };

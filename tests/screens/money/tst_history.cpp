@@ -264,7 +264,7 @@ private slots:
                 QVERIFY(HistoryView::matches(Filter::upcoming, e.session.state));
         // No row offers going live again.
         std::unique_ptr<QMenu> menu(view.list()->menuFor(
-            model->rowOf(QString::fromLatin1(standin::Fixture::draftSession))));
+            model->sessionRow(QString::fromLatin1(standin::Fixture::draftSession))));
         QCOMPARE(menu->actions().size(), 1);
         QCOMPARE(menu->actions().first()->text(), "Open");
     }
@@ -290,7 +290,7 @@ private slots:
         view.resize(900, 700);
         view.show();
         QTRY_COMPARE(view.loadView()->state(), LoadView::State::loaded);
-        const int row = view.list()->sessions()->rowOf(standin::Fixture::endedSession);
+        const int row = view.list()->sessions()->sessionRow(standin::Fixture::endedSession);
         QVERIFY(row >= 0);
         QTest::mouseClick(view.list()->viewport(), Qt::LeftButton, {},
                           view.list()->rowRect(row).center());

@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(dividers, 7);
         QVERIFY(!model8->rows().last().divider);
         // Rows carry their venue by id.
-        const int live = model8->rowOf(Fixture::liveSession);
+        const int live = model8->sessionRow(Fixture::liveSession);
         QVERIFY(model8->rows()[live].venue.has_value());
     }
 
@@ -211,14 +211,15 @@ private slots:
         MoneyKit kit;
         ShownHome s(kit);
         SessionListModel* model = s.list()->sessions();
-        std::unique_ptr<QMenu> live(s.list()->menuFor(model->rowOf(Fixture::liveSession)));
+        std::unique_ptr<QMenu> live(s.list()->menuFor(model->sessionRow(Fixture::liveSession)));
         QCOMPARE(live->actions().size(), 1);
-        std::unique_ptr<QMenu> ended(s.list()->menuFor(model->rowOf(Fixture::endedJazzSession)));
+        std::unique_ptr<QMenu> ended(
+            s.list()->menuFor(model->sessionRow(Fixture::endedJazzSession)));
         QCOMPARE(ended->actions().size(), 2);
         QCOMPARE(ended->actions()[1]->text(), "Go live again");
         // A live session elsewhere: the item is there but greyed out, the button does nothing.
         QVERIFY(!ended->actions()[1]->isEnabled());
-        s.list()->clickReuse(model->rowOf(Fixture::endedJazzSession));
+        s.list()->clickReuse(model->sessionRow(Fixture::endedJazzSession));
         QVERIFY(!s.list()->confirmation());
     }
 
@@ -227,7 +228,7 @@ private slots:
         endRunningSessions(kit);
         ShownHome s(kit);
         SessionListModel* model = s.list()->sessions();
-        const int row = model->rowOf(Fixture::endedJazzSession);
+        const int row = model->sessionRow(Fixture::endedJazzSession);
         QVERIFY(row >= 0);
         QTest::mouseClick(s.list()->viewport(), Qt::LeftButton, {},
                           RecentSessionRow::reuseButtonRect(s.list()->rowRect(row)).center());
@@ -253,7 +254,7 @@ private slots:
         ShownHome s(kit);
         kit.h.server.clearRequests();
         SessionListModel* model = s.list()->sessions();
-        const Session draft = model->rowAt(model->rowOf(Fixture::draftSession))->session;
+        const Session draft = model->rowAt(model->sessionRow(Fixture::draftSession))->session;
         s.page()->goLiveAgain(draft);
         QTRY_COMPARE(kit.router->liveSessionId(), std::optional<QString>(Fixture::draftSession));
         QCOMPARE(kit.router->section(), Router::Section::live());
@@ -270,10 +271,11 @@ private slots:
         kit.h.server.clearRequests();
         kit.h.server.failNextWithError("POST", "/api/v1/sessions", 1, 409, "already_live",
                                        "You already have a live session.");
-        const Session ended = s.list()
-                                  ->sessions()
-                                  ->rowAt(s.list()->sessions()->rowOf(Fixture::endedJazzSession))
-                                  ->session;
+        const Session ended =
+            s.list()
+                ->sessions()
+                ->rowAt(s.list()->sessions()->sessionRow(Fixture::endedJazzSession))
+                ->session;
         s.page()->goLiveAgain(ended);
         QTRY_VERIFY(s.page()->alert());
         QMessageBox* alert = s.page()->alert();
