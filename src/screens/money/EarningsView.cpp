@@ -13,6 +13,7 @@
 #include "ui/FittedText.h"
 #include "ui/HeroButtonLabel.h"
 #include "ui/LoadView.h"
+#include "ui/MotionSettings.h"
 #include "ui/Page.h"
 #include "ui/PageHeading.h"
 #include "ui/Skeleton.h"
@@ -22,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace vundel {
 
@@ -95,6 +97,15 @@ EarningsView::EarningsView(const AppContext& context, QWidget* parent)
     if (context.live)
         connect(context.live, &LiveStore::balanceChanged, this, &EarningsView::showBalance);
 
+    m_count = new QVariantAnimation(this);
+    m_count->setDuration(500);
+    m_count->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_count, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { m_amount->setText(formatRWF(v.toLongLong())); });
+    connect(m_count, &QVariantAnimation::finished, this, [this] {
+        if (m_shownAmount)
+            m_amount->setText(formatRWF(*m_shownAmount));
+    });
     showBalance();
     showWithdrawals();
     m_reload = new ReloadingTask(this, context.connectivity,
@@ -126,7 +137,7 @@ void EarningsView::showBalance() {
         return;
     const BalanceLoadable& balance = m_context.live->balance();
     m_balanceView->setLoad(balance, [this](const Earnings& earnings) {
-        m_amount->setText(formatRWF(earnings.availableMinor));
+        showAmount(earnings.availableMinor);
         const auto hold = onHoldText(earnings);
         m_onHold->setText(hold.value_or(QString()));
         m_onHold->setVisible(hold.has_value());
@@ -139,6 +150,31 @@ void EarningsView::showBalance() {
         if (m_sheet)
             m_sheet->setEarnings(*earnings);
     }
+}
+
+void EarningsView::showAmount(qint64 amount) {
+    const std::optional<qint64> before = m_shownAmount;
+    m_shownAmount = amount;
+    // A balance that grew counts up to its new value while the screen is on show.
+    if (before && amount > *before && isVisible() && !MotionSettings::instance()->reduceMotion()) {
+        m_count->stop();
+        m_count->setStartValue(QVariant::fromValue<qlonglong>(*before));
+        m_count->setEndValue(QVariant::fromValue<qlonglong>(amount));
+        m_count->start();
+        return;
+    }
+    m_count->stop();
+    m_amount->setText(formatRWF(amount));
+}
+
+void EarningsView::hideEvent(QHideEvent* event) {
+    // No counting off screen: the amount jumps to its end.
+    if (m_count->state() == QAbstractAnimation::Running) {
+        m_count->stop();
+        if (m_shownAmount)
+            m_amount->setText(formatRWF(*m_shownAmount));
+    }
+    QWidget::hideEvent(event);
 }
 
 void EarningsView::showWithdrawals() {

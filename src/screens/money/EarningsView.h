@@ -16,6 +16,8 @@
 
 #include <QMessageBox>
 
+class QVariantAnimation;
+
 namespace vundel {
 
 class ErrorText;
@@ -64,10 +66,12 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void showBalance();
     void showWithdrawals();
+    void showAmount(qint64 amount);
     static QCoro::Task<void> sendCancel(QPointer<EarningsView> self, QPointer<APIClient> api,
                                         QPointer<LiveStore> live, QString withdrawalId);
     static QCoro::Task<void> reloadAfterWithdrawal(QPointer<EarningsView> self,
@@ -79,6 +83,8 @@ private:
     quint64 m_withdrawalsStarted = 0;
     std::optional<Earnings> m_lastEarnings;
     QSet<QString> m_cancelling;
+    std::optional<qint64> m_shownAmount;
+    QVariantAnimation* m_count = nullptr;
 
     LoadView* m_balanceView;
     FittedText* m_amount;

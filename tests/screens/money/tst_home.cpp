@@ -13,6 +13,7 @@
 #include "screens/money/SessionListView.h"
 #include "ui/HeroButtonLabel.h"
 #include "ui/LoadView.h"
+#include "ui/MotionSettings.h"
 #include "ui/Skeleton.h"
 #include "ui/StyledLabel.h"
 
@@ -373,6 +374,27 @@ private slots:
         QCOMPARE(card.fittedAmountFont().pixelSize(), int(44 * 0.6));
         card.resize(2000, 190);
         QCOMPARE(card.fittedAmountFont().pixelSize(), 44);
+    }
+
+    void aGrowingBalanceCountsUp() {
+        if (MotionSettings::instance()->reduceMotion())
+            QSKIP("animations are off here");
+        Earnings e;
+        e.availableMinor = 1000;
+        BalanceCard card(BalanceLoadable::loaded(e), false, nullptr);
+        card.resize(600, 190);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        e.availableMinor = 9000;
+        card.setEarnings(BalanceLoadable::loaded(e));
+        QCOMPARE(card.amountText(), formatRWF(9000));
+        QCOMPARE(card.shownText(), formatRWF(1000));
+        QTRY_COMPARE(card.shownText(), formatRWF(9000));
+        // Hidden off screen, a change jumps straight to its value.
+        card.hide();
+        e.availableMinor = 12000;
+        card.setEarnings(BalanceLoadable::loaded(e));
+        QCOMPARE(card.shownText(), formatRWF(12000));
     }
 
     void hiddenBalanceIsShared() {
