@@ -1,11 +1,13 @@
 #include "screens/money/GiftList.h"
 
 #include "model/TextFormatting.h"
+#include "ui/MotionSettings.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QVariantAnimation>
 
 namespace vundel {
 
@@ -34,7 +36,7 @@ namespace {
 
 class GiftDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit GiftDelegate(GiftList* list) : QStyledItemDelegate(list), m_list(list) {}
     void paint(QPainter* p, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         const auto gift = index.data(GiftListModel::giftRole).value<ConsoleTip>();
@@ -42,6 +44,11 @@ public:
         const QPalette& pal = option.palette;
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
+        // A new gift slides down into its place and fades in.
+        if (const qreal reveal = m_list->revealOf(gift.id); reveal < 1) {
+            p->setOpacity(std::clamp(reveal, 0.0, 1.0));
+            p->translate(0, -(1 - reveal) * r.height() * 0.6);
+        }
         const QRectF badge(r.left(), r.center().y() - 17.5, 36, 36);
         p->setPen(Qt::NoPen);
         p->setBrush(Theme::withOpacity(Theme::accentColor(pal), 0.15));
@@ -100,15 +107,62 @@ public:
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
         return QSize(200, GiftList::kRowHeight);
     }
+
+private:
+    GiftList* m_list;
 };
 
 } // namespace
 
-GiftList::GiftList(QWidget* parent) : FullHeightListView(parent), m_model(new GiftListModel(this)) {
+GiftList::GiftList(QWidget* parent)
+    : FullHeightListView(parent), m_model(new GiftListModel(this)),
+      m_reveal(new QVariantAnimation(this)) {
     setAccessibleName(QStringLiteral("Gifts"));
     setUniformItemSizes(true);
     setItemDelegate(new GiftDelegate(this));
     setModel(m_model);
+    // Close to a spring of half a second that barely overshoots.
+    m_reveal->setDuration(500);
+    m_reveal->setStartValue(0.0);
+    m_reveal->setEndValue(1.0);
+    QEasingCurve spring(QEasingCurve::OutBack);
+    spring.setOvershoot(0.6);
+    m_reveal->setEasingCurve(spring);
+    connect(m_reveal, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_progress = v.toReal();
+        viewport()->update();
+    });
+    connect(m_reveal, &QVariantAnimation::finished, this, [this] {
+        m_progress = 1;
+        m_revealId.clear();
+        viewport()->update();
+    });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int) { arrived(first); });
+}
+
+void GiftList::arrived(int first) {
+    if (first != 0 || !isVisible() || MotionSettings::instance()->reduceMotion())
+        return;
+    m_revealId = m_model->at(0).id;
+    m_progress = 0;
+    m_reveal->stop();
+    m_reveal->start();
+}
+
+qreal GiftList::revealOf(const QString& giftId) const {
+    return !m_revealId.isEmpty() && giftId == m_revealId ? m_progress : 1.0;
+}
+
+bool GiftList::isRevealing() const {
+    return m_reveal->state() == QAbstractAnimation::Running;
+}
+
+void GiftList::hideEvent(QHideEvent* event) {
+    m_reveal->stop();
+    m_progress = 1;
+    m_revealId.clear();
+    FullHeightListView::hideEvent(event);
 }
 
 QString GiftList::amountText(const ConsoleTip& gift) {

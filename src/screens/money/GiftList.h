@@ -7,6 +7,8 @@
 #include "screens/money/FullHeightListView.h"
 #include "screens/money/IdRowsModel.h"
 
+class QVariantAnimation;
+
 namespace vundel {
 
 class GiftListModel : public IdRowsModel<ConsoleTip> {
@@ -31,8 +33,20 @@ public:
     /// The sender, and after a colon the message when there is one.
     static QString lineText(const ConsoleTip& gift);
 
+    /// How far the newest gift has slid in (1: in place).
+    qreal revealOf(const QString& giftId) const;
+    bool isRevealing() const;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    void arrived(int first);
+
     GiftListModel* m_model;
+    QVariantAnimation* m_reveal;
+    QString m_revealId;
+    qreal m_progress = 1;
 };
 
 } // namespace vundel

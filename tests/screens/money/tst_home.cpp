@@ -459,6 +459,26 @@ private slots:
         QVERIFY(view.balanceCard()->isCompact());
     }
 
+    void aNewGiftSlidesIn() {
+        if (MotionSettings::instance()->reduceMotion())
+            QSKIP("animations are off here");
+        GiftList list;
+        list.resize(500, 300);
+        list.gifts()->setGifts({gift("g1")});
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.gifts()->setGifts({gift("g2"), gift("g1")});
+        QVERIFY(list.isRevealing());
+        QVERIFY(list.revealOf("g2") < 1);
+        QCOMPARE(list.revealOf("g1"), 1.0);
+        QTRY_VERIFY(!list.isRevealing());
+        QCOMPARE(list.revealOf("g2"), 1.0);
+        // Nothing moves while the list is hidden.
+        list.hide();
+        list.gifts()->setGifts({gift("g3"), gift("g2"), gift("g1")});
+        QVERIFY(!list.isRevealing());
+    }
+
     void giftsHomeStartsTheFeedOnce() {
         MoneyKit kit;
         kit.auth->setPerformer(performer(false, std::nullopt));
