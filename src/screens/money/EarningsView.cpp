@@ -268,13 +268,20 @@ void EarningsView::cancelWithdrawal(const Withdrawal& withdrawal) {
 
 QCoro::Task<void> EarningsView::sendCancel(QPointer<EarningsView> self, QPointer<APIClient> api,
                                            QPointer<LiveStore> live, QString withdrawalId) {
+    if (!api)
+        co_return;
+    const quint64 generation = api->sessionGeneration();
     std::exception_ptr error;
     try {
-        if (!api)
-            co_return;
         co_await api->cancelWithdrawal(withdrawalId);
     } catch (...) {
         error = std::current_exception();
+    }
+    // Signed out meanwhile: the answer belongs to nobody now.
+    if (!api || api->sessionGeneration() != generation) {
+        if (self)
+            self->m_cancelling.remove(withdrawalId);
+        co_return;
     }
     if (!self) {
         // The screen went; the shared balance still hears of the money that came back.

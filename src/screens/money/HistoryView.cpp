@@ -6,6 +6,7 @@
 #include "model/SessionOrder.h"
 #include "model/TextFormatting.h"
 #include "screens/common/ReloadingTask.h"
+#include "screens/money/MoneyLog.h"
 #include "screens/money/SessionListView.h"
 #include "ui/LoadView.h"
 #include "ui/Page.h"
@@ -176,8 +177,10 @@ QCoro::Task<void> HistoryView::load(CancelToken cancel) {
             m_context.cache->write(kVenuesKey, venues);
         m_venues = std::move(venues);
         showSessions();
+    } catch (const Cancellation&) {
     } catch (...) {
-        // Silent: the names already held stay.
+        // Nothing shows: the names already held stay.
+        qCWarning(lcMoney) << "venues not refreshed:" << errorMessage(std::current_exception());
     }
 }
 

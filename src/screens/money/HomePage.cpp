@@ -7,6 +7,7 @@
 #include "model/TextFormatting.h"
 #include "screens/common/ReloadingTask.h"
 #include "screens/money/BalanceCard.h"
+#include "screens/money/MoneyLog.h"
 #include "screens/money/SessionListView.h"
 #include "screens/planning/QRCodeCard.h"
 #include "ui/Card.h"
@@ -229,8 +230,10 @@ QCoro::Task<void> HomePage::loadVenues(CancelToken cancel) {
             m_context.cache->write(kVenuesKey, venues);
         m_venues = std::move(venues);
         showSessions();
+    } catch (const Cancellation&) {
     } catch (...) {
-        // Silent: the venues already held stay.
+        // Nothing shows: the venues already held stay.
+        qCWarning(lcMoney) << "venues not refreshed:" << errorMessage(std::current_exception());
     }
 }
 
@@ -252,14 +255,21 @@ void HomePage::goLiveAgain(const Session& session) {
 
 QCoro::Task<void> HomePage::reuse(QPointer<HomePage> self, QPointer<LiveStore> live,
                                   QPointer<Router> router, Session session) {
-    if (!live)
+    if (!live || !live->api())
         co_return;
+    const quint64 generation = live->api()->sessionGeneration();
     std::optional<Session> started;
     std::exception_ptr error;
     try {
         started = co_await live->reuse(session);
     } catch (...) {
         error = std::current_exception();
+    }
+    // Signed out meanwhile: nothing of the old session is shown or opened.
+    if (!live || !live->api() || live->api()->sessionGeneration() != generation) {
+        if (self)
+            self->setReuseBusy(false);
+        co_return;
     }
     if (error && self)
         self->showReuseError(errorMessage(error));

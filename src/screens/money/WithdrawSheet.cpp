@@ -215,13 +215,20 @@ void WithdrawSheet::submit() {
 
 QCoro::Task<void> WithdrawSheet::send(QPointer<WithdrawSheet> self, QPointer<APIClient> api,
                                       qint64 amountMinor, QString key, std::function<void()> done) {
+    if (!api)
+        co_return;
+    const quint64 generation = api->sessionGeneration();
     std::exception_ptr error;
     try {
-        if (!api)
-            co_return;
         co_await api->requestWithdrawal(amountMinor, key);
     } catch (...) {
         error = std::current_exception();
+    }
+    // Signed out meanwhile: the answer belongs to nobody now.
+    if (!api || api->sessionGeneration() != generation) {
+        if (self)
+            self->setBusy(false);
+        co_return;
     }
     if (!error) {
         // The balance and the list are reloaded even when the sheet was closed meanwhile.

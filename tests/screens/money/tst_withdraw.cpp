@@ -268,6 +268,21 @@ private slots:
         QTRY_COMPARE(done, 1);
     }
 
+    void anAnswerAfterSignOutRunsNothing() {
+        MoneyKit kit;
+        int done = 0;
+        WithdrawSheet sheet(kit.h.api.get(), earnings(10000, 500, 1000), [&done] { ++done; });
+        sheet.show();
+        sheet.setAmount("3000");
+        kit.h.server.delayNext("POST", QRegularExpression(kPath), 1, 300);
+        sheet.submit();
+        QVERIFY(sheet.isBusy());
+        kit.h.api->clearSession();
+        QTRY_VERIFY(!sheet.isBusy());
+        QCOMPARE(done, 0);
+        QVERIFY(sheet.errorText()->message().isEmpty());
+    }
+
     void rowTable_data() {
         QTest::addColumn<WithdrawalStatus>("status");
         QTest::addColumn<QString>("symbol");
