@@ -2,6 +2,7 @@
 // stand-in's data in light and dark into PNG files under the build folder.
 
 #include "MoneyTestKit.h"
+#include "screens/money/BalanceCard.h"
 #include "screens/money/EarningsView.h"
 #include "screens/money/GiftsHomeView.h"
 #include "screens/money/HistoryView.h"
@@ -12,6 +13,7 @@
 #include "ui/Theme.h"
 
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace vundel;
 using namespace vundel::testing;
@@ -91,6 +93,29 @@ private slots:
             QTRY_VERIFY(kit.live->earnings()->gifts().has_value());
             save(gifts, "gifts-home", dark);
         }
+    }
+
+    void balanceCardStates_data() { screens_data(); }
+    void balanceCardStates() {
+        QFETCH(bool, dark);
+        usePalette(dark);
+        Earnings e;
+        e.availableMinor = 987654321987LL;
+        QWidget frame;
+        frame.setAutoFillBackground(true);
+        auto* layout = new QVBoxLayout(&frame);
+        layout->addWidget(new BalanceCard(BalanceLoadable::loading(), false, nullptr));
+        layout->addWidget(new BalanceCard(
+            BalanceLoadable::failed(std::make_exception_ptr(APIError(500, "x", "y"))), true,
+            nullptr));
+        auto* hidden = new BalanceCard(BalanceLoadable::loaded(e), true, nullptr);
+        hidden->toggleHidden();
+        layout->addWidget(hidden);
+        layout->addWidget(new BalanceCard(BalanceLoadable::loaded(e), true, nullptr));
+        frame.resize(420, 700);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        save(frame, "balance-card-states", dark);
     }
 };
 
