@@ -7,6 +7,7 @@
 #include "model/TextFormatting.h"
 #include "screens/common/ReloadingTask.h"
 #include "screens/money/MoneyLog.h"
+#include "screens/money/OpenSession.h"
 #include "screens/money/SessionListView.h"
 #include "ui/LoadView.h"
 #include "ui/Page.h"
@@ -185,15 +186,8 @@ QCoro::Task<void> HistoryView::load(CancelToken cancel) {
 }
 
 void HistoryView::open(const Session& session) {
-    Router* router = m_context.router;
-    if (!router)
-        return;
-    if (isActive(session.state)) {
-        router->setLiveSessionId(session.id);
-        router->setSection(Router::Section::live());
-    } else {
-        router->push(Router::Destination::session(session.id));
-    }
+    if (m_context.router)
+        openSession(*m_context.router, session);
 }
 
 } // namespace vundel

@@ -8,6 +8,7 @@
 #include "screens/common/ReloadingTask.h"
 #include "screens/money/BalanceCard.h"
 #include "screens/money/MoneyLog.h"
+#include "screens/money/OpenSession.h"
 #include "screens/money/SessionListView.h"
 #include "screens/planning/QRCodeCard.h"
 #include "ui/Card.h"
@@ -205,15 +206,8 @@ void HomePage::heroClicked() {
 }
 
 void HomePage::open(const Session& session) {
-    Router* router = m_context.router;
-    if (!router)
-        return;
-    if (isActive(session.state)) {
-        router->setLiveSessionId(session.id);
-        router->setSection(Router::Section::live());
-    } else {
-        router->push(Router::Destination::session(session.id));
-    }
+    if (m_context.router)
+        openSession(*m_context.router, session);
 }
 
 QCoro::Task<void> HomePage::loadVenues(CancelToken cancel) {
@@ -278,12 +272,7 @@ QCoro::Task<void> HomePage::reuse(QPointer<HomePage> self, QPointer<LiveStore> l
         co_await live->refresh();
     if (started && router) {
         // Runs on when the home page went meanwhile: the started session still opens.
-        if (isActive(started->state)) {
-            router->setLiveSessionId(started->id);
-            router->setSection(Router::Section::live());
-        } else {
-            router->push(Router::Destination::session(started->id));
-        }
+        openSession(*router, *started);
     }
     if (self)
         self->setReuseBusy(false);

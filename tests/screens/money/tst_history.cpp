@@ -5,6 +5,7 @@
 #include "model/SessionOrder.h"
 #include "model/TextFormatting.h"
 #include "screens/money/HistoryView.h"
+#include "screens/money/OpenSession.h"
 #include "screens/money/RecentSessionRow.h"
 #include "screens/money/SessionListModel.h"
 #include "screens/money/SessionListView.h"
@@ -267,6 +268,27 @@ private slots:
             model->sessionRow(QString::fromLatin1(standin::Fixture::draftSession))));
         QCOMPARE(menu->actions().size(), 1);
         QCOMPARE(menu->actions().first()->text(), "Open");
+    }
+
+    void openSessionTable_data() {
+        QTest::addColumn<SessionState>("state");
+        QTest::addColumn<bool>("console");
+        QTest::newRow("draft") << SessionState::draft << false;
+        QTest::newRow("live") << SessionState::live << true;
+        QTest::newRow("paused") << SessionState::paused << true;
+        QTest::newRow("ended") << SessionState::ended << false;
+        QTest::newRow("cancelled") << SessionState::cancelled << false;
+        QTest::newRow("unknown") << SessionState::unknown << false;
+    }
+    void openSessionTable() {
+        QFETCH(SessionState, state);
+        QFETCH(bool, console);
+        Router router;
+        router.setSection(Router::Section::history());
+        openSession(router, session("s", "A", 1, state));
+        QCOMPARE(router.section() == Router::Section::live(), console);
+        QCOMPARE(router.liveSessionId().has_value(), console);
+        QCOMPARE(router.path().size(), console ? 0 : 1);
     }
 
     void openRule() {
