@@ -99,14 +99,14 @@ QCoro::Task<void> VundelApp::start() {
         m_notifications, push(), [this] { showMainWindow(); }, this);
     m_context = AppContext{auth(),        router(),  live(),     push(),   m_connectivity,
                            m_cache.get(), m_network, m_delegate, m_desktop};
+    m_context.preferences = new Preferences(this);
     m_context.connectServices();
     m_commands = new AppCommands(
         m_context, [this] { showMainWindow(); }, this);
     m_floating = new FloatingWindow({}, this);
     m_commands->setShowFloatingPanel([this] { m_floating->showFromMenu(); });
-    m_preferences = new Preferences({}, this);
     m_tray = new Tray(
-        m_context, m_preferences, [this] { showMainWindow(); }, this);
+        m_context, m_context.preferences, [this] { showMainWindow(); }, this);
     // The commands answer there too, so their shortcuts work with the window closed.
     m_tray->panel()->addActions(m_commands->shortcutActions());
     if (!Tray::isAvailable())

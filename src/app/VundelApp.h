@@ -76,7 +76,6 @@ private:
     AppContext m_context;
     AppCommands* m_commands = nullptr;
     FloatingWindow* m_floating = nullptr;
-    Preferences* m_preferences = nullptr;
     Tray* m_tray = nullptr;
     QPointer<AppWindow> m_window;
 };

@@ -2,29 +2,25 @@
 
 #include <QSettings>
 
-#include <memory>
-
 namespace vundel {
 
-namespace {
-
-std::unique_ptr<QSettings> open(const QString& file) {
-    return file.isEmpty() ? std::make_unique<QSettings>()
-                          : std::make_unique<QSettings>(file, QSettings::IniFormat);
+Preferences::Preferences(QObject* parent)
+    : QObject(parent), m_settings(std::make_unique<QSettings>()) {
+    m_hideBalance = m_settings->value(QLatin1String(kHideBalanceKey), false).toBool();
 }
 
-} // namespace
-
-Preferences::Preferences(QString settingsFile, QObject* parent)
-    : QObject(parent), m_settingsFile(std::move(settingsFile)) {
-    m_hideBalance = open(m_settingsFile)->value(QLatin1String(kHideBalanceKey), false).toBool();
+Preferences::Preferences(const QString& fileName, QObject* parent)
+    : QObject(parent), m_settings(std::make_unique<QSettings>(fileName, QSettings::IniFormat)) {
+    m_hideBalance = m_settings->value(QLatin1String(kHideBalanceKey), false).toBool();
 }
+
+Preferences::~Preferences() = default;
 
 void Preferences::setHideBalance(bool hide) {
-    if (m_hideBalance == hide)
+    if (hide == m_hideBalance)
         return;
     m_hideBalance = hide;
-    open(m_settingsFile)->setValue(QLatin1String(kHideBalanceKey), hide);
+    m_settings->setValue(QLatin1String(kHideBalanceKey), hide);
     emit hideBalanceChanged(hide);
 }
 
