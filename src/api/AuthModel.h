@@ -87,6 +87,15 @@ public:
     void setState(const State& state);
     void setAccount(const std::optional<Account>& account);
     void setPerformer(const std::optional<Performer>& performer);
+    /// Account, profile and state in one step: all three are in place before
+    /// any of them notifies, so no handler reads a half-updated model.
+    void apply(const std::optional<Account>& account, const std::optional<Performer>& performer,
+               const State& state);
+
+    /// The sign-out reset: when the client is still signed out, account and
+    /// profile absent and the state signed out. Runs on every change of the
+    /// client to signed out, with or without a window.
+    void resetAfterSignOut();
 
     /// The push device token to unregister on sign-out, when one is known.
     void setDeviceTokenSource(std::function<std::optional<QString>()> source) {
@@ -95,6 +104,9 @@ public:
 
     /// Fetches the account and the profile and derives the state; never fails.
     QCoro::Task<void> reload();
+    /// Asks for a sign-in code for the address as typed (the sign-in client
+    /// trims, lower-cases and checks it); fails with the request's error.
+    QCoro::Task<void> requestCode(QString email);
     /// Verifies the code; fails with the error of the check and changes nothing then.
     QCoro::Task<void> signIn(QString email, QString code);
     /// Signs out locally whatever the service says; never fails.

@@ -205,7 +205,13 @@ private slots:
         ClientHarness h;
         AuthModel model(h.api.get(), &h.cache);
         const QString email = QStringLiteral(" \tKeza@Example.rw ");
-        QVERIFY(await(h.api->auth().requestCode(email)).ok());
+        QVERIFY(await(model.requestCode(email)).ok());
+        QCOMPARE(h.requestCount("POST", "/auth/native/public/request-otp"), 1);
+        // A refused address fails with the client's own message and asks nothing.
+        const auto refused = await(model.requestCode(QStringLiteral(" \t")));
+        QVERIFY(refused.error);
+        QCOMPARE(refused.error->message(), "Enter a valid email address.");
+        QCOMPARE(h.requestCount("POST", "/auth/native/public/request-otp"), 1);
 
         const auto wrong = await(model.signIn(email, "000000"));
         QCOMPARE(wrong.error->code(), "invalid_credentials");
@@ -273,6 +279,33 @@ private slots:
         QVERIFY(!model.account());
         QVERIFY(!h.cache.read<Account>("account"));
         QVERIFY(!h.cache.read<Performer>("performer"));
+    }
+
+    // Every handler of a reload sees the account, the profile and the state of that reload.
+    void reloadNotifiesWithEverythingInPlace() {
+        ClientHarness h;
+        h.signIn();
+        AuthModel model(h.api.get(), &h.cache);
+        QVERIFY(await(model.reload()).ok());
+        QCOMPARE(model.state().kind(), Kind::ready);
+        QList<Kind> seen;
+        connect(&model, &AuthModel::performerChanged, this, [&] { seen << model.state().kind(); });
+        h.server.state().performer->insert("status", "suspended");
+        QVERIFY(await(model.reload()).ok());
+        QCOMPARE(seen, QList<Kind>{Kind::suspended});
+    }
+
+    // A session that ends anywhere (here a refused refresh) resets the model by itself.
+    void clientSigningOutResetsTheModel() {
+        ClientHarness h;
+        h.signIn();
+        AuthModel model(h.api.get(), &h.cache);
+        QVERIFY(await(model.reload()).ok());
+        QVERIFY(model.account() && model.performer());
+        h.server.failNext("POST", "/auth/native/refresh", 1, 400, "{}");
+        QVERIFY(await(h.api->refreshTokens()).error);
+        QCOMPARE(model.state().kind(), Kind::signedOut);
+        QVERIFY(!model.account() && !model.performer());
     }
 
     void settersNotifyOnChangeOnly() {
