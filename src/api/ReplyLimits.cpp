@@ -14,6 +14,18 @@ ReplyWatch::ReplyWatch(QNetworkReply* reply, const ReplyLimits& limits)
     connect(reply, &QNetworkReply::finished, &m_deadline, &QTimer::stop);
 }
 
+std::optional<APIError> ReplyWatch::error() const {
+    switch (m_outcome) {
+    case Outcome::running:
+        return std::nullopt;
+    case Outcome::overDeadline:
+        return APIError(0, std::nullopt, messages::kCantReach);
+    case Outcome::overSize:
+        return APIError(0, QStringLiteral("response_too_large"), messages::kAnswerTooLarge);
+    }
+    return std::nullopt;
+}
+
 void ReplyWatch::check() {
     if (!m_reply || m_outcome != Outcome::running)
         return;

@@ -3,11 +3,14 @@
 // Bounds on one HTTP exchange beyond Qt's transfer time-out, which restarts on
 // every byte: a whole-exchange deadline and a largest body.
 
+#include "api/APIError.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 
 #include <chrono>
+#include <optional>
 
 class QNetworkReply;
 
@@ -33,6 +36,9 @@ public:
     ReplyWatch(QNetworkReply* reply, const ReplyLimits& limits);
 
     Outcome outcome() const { return m_outcome; }
+    /// The error a passed limit ends the request with: no answer (status 0) after the
+    /// deadline, "response_too_large" (status 0 too, so a value shown stays) for a body.
+    std::optional<APIError> error() const;
 
 private:
     void check();
