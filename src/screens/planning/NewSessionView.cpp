@@ -193,6 +193,14 @@ NewSessionView::NewSessionView(const AppContext& context, QWidget* parent)
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, m_close, &QAbstractButton::click);
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* defaultAction = new QShortcut(QKeySequence(key), this);
+        defaultAction->setContext(Qt::WindowShortcut);
+        connect(defaultAction, &QShortcut::activated, this, [this] {
+            if (m_main->isEnabled())
+                m_main->click();
+        });
+    }
 
     // 2. Title.
     auto* titleRow = new FieldRow;
