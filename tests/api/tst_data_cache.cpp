@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +50,7 @@ private slots:
     void writesAndReadsBack() {
         QTemporaryDir root;
         const QString dir = root.path() + "/cache/api-cache";
+        QTest::failOnWarning(QRegularExpression("Cache write"));
         {
             DataCache cache(dir);
             cache.write("earnings", earnings(125000));
@@ -83,8 +85,14 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         DataCache cache(root.path() + "/api-cache");
+        // The failure is not silent, and names the entry, never its contents.
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^Cache write of \"earnings\" failed: .+"));
         cache.write("earnings", earnings(5));
         QCOMPARE(cache.read<Earnings>("earnings")->availableMinor, 5);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cache write of \"qr-png\" failed"));
+        cache.writeData("qr-png", QByteArray("png"));
+        QCOMPARE(*cache.readData("qr-png"), QByteArray("png"));
         DataCache restarted(root.path() + "/api-cache");
         QVERIFY(!restarted.read<Earnings>("earnings"));
     }

@@ -6,6 +6,7 @@
 #include "live/EarningsSocket.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -229,15 +230,22 @@ void TestEarningsSocket::balanceFrames() {
 
 void TestEarningsSocket::framesItDoesNotReadChangeNothing_data() {
     QTest::addColumn<QString>("text");
-    QTest::newRow("other case") << R"({"type":"Snapshot","earnings":{},"gifts":[]})";
-    QTest::newRow("a console kind") << R"({"type":"tip"})";
-    QTest::newRow("gift without earnings") << R"({"type":"gift","gift":{"id":"x"}})";
-    QTest::newRow("not JSON") << "gift!";
-    QTest::newRow("no type") << R"({"earnings":{}})";
+    QTest::addColumn<bool>("undecodable"); // dropped with a warning, not merely unknown
+    QTest::newRow("other case") << R"({"type":"Snapshot","earnings":{},"gifts":[]})" << false;
+    QTest::newRow("a console kind") << R"({"type":"tip"})" << false;
+    QTest::newRow("gift without earnings") << R"({"type":"gift","gift":{"id":"x"}})" << true;
+    QTest::newRow("not JSON") << "gift!" << true;
+    QTest::newRow("no type") << R"({"earnings":{}})" << true;
 }
 
 void TestEarningsSocket::framesItDoesNotReadChangeNothing() {
     QFETCH(QString, text);
+    QFETCH(bool, undecodable);
+    const QRegularExpression dropped("^Dropped an earnings frame that does not decode");
+    if (undecodable)
+        QTest::ignoreMessage(QtWarningMsg, dropped);
+    else
+        QTest::failOnWarning(dropped);
     Rig r;
     QVERIFY(r.startLive());
     QSignalSpy earnings(r.socket.get(), &EarningsSocket::earningsChanged);
