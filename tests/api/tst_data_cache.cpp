@@ -1,6 +1,7 @@
 // The response cache: file names, memory first, broken files, clearing, and
 // a folder that only its user can read.
 
+#include "SampleRecords.h"
 #include "api/DataCache.h"
 #include "model/Records.h"
 
@@ -12,16 +13,7 @@
 #include <QTest>
 
 using namespace vundel;
-
-namespace {
-Earnings earnings(qint64 available) {
-    Earnings e;
-    e.currency = "RWF";
-    e.availableMinor = available;
-    e.feeRateBps = 1000;
-    return e;
-}
-} // namespace
+using namespace vundel::testing;
 
 class TestDataCache : public QObject {
     Q_OBJECT
@@ -53,7 +45,7 @@ private slots:
         QTest::failOnWarning(QRegularExpression("Cache write"));
         {
             DataCache cache(dir);
-            cache.write("earnings", earnings(125000));
+            cache.write("earnings", sample::earnings(125000));
             QCOMPARE(cache.read<Earnings>("earnings")->availableMinor, 125000);
             cache.writeData("qr-png", QByteArray("\x89PNG\r\n", 6));
         }
@@ -88,7 +80,7 @@ private slots:
         // The failure is not silent, and names the entry, never its contents.
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression("^Cache write of \"earnings\" failed: .+"));
-        cache.write("earnings", earnings(5));
+        cache.write("earnings", sample::earnings(5));
         QCOMPARE(cache.read<Earnings>("earnings")->availableMinor, 5);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cache write of \"qr-png\" failed"));
         cache.writeData("qr-png", QByteArray("png"));
@@ -105,7 +97,7 @@ private slots:
         file.write(R"({"currency":"RWF","available_minor":1})"); // required members missing
         file.close();
         QVERIFY(!cache.read<Earnings>("earnings"));
-        cache.write("earnings", earnings(7));
+        cache.write("earnings", sample::earnings(7));
         QCOMPARE(DataCache(root.path()).read<Earnings>("earnings")->availableMinor, 7);
     }
 
@@ -113,7 +105,7 @@ private slots:
         QTemporaryDir root;
         const QString dir = root.path() + "/api-cache";
         DataCache cache(dir);
-        cache.write("earnings", earnings(1));
+        cache.write("earnings", sample::earnings(1));
         cache.write("sign-in-email", QStringLiteral("ana@example.rw"));
         cache.writeData("qr-png", "png");
         cache.clear();

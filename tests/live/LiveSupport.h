@@ -1,13 +1,13 @@
 #pragma once
 
-// What the live tests share: a desktop whose activity the test decides, timings short
-// enough to run every back-off, ping and time-out in milliseconds, and waits on a socket.
+// What the live tests share: timings short enough to run every back-off, ping and time-out
+// in milliseconds, and waits on a socket.
 
 #include "ClientHarness.h"
+#include "FakeDesktop.h"
 #include "LiveFeeds.h"
 #include "live/LiveSocket.h"
 #include "live/LiveTiming.h"
-#include "platform/Desktop.h"
 
 #include <QJsonObject>
 #include <QTest>
@@ -15,23 +15,6 @@
 #include <optional>
 
 namespace vundel::testing {
-
-class FakeDesktop : public Desktop {
-public:
-    bool active = true;
-    std::optional<qint64> badge;
-    int badgeCalls = 0;
-
-    bool isApplicationActive() const override { return active; }
-    void setBadgeCount(std::optional<qint64> count) override {
-        badge = count;
-        ++badgeCalls;
-    }
-    void activate() {
-        active = true;
-        emit applicationBecameActive();
-    }
-};
 
 /// Back-off of 20, 40, 80 ms (at most 160); pings that never come in a test's lifetime.
 inline LiveTiming fastTiming() {

@@ -3,6 +3,7 @@
 // gifts are news, the cap on the list, and when it gives up.
 
 #include "LiveSupport.h"
+#include "SampleRecords.h"
 #include "live/EarningsSocket.h"
 
 #include <QJsonArray>
@@ -85,19 +86,6 @@ struct Rig {
     QStringList news;
 };
 
-ConsoleTip cachedGift(const QString& id) {
-    ConsoleTip tip;
-    tip.id = id;
-    tip.senderAccountId = "acc_1";
-    tip.username = "cached";
-    tip.amountMinor = 500;
-    tip.netMinor = 450;
-    tip.feeMinor = 50;
-    tip.currency = "RWF";
-    tip.confirmedAt = QDateTime(QDate(2025, 1, 1), QTime(12, 0), Qt::UTC);
-    return tip;
-}
-
 } // namespace
 
 void TestEarningsSocket::showsTheCacheBeforeItConnects() {
@@ -107,7 +95,8 @@ void TestEarningsSocket::showsTheCacheBeforeItConnects() {
     cached.currency = "RWF";
     cached.availableMinor = 4200;
     h.cache.write("earnings", cached);
-    h.cache.write("gifts", QList<ConsoleTip>{cachedGift("tip_a"), cachedGift("tip_b")});
+    h.cache.write("gifts", QList<ConsoleTip>{sample::gift("tip_a", "cached"),
+                                             sample::gift("tip_b", "cached")});
 
     EarningsSocket socket(h.api.get(), fastTiming());
     QCOMPARE(socket.earnings(), std::optional<Earnings>(cached));
