@@ -212,12 +212,13 @@ private slots:
         center.present("New gift: 4,500 RWF", "keza: Murakoze!", {{"url", "/earnings"}});
         QTRY_COMPARE(server.titles.size(), 1);
         QCOMPARE(server.titles.front(), "New gift: 4,500 RWF");
-        QTest::qWait(100); // the id comes back with the reply
         QDBusMessage invoked = QDBusMessage::createSignal(
             "/org/freedesktop/Notifications", "org.freedesktop.Notifications", "ActionInvoked");
         invoked << uint(1) << QString("default");
-        serverBus.send(invoked);
-        QVERIFY(tapped.wait(2000));
+        // The id comes back with the reply; a tap on an id not known yet is ignored, so tap
+        // until it lands.
+        QTRY_VERIFY_WITH_TIMEOUT((serverBus.send(invoked), !tapped.isEmpty()), 5000);
+        QCOMPARE(tapped.size(), 1);
         QCOMPARE(tapped.front().front().toMap().value("url").toString(), "/earnings");
 
         serverBus.unregisterService("org.freedesktop.Notifications");

@@ -211,10 +211,14 @@ void TestEarningsSocket::balanceFrames() {
     QVERIFY(changed.wait(5000));
     QCOMPARE(r.socket->earnings()->availableMinor, 1);
     QCOMPARE(r.h.cache.read<Earnings>("earnings"), r.socket->earnings());
-    // The same balance again tells nobody.
+    // The same balance again tells nobody: the next balance is the one change heard.
     r.wire().pushEarnings({{"type", "earnings"}, {"earnings", earnings}});
-    settle();
-    QCOMPARE(changed.size(), 1);
+    QJsonObject next = earnings;
+    next.insert("available_minor", 2);
+    r.wire().pushEarnings({{"type", "earnings"}, {"earnings", next}});
+    QVERIFY(changed.wait(5000));
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(r.socket->earnings()->availableMinor, 2);
 }
 
 void TestEarningsSocket::framesItDoesNotReadChangeNothing_data() {
