@@ -24,7 +24,7 @@ class TestConsoleSocket : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { settle(); }
+    void cleanup() { flushPosted(); }
 
     void opensWithTheBearerAndTakesTheSnapshot();
     void changeFrames_data();
@@ -64,7 +64,7 @@ struct Rig {
     }
     ~Rig() {
         console.reset();
-        settle();
+        settleClosed(h);
     }
 
     bool connectLive(const QString& id = kLive) {

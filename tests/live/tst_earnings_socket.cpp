@@ -23,7 +23,7 @@ class TestEarningsSocket : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { settle(); }
+    void cleanup() { flushPosted(); }
 
     void showsTheCacheBeforeItConnects();
     void snapshotFillsAndIsCached();
@@ -50,7 +50,7 @@ struct Rig {
     }
     ~Rig() {
         socket.reset();
-        settle();
+        settleClosed(h);
     }
     void make() {
         socket = std::make_unique<EarningsSocket>(h.api.get(), fastTiming());

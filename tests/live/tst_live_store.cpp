@@ -24,7 +24,7 @@ class TestLiveStore : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { settle(); }
+    void cleanup() { flushPosted(); }
 
     void liveSessionRule_data();
     void liveSessionRule();
@@ -60,7 +60,7 @@ struct Rig {
     }
     ~Rig() {
         store.reset();
-        settle();
+        settleClosed(h);
     }
     bool refresh() {
         const auto out = await(store->refresh());
