@@ -40,39 +40,4 @@ SessionScreen::SessionScreen(const AppContext&, const QString& sessionId, bool i
                         QStringLiteral("The console of session %1.").arg(sessionId), parent),
       m_sessionId(sessionId), m_isLiveSection(isLiveSection) {}
 
-QString SettingsPageView::pageTitle(Router::SettingsPage page) {
-    switch (page) {
-    case Router::SettingsPage::linkPage:
-        return QStringLiteral("My Links");
-    case Router::SettingsPage::notifications:
-        return QStringLiteral("Notifications");
-    case Router::SettingsPage::venues:
-        return QStringLiteral("Venues");
-    case Router::SettingsPage::blockedFans:
-        return QStringLiteral("Blocked fans");
-    case Router::SettingsPage::account:
-        return QStringLiteral("Account details");
-    case Router::SettingsPage::terms:
-        return QStringLiteral("Business terms");
-    case Router::SettingsPage::deleteAccount:
-        return QStringLiteral("Delete account");
-    }
-    return {};
-}
-
-SettingsPageView::SettingsPageView(const AppContext&, Router::SettingsPage page, QWidget* parent)
-    : PlaceholderScreen(pageTitle(page), QStringLiteral("person.text.rectangle"),
-                        QStringLiteral("A page of your settings."), parent),
-      m_page(page) {}
-
-VenueDetailView::VenueDetailView(const AppContext&, const QString& venueId, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("Venue"), QStringLiteral("mappin.and.ellipse"),
-                        QStringLiteral("The sessions you held at venue %1.").arg(venueId), parent),
-      m_venueId(venueId) {}
-
-NewSessionView::NewSessionView(const AppContext&, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("New session"), QStringLiteral("calendar.badge.plus"),
-                        QStringLiteral("Plan a session with its venue, poster and gift goal."),
-                        parent) {}
-
 } // namespace vundel

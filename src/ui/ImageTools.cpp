@@ -21,6 +21,8 @@
 
 Q_LOGGING_CATEGORY(lcImage, "vundel.ui")
 
+// The category is shared with the remote picture loader.
+
 namespace vundel::ImageTools {
 
 namespace {
@@ -232,6 +234,30 @@ QCoro::Task<QByteArray> prepareAvatar(QByteArray bytes) {
     if (!result.ok)
         throw ImageError();
     co_return QByteArray(result.data);
+}
+
+namespace {
+struct Decoded {
+    QImage image;
+    bool ok = false;
+};
+Decoded decodeOffThread(QByteArray bytes, int maxPixelSize) {
+    try {
+        return Decoded{downscaled(bytes, maxPixelSize, false), true};
+    } catch (const ImageError&) {
+        return {};
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+} // namespace
+
+QCoro::Task<QImage> decodedOffThread(QByteArray bytes, int maxPixelSize) {
+    const Decoded result =
+        co_await QtConcurrent::run(&decodeOffThread, std::move(bytes), maxPixelSize);
+    if (!result.ok)
+        throw ImageError();
+    co_return QImage(result.image);
 }
 
 std::optional<QByteArray> readImageFile(const QString& path) {
