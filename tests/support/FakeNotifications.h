@@ -11,18 +11,24 @@ namespace vundel::testing {
 class FakeNotifications : public NotificationCenter {
 public:
     AuthorizationStatus status = AuthorizationStatus::notDetermined;
-    bool grant = true;
+    bool grant = true; // the answer to a request, which the status then keeps
+    int statusReads = 0;
     int asked = 0;
     int registrations = 0;
+    int settingsOpened = 0;
     QList<QVariantMap> shown;
 
-    QCoro::Task<AuthorizationStatus> authorizationStatus() override { co_return status; }
+    QCoro::Task<AuthorizationStatus> authorizationStatus() override {
+        ++statusReads;
+        co_return status;
+    }
     QCoro::Task<bool> requestAuthorization() override {
         ++asked;
+        status = grant ? AuthorizationStatus::authorized : AuthorizationStatus::denied;
         co_return grant;
     }
     void registerForRemoteNotifications() override { ++registrations; }
-    void openSystemSettings() override {}
+    void openSystemSettings() override { ++settingsOpened; }
     void present(const QString&, const QString&, const QVariantMap& userInfo) override {
         shown.push_back(userInfo);
     }
