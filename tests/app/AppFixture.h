@@ -35,6 +35,7 @@ struct AppFixture {
         delegate = std::make_unique<AppDelegate>(&notifications, push.get(), [] {});
         context = AppContext{auth.get(), router.get(), live.get(),     push.get(), &connectivity,
                              &h.cache,   &h.network,   delegate.get(), &desktop};
+        context.connectServices();
     }
 
     static LiveTiming fastTiming() {
