@@ -76,6 +76,14 @@ StandinServer::StandinServer(StandinOptions options, QObject* parent)
                 answer.holdCut = cut.hold;
                 return answer;
             }
+            Rule stream;
+            if (takeRule(m_streams, request, &stream)) {
+                log(request, reply.status, 0);
+                HttpListener::Answer answer{reply, 0};
+                answer.trickleMs = stream.trickleMs;
+                answer.endless = stream.endless;
+                return answer;
+            }
             Rule delay;
             const int delayMs = takeRule(m_delays, request, &delay) ? delay.delayMs : 0;
             log(request, reply.status, delayMs);
@@ -211,10 +219,35 @@ void StandinServer::cutNext(const QByteArray& method, const QRegularExpression& 
     m_cuts.append(rule);
 }
 
+void StandinServer::trickleNext(const QByteArray& method, const QRegularExpression& path, int count,
+                                int intervalMs) {
+    if (count <= 0)
+        return;
+    Rule rule{method,
+              QRegularExpression(QRegularExpression::anchoredPattern(path.pattern()),
+                                 path.patternOptions()),
+              count};
+    rule.trickleMs = std::max(intervalMs, 1);
+    m_streams.append(rule);
+}
+
+void StandinServer::endlessNext(const QByteArray& method, const QRegularExpression& path,
+                                int count) {
+    if (count <= 0)
+        return;
+    Rule rule{method,
+              QRegularExpression(QRegularExpression::anchoredPattern(path.pattern()),
+                                 path.patternOptions()),
+              count};
+    rule.endless = true;
+    m_streams.append(rule);
+}
+
 void StandinServer::clearRules() {
     m_failures.clear();
     m_delays.clear();
     m_cuts.clear();
+    m_streams.clear();
 }
 
 void StandinServer::setFixedCode(const QString& code) {

@@ -88,6 +88,12 @@ public:
                  bool hold = false);
     void cutNext(const QByteArray& method, const QRegularExpression& path, int count,
                  qsizetype keepBytes, bool hold = false);
+    // The normal answer, its body sent one byte every `intervalMs` (a link that all but
+    // stalls, though never for long enough to trip a per-byte time-out).
+    void trickleNext(const QByteArray& method, const QRegularExpression& path, int count,
+                     int intervalMs);
+    // The status and headers of the normal answer, then a body that never ends.
+    void endlessNext(const QByteArray& method, const QRegularExpression& path, int count);
     void clearRules();
 
     void setFixedCode(const QString& code); // empty: random codes again
@@ -120,6 +126,8 @@ private:
         int delayMs = 0;
         qsizetype keepBytes = -1;
         bool hold = false;
+        int trickleMs = 0;
+        bool endless = false;
     };
 
     HttpReply answer(const RecordedRequest& request);
@@ -140,6 +148,7 @@ private:
     QList<Rule> m_failures;
     QList<Rule> m_delays;
     QList<Rule> m_cuts;
+    QList<Rule> m_streams;
 };
 
 } // namespace vundel::standin

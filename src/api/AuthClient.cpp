@@ -134,9 +134,12 @@ QCoro::Task<QByteArray> AuthClient::post(QString path, QMap<QString, QString> bo
     // Nothing of `this` is touched after the wait: the client may be gone.
     QNetworkReply* reply =
         m_session->post(request, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    ReplyWatch watch(reply, m_limits);
     if (!co_await replyFinished(reply))
         throw APIError(0, std::nullopt, messages::kCantReach);
     reply->deleteLater();
+    if (const auto error = watch.error())
+        throw *error;
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // A status with a body cut short is no answer either.

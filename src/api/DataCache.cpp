@@ -15,7 +15,13 @@ DataCache& DataCache::shared() {
     return cache;
 }
 
-DataCache::DataCache(QString directory) : m_directory(std::move(directory)) {}
+DataCache::DataCache(QString directory) : m_directory(std::move(directory)) {
+    // A write cut off by a crash can leave its temporary file ("key.XXXXXX"); cache files
+    // never hold a ".", so whatever does is such a leftover.
+    QDir dir(m_directory);
+    for (const QString& name : dir.entryList({QStringLiteral("*.*")}, QDir::Files | QDir::Hidden))
+        dir.remove(name);
+}
 
 QString DataCache::fileName(const QString& key) {
     QString name = key;
