@@ -7,6 +7,7 @@
 #include "model/Graphemes.h"
 #include "model/SessionOrder.h"
 #include "model/TextFormatting.h"
+#include "screens/common/Logging.h"
 #include "screens/planning/NewVenueView.h"
 #include "screens/planning/PosterGallery.h"
 #include "screens/planning/PosterTile.h"
@@ -631,7 +632,7 @@ QCoro::Task<void> NewSessionView::run(QPointer<NewSessionView> self, AppContext 
         if (!plan.later)
             co_await api->performSessionAction(id, SessionAction::start);
     } catch (...) {
-        qWarning("new session %s not finished: left as it is", qPrintable(id));
+        qCWarning(lcScreens, "new session %s not finished: left as it is", qPrintable(id));
     }
 
     // 4. The live store, then the sheet closes and the session opens.
