@@ -4,6 +4,7 @@
 #include "app/PlaceholderScreens.h"
 #include "app/Sidebar.h"
 #include "live/LiveStore.h"
+#include "screens/session/SessionScreen.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
@@ -163,7 +164,7 @@ void MainWindow::showTop() {
     if (auto* placeholder = qobject_cast<PlaceholderScreen*>(m_stack.last()))
         m_pageTitle->setText(placeholder->title());
     else
-        m_pageTitle->clear();
+        m_pageTitle->setText(m_stack.last()->windowTitle());
 }
 
 void MainWindow::goBack() {

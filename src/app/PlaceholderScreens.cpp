@@ -33,13 +33,6 @@ EarningsView::EarningsView(const AppContext&, QWidget* parent)
     : PlaceholderScreen(QStringLiteral("Earnings"), QStringLiteral("banknote"),
                         QStringLiteral("Your balance and withdrawals to mobile money."), parent) {}
 
-SessionScreen::SessionScreen(const AppContext&, const QString& sessionId, bool isLiveSection,
-                             QWidget* parent)
-    : PlaceholderScreen(isLiveSection ? QStringLiteral("Live session") : QStringLiteral("Session"),
-                        QStringLiteral("record.circle"),
-                        QStringLiteral("The console of session %1.").arg(sessionId), parent),
-      m_sessionId(sessionId), m_isLiveSection(isLiveSection) {}
-
 QString SettingsPageView::pageTitle(Router::SettingsPage page) {
     switch (page) {
     case Router::SettingsPage::linkPage:

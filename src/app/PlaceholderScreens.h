@@ -3,8 +3,8 @@
 // Screens that later releases fill in. Each stands where its real screen will
 // stand, built with the same arguments, and says plainly that it is not there yet.
 
-#include "screens/common/AppContext.h"
 #include "appstate/Router.h"
+#include "screens/common/AppContext.h"
 
 #include <QString>
 #include <QWidget>
@@ -38,19 +38,6 @@ class EarningsView : public PlaceholderScreen {
     Q_OBJECT
 public:
     explicit EarningsView(const AppContext& context, QWidget* parent = nullptr);
-};
-
-class SessionScreen : public PlaceholderScreen {
-    Q_OBJECT
-public:
-    SessionScreen(const AppContext& context, const QString& sessionId, bool isLiveSection,
-                  QWidget* parent = nullptr);
-    const QString& sessionId() const { return m_sessionId; }
-    bool isLiveSection() const { return m_isLiveSection; }
-
-private:
-    QString m_sessionId;
-    bool m_isLiveSection;
 };
 
 class SettingsPageView : public PlaceholderScreen {

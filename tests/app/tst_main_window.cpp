@@ -5,6 +5,7 @@
 #include "app/GiftBanner.h"
 #include "app/MainWindow.h"
 #include "app/PlaceholderScreens.h"
+#include "screens/session/SessionScreen.h"
 #include "app/ProfileFooter.h"
 #include "app/Sidebar.h"
 
