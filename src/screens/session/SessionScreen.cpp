@@ -81,6 +81,18 @@ ConsoleSocket* SessionScreen::console() const {
     return m_own;
 }
 
+SessionContent* SessionScreen::content() const {
+    if (auto* view = qobject_cast<SessionContent*>(m_faceWidget.data()))
+        return view;
+    return m_panel ? qobject_cast<SessionContent*>(m_panel->content()) : nullptr;
+}
+
+SessionSummaryView* SessionScreen::summaryView() const {
+    if (auto* view = qobject_cast<SessionSummaryView*>(m_faceWidget.data()))
+        return view;
+    return m_panel ? qobject_cast<SessionSummaryView*>(m_panel->content()) : nullptr;
+}
+
 void SessionScreen::watch(ConsoleSocket* socket) {
     if (!socket)
         return;
@@ -233,6 +245,7 @@ void SessionScreen::setFace(Face face, ConsoleSocket* console) {
     }
     m_faceWidget = widget;
     layout()->addWidget(widget);
+    widget->show();
     if (face == Face::summaryPanel)
         showSummary();
     if (const std::optional<Session> s = session())

@@ -107,6 +107,7 @@ inline LiveTiming kitTiming() {
     t.openTimeout = std::chrono::seconds(5);
     t.commandTimeout = std::chrono::seconds(5);
     t.noticeDuration = std::chrono::milliseconds(200);
+    t.presenceInterval = std::chrono::milliseconds(300);
     return t;
 }
 
@@ -127,6 +128,28 @@ struct SessionKit {
         QTest::qWait(30);
     }
     bool refresh() { return await(live->refresh()).ok(); }
+    /// A new live store, reading the cache as the app does at start.
+    void rebuildLive() {
+        live = std::make_unique<LiveStore>(h.api.get(), &desktop, kitTiming());
+        context.live = live.get();
+    }
+    /// Ends every live or paused session of the stand-in, so a draft can become the live one.
+    void endActiveSessions() {
+        for (QJsonObject& s : h.server.state().sessions) {
+            const QString state = s.value("state").toString();
+            if (state == "live" || state == "paused")
+                s.insert("state", "ended");
+        }
+    }
+    int commandCount(const QString& type, const QString& action = {}) {
+        int n = 0;
+        for (const QJsonObject& c : wire().commands()) {
+            if (c.value("type").toString() == type &&
+                (action.isEmpty() || c.value("action").toString() == action))
+                ++n;
+        }
+        return n;
+    }
     standin::LiveFeeds& wire() { return h.server.feeds(); }
     QJsonObject* wireSession(const QString& id) { return h.server.state().findSession(id); }
 
