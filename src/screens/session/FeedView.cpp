@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QToolTip>
 
 #include <numeric>
@@ -73,6 +74,7 @@ int FeedView::rowTop(int row) const {
 }
 
 void FeedView::relayoutAll() {
+    m_pictures.clear();
     m_layoutWidth = viewport()->width();
     m_heights.clear();
     const int rows = m_model ? m_model->rowCount() : 0;
@@ -110,6 +112,7 @@ void FeedView::rowsInserted(int first, int last) {
 }
 
 void FeedView::rowsRemoved(int first, int last) {
+    // The removed rows are gone from the model already: their pictures go at the next paint.
     for (int r = last; r >= first; --r) {
         m_total -= m_heights[r];
         m_heights.removeAt(r);
@@ -122,7 +125,11 @@ void FeedView::rowsRemoved(int first, int last) {
 void FeedView::rowsChanged(int first, int last) {
     if (!m_model || first < 0)
         return;
+    if (first == 0 && last >= m_heights.size() - 1)
+        m_pictures.clear();
     for (int r = first; r <= last && r < m_heights.size(); ++r) {
+        if (!m_pictures.isEmpty())
+            m_pictures.remove(m_model->item(r).id());
         const int h = measure(r);
         m_total += h - m_heights[r];
         m_heights[r] = h;
@@ -179,14 +186,16 @@ void FeedView::paintEvent(QPaintEvent*) {
     // Skip what is above the view without touching the rows themselves.
     while (r < rows && y + m_heights[r] <= 0)
         y += m_heights[r++];
+    QSet<QString> painted;
     for (; r < rows && y < height; ++r) {
         const FeedItem& it = m_model->item(r);
+        painted.insert(it.id());
         const bool flag = m_model->canFlag(it);
         const QRect row(kPadding, y, viewport()->width() - 2 * kPadding, m_heights[r]);
         QRect content = row.adjusted(0, kRowPadding, 0, -kRowPadding);
         if (flag)
             content.setRight(content.right() - FlagIcon::kSide - kFlagGap);
-        ActivityRow::paint(painter, content, it, m_model->isBlocked(it), pal);
+        painter.drawPixmap(content.topLeft(), rowPicture(r, content.size()));
         if (flag) {
             const bool on =
                 (m_model->reporting() && *m_model->reporting() == it.id()) || m_pressedFlag == r;
@@ -197,6 +206,34 @@ void FeedView::paintEvent(QPaintEvent*) {
         }
         y += m_heights[r];
     }
+    // Only what is near the view stays drawn ahead.
+    if (m_pictures.size() > 4 * std::max(1, int(painted.size())) + 64) {
+        for (auto it = m_pictures.begin(); it != m_pictures.end();) {
+            if (painted.contains(it.key()))
+                ++it;
+            else
+                it = m_pictures.erase(it);
+        }
+    }
+}
+
+QPixmap FeedView::rowPicture(int row, const QSize& size) {
+    const FeedItem& it = m_model->item(row);
+    const QString id = it.id();
+    const qreal ratio = viewport()->devicePixelRatioF();
+    QPixmap picture = m_pictures.value(id);
+    if (!picture.isNull() && picture.size() == size * ratio)
+        return picture;
+    picture = QPixmap(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        ActivityRow::paint(painter, QRect(QPoint(0, 0), size), it, m_model->isBlocked(it),
+                           palette());
+    }
+    m_pictures.insert(id, picture);
+    return picture;
 }
 
 void FeedView::resizeEvent(QResizeEvent* event) {
@@ -274,8 +311,10 @@ void FeedView::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         relayoutAll();
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange) {
+        m_pictures.clear();
         viewport()->update();
+    }
 }
 
 } // namespace vundel

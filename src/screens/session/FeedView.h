@@ -3,7 +3,9 @@
 // The scrolling feed: rows painted from the model, only those on screen.
 
 #include <QAbstractScrollArea>
+#include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 
 #include <optional>
@@ -66,7 +68,12 @@ private:
     void rowsChanged(int first, int last);
     void setHoverFlag(int row);
 
+    /// The row's drawing, made once and reused until the row, the width or the colours change:
+    /// a new row at the top moves the others without laying their text out again.
+    QPixmap rowPicture(int row, const QSize& size);
+
     QPointer<FeedModel> m_model;
+    QHash<QString, QPixmap> m_pictures;
     QList<int> m_heights;
     int m_total = 0;
     int m_layoutWidth = -1;

@@ -98,9 +98,12 @@ void GiftGoalCard::set(std::optional<qint64> goal, qint64 count) {
     const bool reached = isReached(*goal, count);
     m_progress->setText(progressText(*goal, count));
     m_progress->setInk(reached ? Theme::Ink::green : Theme::Ink::primary);
-    m_bar->fraction = progressFraction(*goal, count);
-    m_bar->reached = reached;
-    m_bar->update();
+    const double fraction = progressFraction(*goal, count);
+    if (fraction != m_bar->fraction || reached != m_bar->reached) {
+        m_bar->fraction = fraction;
+        m_bar->reached = reached;
+        m_bar->update();
+    }
 }
 
 std::optional<QString> GiftGoalCard::shownProgress() const {

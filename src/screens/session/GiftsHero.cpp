@@ -7,6 +7,7 @@
 #include "ui/MotionSettings.h"
 #include "ui/Theme.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -49,6 +50,7 @@ void GiftsHero::setElapsed(const QString& elapsed) {
     if (m_elapsed == elapsed)
         return;
     m_elapsed = elapsed;
+    m_backdrop = QPixmap();
     update();
 }
 
@@ -70,8 +72,17 @@ QRectF GiftsHero::domeRect() const {
     return QRectF((width() - w) / 2.0, kRegionHeight - w * 0.5, w, w * 0.5);
 }
 
+void GiftsHero::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        m_backdrop = QPixmap();
+        update();
+    }
+}
+
 void GiftsHero::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    m_backdrop = QPixmap();
     const QRect dome = domeRect().toAlignedRect();
     m_spectrum->setGeometry(dome.adjusted(kSpectrumPadding, 0, -kSpectrumPadding, 0));
 }
@@ -88,21 +99,25 @@ QFont GiftsHero::amountFont(const QString& text, int width) {
 }
 
 void GiftsHero::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
     const QPalette pal = palette();
-    const QRectF dome = domeRect();
-    Dome::paint(painter, dome, pal);
-    ArcText::paint(
-        painter,
-        [&] {
-            QList<ArcText::Glyph> glyphs = ArcText::layout(m_elapsed, dome.size(), kArcInset);
-            for (ArcText::Glyph& g : glyphs) {
-                g.x += dome.left();
-                g.y += dome.top();
-            }
-            return glyphs;
-        }(),
-        pal);
+    const qreal ratio = devicePixelRatioF();
+    if (m_backdrop.isNull() || m_backdrop.size() != size() * ratio) {
+        m_backdrop = QPixmap(size() * ratio);
+        m_backdrop.setDevicePixelRatio(ratio);
+        m_backdrop.fill(Qt::transparent);
+        QPainter backdrop(&m_backdrop);
+        const QRectF dome = domeRect();
+        Dome::paint(backdrop, dome, pal);
+        QList<ArcText::Glyph> glyphs = ArcText::layout(m_elapsed, dome.size(), kArcInset);
+        for (ArcText::Glyph& g : glyphs) {
+            g.x += dome.left();
+            g.y += dome.top();
+        }
+        ArcText::paint(backdrop, glyphs, pal);
+        backdrop.fillRect(QRect(0, kRegionHeight, width(), 1), Theme::separatorColor(pal));
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_backdrop);
 
     const int textWidth = std::max(0, width() - 2 * kAmountSide);
     const QFont label = Theme::font(TextStyle::headline, QFont::Medium);
@@ -119,8 +134,6 @@ void GiftsHero::paintEvent(QPaintEvent*) {
     painter.setPen(Theme::primaryColor(pal));
     painter.drawText(QRect(0, labelTop - 4 - amountHeight, width(), amountHeight), Qt::AlignCenter,
                      amount);
-
-    painter.fillRect(QRect(0, kRegionHeight, width(), 1), Theme::separatorColor(pal));
 }
 
 } // namespace vundel

@@ -2,6 +2,7 @@
 
 // The block at the top of the live console: what the session made, over the dome.
 
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -36,6 +37,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QRectF domeRect() const;
@@ -45,6 +47,8 @@ private:
     QString m_elapsed;
     bool m_animating = false;
     LiveSpectrum* m_spectrum;
+    // The dome and the arc text change with the size, the colours and the minute only.
+    QPixmap m_backdrop;
 };
 
 } // namespace vundel

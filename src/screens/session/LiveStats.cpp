@@ -58,6 +58,8 @@ LiveStats::Counts LiveStats::counts(const Snapshot& snapshot) {
 }
 
 void LiveStats::setCounts(const Counts& counts) {
+    if (counts == m_counts && !m_fans->parentWidget()->accessibleName().isEmpty())
+        return;
     m_counts = counts;
     m_fans->setText(QString::number(counts.fans));
     m_messages->setText(QString::number(counts.messages));

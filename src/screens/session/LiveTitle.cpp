@@ -37,11 +37,15 @@ QString LiveTitle::title() const {
 }
 
 void LiveTitle::setTitle(const QString& title) {
+    if (m_title->text() == title)
+        return;
     m_title->setText(title);
     sync();
 }
 
 void LiveTitle::setLive(bool live) {
+    if (m_live == live)
+        return;
     m_live = live;
     sync();
 }

@@ -53,6 +53,18 @@ QList<Venue> cachedVenues(DataCache* cache) {
     return cache->read<QList<Venue>>(QStringLiteral("venues")).value_or(QList<Venue>());
 }
 
+// The console view keeps the session, totals and blocks, never the feed's lists: a copy of
+// those would make the socket copy them whole on its next frame.
+Snapshot withoutLists(const Snapshot& data) {
+    Snapshot kept;
+    kept.session = data.session;
+    kept.totals = data.totals;
+    kept.reactions = data.reactions;
+    kept.blocked = data.blocked;
+    kept.cursor = data.cursor;
+    return kept;
+}
+
 QDialog* makeSheet(QWidget* owner, const QString& title, int width) {
     auto* sheet = new QDialog(owner->window());
     sheet->setWindowTitle(title);
@@ -66,7 +78,7 @@ QDialog* makeSheet(QWidget* owner, const QString& title, int width) {
 
 SessionContent::SessionContent(const AppContext& context, const Snapshot& data,
                                ConsoleSocket* console, QWidget* parent)
-    : QWidget(parent), m_context(context), m_data(data), m_console(console),
+    : QWidget(parent), m_context(context), m_data(withoutLists(data)), m_console(console),
       m_venues(cachedVenues(context.cache)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -95,8 +107,8 @@ SessionContent::SessionContent(const AppContext& context, const Snapshot& data,
             return loadVenues(std::move(cancel));
         });
 
-    m_feed->setSnapshot(m_data);
-    updateCounts(std::nullopt);
+    m_feed->setSnapshot(data);
+    updateCounts(data, std::nullopt);
     refresh();
 }
 
@@ -282,30 +294,31 @@ QWidget* SessionContent::buildDraftLayout() {
 }
 
 void SessionContent::setData(const Snapshot& data, std::optional<SnapshotChange> change) {
-    m_data = data;
-    updateCounts(change);
-    m_feed->setSnapshot(m_data, std::move(change));
+    m_data = withoutLists(data);
+    updateCounts(data, change);
+    m_feed->setSnapshot(data, std::move(change));
     refresh();
 }
 
-void SessionContent::updateCounts(const std::optional<SnapshotChange>& change) {
+void SessionContent::updateCounts(const Snapshot& data,
+                                  const std::optional<SnapshotChange>& change) {
     using Kind = SnapshotChange::Kind;
     const Kind kind = change ? change->kind : Kind::whole;
-    if (kind == Kind::tipAdded && !m_data.tips.isEmpty() && m_data.tips.last().id == change->id) {
-        m_fans.insert(m_data.tips.last().senderAccountId);
+    if (kind == Kind::tipAdded && !data.tips.isEmpty() && data.tips.last().id == change->id) {
+        m_fans.insert(data.tips.last().senderAccountId);
         return;
     }
-    if (kind == Kind::messageAdded && !m_data.messages.isEmpty() &&
-        m_data.messages.first().id == change->id) {
-        m_messageCount += m_data.messages.first().kind == MessageKind::message ? 1 : 0;
+    if (kind == Kind::messageAdded && !data.messages.isEmpty() &&
+        data.messages.first().id == change->id) {
+        m_messageCount += data.messages.first().kind == MessageKind::message ? 1 : 0;
         return;
     }
     if (kind == Kind::other || kind == Kind::requestAdded || kind == Kind::requestReplaced)
         return;
     m_fans.clear();
-    for (const ConsoleTip& t : std::as_const(m_data.tips))
+    for (const ConsoleTip& t : std::as_const(data.tips))
         m_fans.insert(t.senderAccountId);
-    m_messageCount = LiveStats::counts(m_data).messages;
+    m_messageCount = LiveStats::counts(data).messages;
 }
 
 bool SessionContent::isRunning() const {

@@ -60,6 +60,8 @@ public:
 
     /// A new snapshot of the same console; `change` says what its frame changed, when known.
     void setData(const Snapshot& data, std::optional<SnapshotChange> change = {});
+    /// The session, totals, reactions and blocks of the last snapshot; the feed's lists
+    /// live in the feed's model.
     const Snapshot& data() const { return m_data; }
     ConsoleSocket* console() const { return m_console; }
 
@@ -131,7 +133,7 @@ private:
     void markActive(bool force);
     /// Keeps the fans and messages counts by what each frame added, so a frame costs the
     /// same however long the session has run; anything else counts afresh.
-    void updateCounts(const std::optional<SnapshotChange>& change);
+    void updateCounts(const Snapshot& data, const std::optional<SnapshotChange>& change);
 
     AppContext m_context;
     Snapshot m_data;

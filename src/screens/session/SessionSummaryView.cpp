@@ -44,7 +44,10 @@ void SessionSummaryView::refresh() {
     m_earnings->setText(earningsText());
     m_stats->setText(QString::number(m_data.totals.count) + QStringLiteral(" gifts · in ") +
                      formatDuration(m_data.session.startedAt, m_data.session.endedAt));
-    m_feed->setSnapshot(m_data);
+    // The summary marks nobody as blocked.
+    Snapshot shown = m_data;
+    shown.blocked.clear();
+    m_feed->setSnapshot(shown);
 }
 
 } // namespace vundel

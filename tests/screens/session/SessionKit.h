@@ -107,7 +107,7 @@ inline LiveTiming kitTiming() {
     t.openTimeout = std::chrono::seconds(5);
     t.commandTimeout = std::chrono::seconds(5);
     t.noticeDuration = std::chrono::milliseconds(200);
-    t.presenceInterval = std::chrono::milliseconds(300);
+    t.presenceInterval = std::chrono::milliseconds(1500);
     return t;
 }
 

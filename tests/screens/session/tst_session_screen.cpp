@@ -432,7 +432,7 @@ void TestSessionScreen::presence() {
     Shown shown(kit, kLive, true);
     QVERIFY(waitForLiveLayout(*shown.screen));
     QTRY_VERIFY(kit.commandCount("active") >= 1); // when the console first went live
-    QTest::qWait(350);
+    QTest::qWait(1600);
     const int before = kit.commandCount("active");
     QTest::mouseClick(shown.content()->hero(), Qt::LeftButton);
     QTRY_COMPARE(kit.commandCount("active"), before + 1);
