@@ -5,11 +5,11 @@
 #include "app/Sidebar.h"
 #include "live/LiveStore.h"
 #include "screens/session/SessionScreen.h"
+#include "screens/planning/NewSessionView.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSplitter>
@@ -190,26 +190,16 @@ void MainWindow::syncNotice() {
 void MainWindow::syncSheet() {
     if (!m_context.router->showNewSession()) {
         if (m_sheet)
-            m_sheet->close();
+            m_sheet->reject();
         return;
     }
     if (m_sheet)
         return;
-    auto* sheet = new QDialog(window());
-    sheet->setWindowTitle(QStringLiteral("New session"));
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->resize(560, 620);
-    auto* layout = new QVBoxLayout(sheet);
-    layout->addWidget(new NewSessionView(m_context, sheet), 1);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, sheet);
-    connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
-    layout->addWidget(buttons);
+    QDialog* sheet = NewSessionView::present(m_context, window());
     // However it closes, the router hears of it.
     connect(sheet, &QDialog::finished, this,
             [this] { m_context.router->setShowNewSession(false); });
     m_sheet = sheet;
-    sheet->open();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

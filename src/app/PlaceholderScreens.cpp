@@ -63,9 +63,4 @@ VenueDetailView::VenueDetailView(const AppContext&, const QString& venueId, QWid
                         QStringLiteral("The sessions you held at venue %1.").arg(venueId), parent),
       m_venueId(venueId) {}
 
-NewSessionView::NewSessionView(const AppContext&, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("New session"), QStringLiteral("calendar.badge.plus"),
-                        QStringLiteral("Plan a session with its venue, poster and gift goal."),
-                        parent) {}
-
 } // namespace vundel

@@ -62,10 +62,4 @@ private:
     QString m_venueId;
 };
 
-class NewSessionView : public PlaceholderScreen {
-    Q_OBJECT
-public:
-    explicit NewSessionView(const AppContext& context, QWidget* parent = nullptr);
-};
-
 } // namespace vundel

@@ -1,8 +1,7 @@
 #pragma once
 
 // Where the session screens place the views of session planning: the QR code card and the
-// poster editor. Until those views exist in screens/planning, each stands in as a plain
-// panel that says so; swap the bodies of these two functions when they land.
+// poster editor, built here so the console view needs no planning headers.
 
 #include "model/Records.h"
 #include "screens/common/AppContext.h"

@@ -7,6 +7,7 @@
 #include "model/TextFormatting.h"
 #include "platform/Desktop.h"
 #include "screens/common/ReloadingTask.h"
+#include "screens/session/AnnounceBar.h"
 #include "screens/session/FeedModel.h"
 #include "screens/session/FeedSection.h"
 #include "screens/session/GiftGoalCard.h"
@@ -230,7 +231,23 @@ QWidget* SessionContent::buildLiveLayout() {
     auto* slotLayout = new QVBoxLayout(m_announceSlot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
     slotLayout->setSpacing(0);
+    slotLayout->addWidget(new Divider(Qt::Horizontal, 0, m_announceSlot));
+    auto* padded = new QWidget(m_announceSlot);
+    auto* paddedLayout = new QVBoxLayout(padded);
+    paddedLayout->setContentsMargins(14, 14, 14, 14);
+    m_announce = new AnnounceBar(padded);
+    paddedLayout->addWidget(m_announce);
+    slotLayout->addWidget(padded);
     feedStack->addWidget(m_announceSlot);
+    connect(m_announce, &AnnounceBar::sendRequested, this, [this](const QString& text) {
+        QPointer<AnnounceBar> bar = m_announce;
+        // The text stays until the server has the announcement; a failure keeps it to resend.
+        run(ConsoleCommand::announce(text), [bar] {
+            if (bar)
+                bar->setText(QString());
+        });
+    });
+    connect(this, &SessionContent::busyChanged, m_announce, &AnnounceBar::setBusy);
     row->addWidget(feedColumn, 1);
 
     connect(m_feed, &FeedSection::reportRequested, this, &SessionContent::showReportSheet);

@@ -34,6 +34,7 @@ class QHBoxLayout;
 
 namespace vundel {
 
+class AnnounceBar;
 class ConsoleSocket;
 class ErrorText;
 class FeedSection;
@@ -101,8 +102,8 @@ public:
     QDialog* editSheet() const { return m_editSheet; }
     QDialog* reportSheet() const { return m_reportSheet; }
     const std::optional<FeedItem>& reporting() const { return m_reporting; }
-    /// The announce bar's place: the bar of the next release goes here.
-    QWidget* announceSlot() const { return m_announceSlot; }
+    /// The announce bar, shown while the session is live.
+    AnnounceBar* announceBar() const { return m_announce; }
 
     void showEndDialog();
     void showCancelDialog();
@@ -166,6 +167,7 @@ private:
     ErrorText* m_liveError = nullptr;
     FeedSection* m_feed = nullptr;
     QWidget* m_announceSlot = nullptr;
+    AnnounceBar* m_announce = nullptr;
 
     StyledLabel* m_subtitle = nullptr;
     ErrorText* m_draftError = nullptr;

@@ -2,8 +2,8 @@
 // folder, light and dark, for people to look at: live with fans' activity, paused, a draft,
 // and a finished session.
 
-#include "SessionKit.h"
 #include "Fixture.h"
+#include "SessionKit.h"
 #include "screens/session/SessionContent.h"
 #include "screens/session/SessionScreen.h"
 #include "ui/Theme.h"
