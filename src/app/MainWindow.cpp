@@ -6,6 +6,7 @@
 #include "live/LiveStore.h"
 #include "screens/session/SessionScreen.h"
 #include "screens/planning/NewSessionView.h"
+#include "screens/linkpage/LinkPageView.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
@@ -92,6 +93,8 @@ QWidget* MainWindow::screenFor(const AppContext& context, const Router::Section&
     case Kind::earnings:
         return new EarningsView(context);
     case Kind::settings:
+        if (section.page == Router::SettingsPage::linkPage)
+            return new LinkPageView(context);
         return new SettingsPageView(context, section.page);
     }
     return new HomeView(context);
@@ -105,6 +108,8 @@ QWidget* MainWindow::pageFor(const AppContext& context, const Router::Destinatio
     case Kind::venue:
         return new VenueDetailView(context, destination.id);
     case Kind::settings:
+        if (destination.page == Router::SettingsPage::linkPage)
+            return new LinkPageView(context);
         return new SettingsPageView(context, destination.page);
     }
     return new HomeView(context);
