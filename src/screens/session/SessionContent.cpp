@@ -16,6 +16,7 @@
 #include "screens/session/LiveStats.h"
 #include "screens/session/LiveTitle.h"
 #include "screens/session/PlanningSeams.h"
+#include "screens/session/ReportSheet.h"
 #include "ui/Card.h"
 #include "ui/Divider.h"
 #include "ui/ErrorText.h"
@@ -28,6 +29,7 @@
 #include "ui/WideLabel.h"
 
 #include <QApplication>
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -39,6 +41,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vundel {
 
@@ -605,19 +608,18 @@ void SessionContent::showReportSheet(const FeedItem& item) {
         return;
     m_reporting = item;
     m_feed->setReporting(m_reporting);
-    QDialog* sheet = makeSheet(this, QStringLiteral("Report"), 420);
-    auto* layout = new QVBoxLayout(sheet);
+    QDialog* sheet = nullptr;
     if (m_console) {
-        auto* text = new StyledLabel(
-            (item.reportTarget() ? QStringLiteral("Reporting ") : QStringLiteral("Blocking ")) +
-                item.author() + QStringLiteral(" comes in the next release."),
-            TextStyle::body, Theme::Ink::secondary, sheet);
-        text->setWordWrap(true);
-        layout->addWidget(text);
+        const QString sender = item.senderAccountId();
+        const bool alreadyBlocked =
+            std::any_of(m_data.blocked.begin(), m_data.blocked.end(),
+                        [&](const Block& b) { return b.accountId == sender; });
+        sheet = new ReportSheet(item, alreadyBlocked, m_console, window());
+        sheet->setWindowModality(Qt::WindowModal);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+    } else {
+        sheet = makeSheet(this, QStringLiteral("Report"), 440);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, sheet);
-    connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
-    layout->addWidget(buttons);
     // However the sheet closes, nothing is being reported any more.
     connect(sheet, &QDialog::finished, this, [this] {
         m_reporting.reset();
