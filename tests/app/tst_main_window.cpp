@@ -5,9 +5,12 @@
 #include "app/GiftBanner.h"
 #include "app/MainWindow.h"
 #include "app/PlaceholderScreens.h"
-#include "screens/session/SessionScreen.h"
 #include "app/ProfileFooter.h"
 #include "app/Sidebar.h"
+#include "screens/money/EarningsView.h"
+#include "screens/money/HistoryView.h"
+#include "screens/money/HomeView.h"
+#include "screens/session/SessionScreen.h"
 
 #include <QAbstractButton>
 #include <QDir>
