@@ -252,7 +252,7 @@ private slots:
         QCOMPARE(editor.picker()->uploadTitle(), QStringLiteral("Upload…"));
         QSignalSpy sent(&editor, &PosterEditor::sent);
         editor.picker()->setChoice(PosterChoice::photo(encodedPicture({4000, 3000}, "jpeg")));
-        QVERIFY(sent.wait());
+        QTRY_VERIFY(sent.count() >= 1);
         QCOMPARE(sent.first().first().toBool(), true);
         const auto uploads =
             kit.h.server.requestsTo("PUT", "/api/v1/sessions/" + session.id + "/poster");
@@ -284,7 +284,7 @@ private slots:
         const QByteArray jpeg = encodedPicture({300, 200}, "jpeg");
         editor.picker()->setChoice(
             PosterChoice::photo(badPicture ? jpeg.left(jpeg.size() / 2) : jpeg));
-        QVERIFY(sent.wait());
+        QTRY_VERIFY(sent.count() >= 1);
         QCOMPARE(sent.first().first().toBool(), false);
         QCOMPARE(editor.errorText()->message(), badPicture
                                                     ? ImageTools::ImageError::text()

@@ -306,7 +306,7 @@ private slots:
         QVERIFY(sheet.view->isBusy());
         QCOMPARE(sheet.view->mainButton()->title(), QString());
         QVERIFY(!sheet.view->modeButton()->isEnabled());
-        QVERIFY(finished.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() >= 1, 10000);
         const QString id = finished.first().first().toString();
         QVERIFY(!id.isEmpty());
         const auto sent = requestsAfterCreate(kit);
@@ -341,7 +341,7 @@ private slots:
         sheet.view->startField()->setDateTime(when);
         QSignalSpy finished(sheet.view, &NewSessionView::createFinished);
         sheet.view->create();
-        QVERIFY(finished.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() >= 1, 10000);
         const QString id = finished.first().first().toString();
         const auto sent = requestsAfterCreate(kit);
         QCOMPARE(sent.size(), 1); // no start
@@ -374,7 +374,7 @@ private slots:
                                     : PosterChoice::photo(encodedPicture({4000, 3000}, "jpeg")));
         QSignalSpy finished(sheet.view, &NewSessionView::createFinished);
         sheet.view->create();
-        QVERIFY(finished.wait(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() >= 1, 15000);
         const QString id = finished.first().first().toString();
         const auto sent = requestsAfterCreate(kit);
         QCOMPARE(sent.size(), 3);
@@ -398,7 +398,7 @@ private slots:
         QSignalSpy finished(sheet.view, &NewSessionView::createFinished);
         QSignalSpy closed(sheet.view, &NewSessionView::closeRequested);
         sheet.view->create();
-        QVERIFY(finished.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() >= 1, 10000);
         QVERIFY(finished.first().first().toString().isEmpty());
         QCOMPARE(sheet.view->errorText()->message(), ImageTools::ImageError::text());
         QVERIFY(kit.apiRequests().isEmpty());
@@ -414,7 +414,7 @@ private slots:
         sheet.view->setPoster(PosterChoice::photo(encodedPicture({200, 100})));
         QSignalSpy finished(sheet.view, &NewSessionView::createFinished);
         sheet.view->create();
-        QVERIFY(finished.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() >= 1, 10000);
         const QString id = finished.first().first().toString();
         QVERIFY(!id.isEmpty());
         QCOMPARE(kit.h.requestCount("POST", kCreate + "/" + id + "/start"), 0);
@@ -431,7 +431,7 @@ private slots:
         QSignalSpy finished(sheet.view, &NewSessionView::createFinished);
         QSignalSpy closed(sheet.view, &NewSessionView::closeRequested);
         sheet.view->create();
-        QVERIFY(finished.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() >= 1, 10000);
         QVERIFY(finished.first().first().toString().isEmpty());
         QCOMPARE(sheet.view->errorText()->message(), QStringLiteral("That title is not allowed."));
         QCOMPARE(closed.count(), 0);
@@ -439,7 +439,7 @@ private slots:
         QVERIFY(sheet.view->mainButton()->isEnabled());
         sheet.view->create();
         QVERIFY(!sheet.view->errorText()->hasError());
-        QVERIFY(finished.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 10000);
         QVERIFY(!finished.last().first().toString().isEmpty());
         QCOMPARE(kit.h.server.requestsTo("POST", kCreate).size(), 2);
         QCOMPARE(closed.count(), 1);
@@ -451,7 +451,7 @@ private slots:
         kit.h.server.failNextWithError("GET", kCreate, 1, 500, "boom", "Down.");
         QSignalSpy finished(sheet.view, &NewSessionView::createFinished);
         sheet.view->create();
-        QVERIFY(finished.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() >= 1, 10000);
         const QString id = finished.first().first().toString();
         QCOMPARE(kit.h.requestCount("POST", kCreate + "/" + id + "/start"), 1);
         QCOMPARE(kit.router->path(), QList<Router::Destination>{Router::Destination::session(id)});
