@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSet>
@@ -87,7 +88,24 @@ void FeedView::relayoutAll() {
     viewport()->update();
 }
 
+void FeedView::setFitsContent(bool fits) {
+    m_fits = fits;
+    setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    setSizePolicy(QSizePolicy::Expanding, fits ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    updateScrollRange();
+}
+
+QSize FeedView::sizeHint() const {
+    if (!m_fits)
+        return QAbstractScrollArea::sizeHint();
+    return QSize(QAbstractScrollArea::sizeHint().width(), m_total + 2 * kPadding);
+}
+
 void FeedView::updateScrollRange() {
+    if (m_fits && height() != m_total + 2 * kPadding) {
+        setFixedHeight(m_total + 2 * kPadding);
+        updateGeometry();
+    }
     QScrollBar* bar = verticalScrollBar();
     bar->setPageStep(viewport()->height());
     bar->setRange(0, std::max(0, m_total + 2 * kPadding - viewport()->height()));
@@ -174,17 +192,18 @@ QString FeedView::flagToolTip(int row) const {
     return QStringLiteral("Report this message");
 }
 
-void FeedView::paintEvent(QPaintEvent*) {
+void FeedView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     if (!m_model)
         return;
     const QPalette pal = palette();
-    const int height = viewport()->height();
+    const QRect exposed = event->rect();
+    const int height = std::min(viewport()->height(), exposed.bottom() + 1);
     int y = kPadding - verticalScrollBar()->value();
     const int rows = int(m_heights.size());
     int r = 0;
     // Skip what is above the view without touching the rows themselves.
-    while (r < rows && y + m_heights[r] <= 0)
+    while (r < rows && y + m_heights[r] <= std::max(0, exposed.top()))
         y += m_heights[r++];
     QSet<QString> painted;
     for (; r < rows && y < height; ++r) {

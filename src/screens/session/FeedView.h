@@ -40,6 +40,9 @@ public:
     int hoveredFlag() const { return m_hoverFlag; }
     int pressedFlag() const { return m_pressedFlag; }
     int contentHeight() const { return m_total; }
+    /// As tall as its rows, without a scroll bar of its own, for a list inside a page.
+    void setFitsContent(bool fits);
+    QSize sizeHint() const override;
 
 signals:
     void flagClicked(int row);
@@ -79,6 +82,7 @@ private:
     int m_layoutWidth = -1;
     int m_hoverFlag = -1;
     int m_pressedFlag = -1;
+    bool m_fits = false;
 };
 
 } // namespace vundel
