@@ -8,6 +8,7 @@
 #include "platform/Desktop.h"
 #include "screens/common/ReloadingTask.h"
 #include "screens/session/AnnounceBar.h"
+#include "screens/session/EditSessionSheet.h"
 #include "screens/session/FeedModel.h"
 #include "screens/session/FeedSection.h"
 #include "screens/session/GiftGoalCard.h"
@@ -587,18 +588,14 @@ void SessionContent::showQRSheet() {
 void SessionContent::showEditSheet() {
     if (m_editSheet)
         return;
-    QDialog* sheet = makeSheet(this, QStringLiteral("Edit details"), 420);
-    auto* layout = new QVBoxLayout(sheet);
+    QDialog* sheet = nullptr;
     if (m_console) {
-        auto* text = new StyledLabel(
-            QStringLiteral("Editing the title, schedule and gift goal comes in the next release."),
-            TextStyle::body, Theme::Ink::secondary, sheet);
-        text->setWordWrap(true);
-        layout->addWidget(text);
+        sheet = new EditSessionSheet(m_context, m_data.session, m_console, window());
+        sheet->setWindowModality(Qt::WindowModal);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+    } else {
+        sheet = makeSheet(this, QStringLiteral("Edit performance"), 520);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, sheet);
-    connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
-    layout->addWidget(buttons);
     m_editSheet = sheet;
     sheet->open();
 }
