@@ -4,8 +4,11 @@
 
 #include "Fixture.h"
 #include "SessionKit.h"
+#include "screens/session/EditSessionSheet.h"
+#include "screens/session/ReportSheet.h"
 #include "screens/session/SessionContent.h"
 #include "screens/session/SessionScreen.h"
+#include "screens/session/SessionSummaryView.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
@@ -25,6 +28,8 @@ private slots:
     void cleanup() { QApplication::setPalette(Theme::standardPalette(false)); }
     void console_data();
     void console();
+    void sheets_data();
+    void sheets();
 
 private:
     QString m_folder;
@@ -79,6 +84,45 @@ void TestSessionScreenshots::console() {
     const QString path = m_folder + "/" + QTest::currentDataTag() + ".png";
     QVERIFY(picture.save(path));
     qInfo("%s", qPrintable(path));
+}
+
+void TestSessionScreenshots::sheets_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void TestSessionScreenshots::sheets() {
+    QFETCH(bool, dark);
+    QApplication::setPalette(Theme::standardPalette(dark));
+    const QString suffix = dark ? "-dark" : "-light";
+    SessionKit kit;
+    QVERIFY(kit.refresh());
+    QTRY_VERIFY(kit.live->console()->snapshot().has_value());
+    const Snapshot data = *kit.live->console()->snapshot();
+    const auto save = [&](QWidget& w, const QString& name) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::qWait(100);
+        const QString path = m_folder + "/" + name + suffix + ".png";
+        QVERIFY(w.grab().save(path));
+        qInfo("%s", qPrintable(path));
+    };
+    FeedItem message = feedItems(data).last();
+    for (const FeedItem& it : feedItems(data)) {
+        if (it.reportTarget() && !it.isGift())
+            message = it;
+    }
+    ReportSheet report(message, false, kit.live->console());
+    report.setReason(ReportReason::spam);
+    save(report, "report-sheet");
+    EditSessionSheet edit(kit.context, data.session, kit.live->console());
+    save(edit, "edit-sheet");
+    const auto summary = await(kit.h.api->fetchSessionSummary(Fixture::endedSession));
+    QVERIFY(summary.ok());
+    SessionSummaryView view(kit.context, *summary.value);
+    view.resize(884, 720);
+    save(view, "summary");
 }
 
 QTEST_MAIN(TestSessionScreenshots)
