@@ -128,6 +128,11 @@ bool HttpListener::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
         return false;
     }
     const bool close = wantsClose(request);
+    if (answer.cutAfterBytes >= 0) {
+        QHttpServerResponder responder = makeResponder(request, socket);
+        writeCut(responder, socket, answer.reply, answer.cutAfterBytes, answer.holdCut);
+        return true;
+    }
     if (answer.delayMs <= 0) {
         QHttpServerResponder responder = makeResponder(request, socket);
         write(responder, answer.reply);
@@ -168,6 +173,20 @@ void HttpListener::write(QHttpServerResponder& responder, const HttpReply& reply
     for (const auto& [name, value] : reply.headers)
         responder.writeHeader(name, value);
     responder.writeBody(reply.body);
+}
+
+void HttpListener::writeCut(QHttpServerResponder& responder, QTcpSocket* socket,
+                            const HttpReply& reply, qsizetype keep, bool hold) {
+    responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
+    if (!reply.contentType.isEmpty())
+        responder.writeHeader("Content-Type", reply.contentType);
+    responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+    for (const auto& [name, value] : reply.headers)
+        responder.writeHeader(name, value);
+    responder.writeBody(reply.body.left(keep));
+    socket->flush();
+    if (!hold)
+        socket->disconnectFromHost();
 }
 
 } // namespace vundel::standin

@@ -33,7 +33,8 @@ QCoro::Task<QByteArray> send(QNetworkAccessManager* session, QNetworkRequest req
     reply->deleteLater();
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttribute.isValid()) {
+    // A status with a body cut short is no answer either: nothing partial is decoded.
+    if (!statusAttribute.isValid() || answerLost(reply, statusAttribute.toInt())) {
         // A time-out and an abort look alike; only the token tells them apart.
         if (cancel.isCancelled())
             throw Cancellation();
@@ -85,6 +86,9 @@ void APIClient::setTokens(const AuthTokens& tokens) {
 void APIClient::clearSession() {
     m_tokens.reset();
     ++m_generation;
+    // A refresh still under way belongs to the ended session: its waiters get
+    // "unauthenticated", and the next session starts a refresh of its own.
+    m_refreshTask.reset();
     m_store->deleteTokens();
     if (m_cache)
         m_cache->clear();
@@ -104,6 +108,8 @@ QCoro::Task<QString> APIClient::validAccessToken(CancelToken cancel) {
 QCoro::Task<QString> APIClient::refreshTokens(CancelToken cancel) {
     cancel.throwIfCancelled();
     std::shared_ptr<RefreshFlight> flight = m_refreshTask;
+    if (flight && flight->generation != m_generation)
+        flight.reset();
     if (!flight) {
         if (!m_tokens)
             throw unauthenticated();

@@ -36,8 +36,8 @@ std::optional<QByteArray> DataCache::readFile(const QString& key) const {
 }
 
 void DataCache::writeFile(const QString& key, const QByteArray& bytes) {
-    QDir dir(m_directory);
-    if (!dir.exists() && QDir().mkpath(m_directory))
+    // Every time: a folder left by an earlier run may have a looser mode.
+    if (QDir().mkpath(m_directory))
         QFile::setPermissions(m_directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                QFileDevice::ExeOwner);
     QSaveFile file(filePath(key));

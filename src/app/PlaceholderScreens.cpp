@@ -20,34 +20,4 @@ PlaceholderScreen::PlaceholderScreen(const QString& title, const QString& symbol
     layout->addWidget(new ContentUnavailableView(title, symbol, detail + u'\n' + kLater, this));
 }
 
-QString SettingsPageView::pageTitle(Router::SettingsPage page) {
-    switch (page) {
-    case Router::SettingsPage::linkPage:
-        return QStringLiteral("My Links");
-    case Router::SettingsPage::notifications:
-        return QStringLiteral("Notifications");
-    case Router::SettingsPage::venues:
-        return QStringLiteral("Venues");
-    case Router::SettingsPage::blockedFans:
-        return QStringLiteral("Blocked fans");
-    case Router::SettingsPage::account:
-        return QStringLiteral("Account details");
-    case Router::SettingsPage::terms:
-        return QStringLiteral("Business terms");
-    case Router::SettingsPage::deleteAccount:
-        return QStringLiteral("Delete account");
-    }
-    return {};
-}
-
-SettingsPageView::SettingsPageView(const AppContext&, Router::SettingsPage page, QWidget* parent)
-    : PlaceholderScreen(pageTitle(page), QStringLiteral("person.text.rectangle"),
-                        QStringLiteral("A page of your settings."), parent),
-      m_page(page) {}
-
-VenueDetailView::VenueDetailView(const AppContext&, const QString& venueId, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("Venue"), QStringLiteral("mappin.and.ellipse"),
-                        QStringLiteral("The sessions you held at venue %1.").arg(venueId), parent),
-      m_venueId(venueId) {}
-
 } // namespace vundel

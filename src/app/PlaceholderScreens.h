@@ -22,26 +22,4 @@ private:
     QString m_title;
 };
 
-class SettingsPageView : public PlaceholderScreen {
-    Q_OBJECT
-public:
-    SettingsPageView(const AppContext& context, Router::SettingsPage page,
-                     QWidget* parent = nullptr);
-    Router::SettingsPage page() const { return m_page; }
-    static QString pageTitle(Router::SettingsPage page);
-
-private:
-    Router::SettingsPage m_page;
-};
-
-class VenueDetailView : public PlaceholderScreen {
-    Q_OBJECT
-public:
-    VenueDetailView(const AppContext& context, const QString& venueId, QWidget* parent = nullptr);
-    const QString& venueId() const { return m_venueId; }
-
-private:
-    QString m_venueId;
-};
-
 } // namespace vundel

@@ -20,7 +20,15 @@ struct SessionListEntry {
     bool underVenue = false;
     bool divider = false;
 
-    friend bool operator==(const SessionListEntry&, const SessionListEntry&) = default;
+    /// A heading carries no session: only what it shows is compared.
+    friend bool operator==(const SessionListEntry& a, const SessionListEntry& b) {
+        if (a.kind != b.kind || a.key != b.key)
+            return false;
+        if (a.kind == Kind::heading)
+            return a.heading == b.heading && a.firstHeading == b.firstHeading;
+        return a.underVenue == b.underVenue && a.divider == b.divider && a.session == b.session &&
+               a.venue == b.venue;
+    }
 
     static SessionListEntry headingFor(const QString& groupKey, const QString& text, bool first);
     static SessionListEntry sessionRow(const Session& session, const std::optional<Venue>& venue,

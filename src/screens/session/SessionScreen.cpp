@@ -34,6 +34,8 @@ SessionScreen::SessionScreen(const AppContext& context, const QString& sessionId
     : QWidget(parent), m_context(context), m_sessionId(sessionId), m_isLiveSection(isLiveSection),
       m_summary(context.cache ? cachedLoadable<Snapshot>(*context.cache, summaryKey(sessionId))
                               : Loadable<Snapshot>::loading()) {
+    // The console and the summary both carry the session's title.
+    setProperty("showsOwnTitle", true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -231,6 +231,22 @@ private slots:
         QTRY_COMPARE(s.view.amountText()->text(), formatRWF(184600 - 5250));
     }
 
+    void everyOpeningStartsAfresh() {
+        MoneyKit kit;
+        Shown s(kit);
+        s.view.openWithdrawSheet();
+        QVERIFY(s.view.sheet());
+        s.view.sheet()->setAmount("4000");
+        const QString firstKey = s.view.sheet()->key();
+        s.view.sheet()->cancelButton()->click();
+        QTRY_VERIFY(!s.view.sheet());
+        s.view.openWithdrawSheet();
+        QVERIFY(s.view.sheet());
+        QCOMPARE(s.view.sheet()->amount(), QString());
+        QVERIFY(s.view.sheet()->key() != firstKey);
+        QCOMPARE(kit.h.requestCount("POST", kList), 0);
+    }
+
     void sheetKeepsTheLastBalanceWhenItStopsLoading() {
         MoneyKit kit;
         Shown s(kit);
