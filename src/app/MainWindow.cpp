@@ -8,6 +8,7 @@
 #include "screens/money/HistoryView.h"
 #include "screens/money/HomeView.h"
 #include "screens/planning/NewSessionView.h"
+#include "screens/session/SessionScreen.h"
 #include "screens/settings/SettingsPageView.h"
 #include "screens/settings/VenueDetailView.h"
 #include "ui/Symbols.h"

@@ -20,11 +20,4 @@ PlaceholderScreen::PlaceholderScreen(const QString& title, const QString& symbol
     layout->addWidget(new ContentUnavailableView(title, symbol, detail + u'\n' + kLater, this));
 }
 
-SessionScreen::SessionScreen(const AppContext&, const QString& sessionId, bool isLiveSection,
-                             QWidget* parent)
-    : PlaceholderScreen(isLiveSection ? QStringLiteral("Live session") : QStringLiteral("Session"),
-                        QStringLiteral("record.circle"),
-                        QStringLiteral("The console of session %1.").arg(sessionId), parent),
-      m_sessionId(sessionId), m_isLiveSection(isLiveSection) {}
-
 } // namespace vundel

@@ -22,17 +22,4 @@ private:
     QString m_title;
 };
 
-class SessionScreen : public PlaceholderScreen {
-    Q_OBJECT
-public:
-    SessionScreen(const AppContext& context, const QString& sessionId, bool isLiveSection,
-                  QWidget* parent = nullptr);
-    const QString& sessionId() const { return m_sessionId; }
-    bool isLiveSection() const { return m_isLiveSection; }
-
-private:
-    QString m_sessionId;
-    bool m_isLiveSection;
-};
-
 } // namespace vundel

@@ -4,6 +4,7 @@
 #include "live/ConsoleCommand.h"
 #include "live/LiveSocket.h"
 #include "live/ServerFrame.h"
+#include "live/SnapshotChange.h"
 #include "model/Records.h"
 
 #include <QHash>
@@ -82,6 +83,11 @@ public:
 
 signals:
     void snapshotChanged();
+    /// Follows `snapshotChanged` whenever the snapshot changed, saying what changed: one
+    /// feed record added or replaced (the totals and the cursor may have changed with it),
+    /// `other` when no feed record changed, `whole` for a new snapshot or none. A "blocks"
+    /// frame with the same list notifies `snapshotChanged` alone.
+    void snapshotEdited(const vundel::SnapshotChange& change);
 
 protected:
     QUrl address() const override;
@@ -96,9 +102,50 @@ private:
         SignalRace wake;
     };
 
+    /// Where each record of one feed list sits, by id, so a frame finds its record without a
+    /// scan. Lists only grow (at the end, or at the front for messages) until a new snapshot.
+    class FeedIndex {
+    public:
+        template <class T> void reset(const QList<T>& list) {
+            m_slots.clear();
+            m_slots.reserve(list.size());
+            m_front = 0;
+            for (qsizetype i = 0; i < list.size(); ++i)
+                m_slots.insert(list[i].id, i); // the first of equal ids, as a scan finds it
+        }
+        std::optional<qsizetype> find(const QString& id) const {
+            const auto it = m_slots.constFind(id);
+            if (it == m_slots.cend())
+                return std::nullopt;
+            return it.value() + m_front;
+        }
+        void appended(const QString& id, qsizetype position) {
+            m_slots.insert(id, position - m_front);
+        }
+        void prepended(const QString& id) {
+            ++m_front;
+            m_slots.insert(id, -m_front);
+        }
+        void clear() {
+            m_slots.clear();
+            m_front = 0;
+        }
+
+    private:
+        // Slot plus the count of records put in front since the last reset is the position.
+        QHash<QString, qsizetype> m_slots;
+        qsizetype m_front = 0;
+    };
+
+    enum class Edit { none, added, replaced };
+
     /// Applies one frame; true when it says the session has ended.
     bool apply(const ServerFrame& frame);
-    void setSnapshot(std::optional<Snapshot> snapshot, bool notifyAlways = false);
+    /// A whole new snapshot, or none.
+    void setSnapshot(std::optional<Snapshot> snapshot);
+    template <class T> Edit upsert(QList<T>& list, FeedIndex& index, const T& record, bool atFront);
+    /// Tells the views after the snapshot was changed in place.
+    void announce(SnapshotChange::Kind kind, const QString& id = {});
     void report(Activity activity);
     /// Whoever takes the entry of `ref` settles it; later callers find nothing.
     void settle(const QString& ref, std::optional<APIError> error);
@@ -111,6 +158,9 @@ private:
     std::optional<std::chrono::steady_clock::time_point> m_lastActivePing;
     QSet<QString> m_seenTipIds;
     QSet<QString> m_seenRequestIds;
+    FeedIndex m_requestIndex;
+    FeedIndex m_messageIndex;
+    FeedIndex m_tipIndex;
 };
 
 } // namespace vundel

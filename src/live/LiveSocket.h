@@ -42,6 +42,10 @@ public:
     /// snapshot: the first wait, doubled per attempt, at most the longest.
     static std::chrono::milliseconds backoffDelay(int attempt, const LiveTiming& timing);
 
+    /// Handles one text frame as if it had arrived on the connection (benchmarks feed
+    /// frames through here without a server).
+    void receiveText(const QByteArray& utf8) { textReceived(utf8); }
+
 signals:
     void statusChanged(vundel::LiveSocket::Status status);
     /// A connection failed; the next attempt follows after this wait.

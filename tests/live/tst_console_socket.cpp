@@ -30,6 +30,10 @@ private slots:
     void changeFrames_data();
     void changeFrames();
     void sessionReactionsAndBlocks();
+    void changeSignals_data();
+    void changeSignals();
+    void disconnectAnnouncesTheWholeSnapshot();
+    void replacementsFindTheirRecordAfterNewOnes();
     void framesThatDoNotDecodeAreDropped();
     void activityOnlyAfterTheConnectionsSnapshot();
     void reconnectsAfterGrowingWaits();
@@ -266,6 +270,162 @@ void TestConsoleSocket::sessionReactionsAndBlocks() {
     QVERIFY(changed.wait(5000));
     QCOMPARE(changed.size(), 4);
     QCOMPARE(r.console->snapshot()->cursor, cursor + 2);
+}
+
+void TestConsoleSocket::changeSignals_data() {
+    using K = SnapshotChange::Kind;
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<int>("kind"); // -1: nothing announced
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("changed"); // snapshotChanged notifications
+
+    QTest::newRow("new gift") << "new tip" << int(K::tipAdded) << "tip_new" << 1;
+    QTest::newRow("gift replaced") << "tip edited" << int(K::tipReplaced) << "first" << 1;
+    QTest::newRow("gift repeated as it is") << "tip same" << -1 << "" << 0;
+    QTest::newRow("gift repeated, new totals") << "tip totals" << int(K::other) << "" << 1;
+    QTest::newRow("new message") << "new message" << int(K::messageAdded) << "msg_new" << 1;
+    QTest::newRow("message replaced")
+        << "message edited" << int(K::messageReplaced) << "first" << 1;
+    QTest::newRow("message repeated, later cursor") << "message later" << int(K::other) << "" << 1;
+    QTest::newRow("new request") << "new request" << int(K::requestAdded) << "req_new" << 1;
+    QTest::newRow("request replaced")
+        << "request edited" << int(K::requestReplaced) << "first" << 1;
+    QTest::newRow("request repeated as it is") << "request same" << -1 << "" << 0;
+    QTest::newRow("session changed") << "session paused" << int(K::other) << "" << 1;
+    QTest::newRow("session repeated") << "session same" << -1 << "" << 0;
+    QTest::newRow("reactions changed") << "reactions" << int(K::other) << "" << 1;
+    QTest::newRow("blocks changed") << "blocks none" << int(K::other) << "" << 1;
+    QTest::newRow("blocks repeated") << "blocks same" << -1 << "" << 1;
+    QTest::newRow("new snapshot") << "snapshot grown" << int(K::whole) << "" << 1;
+    QTest::newRow("same snapshot again") << "snapshot same" << -1 << "" << 0;
+}
+
+void TestConsoleSocket::changeSignals() {
+    QFETCH(QString, frame);
+    QFETCH(int, kind);
+    QFETCH(QString, id);
+    QFETCH(int, changed);
+    Rig r;
+    QVERIFY(r.connectLive());
+    const QJsonObject wire = r.h.server.state().snapshot(kLive);
+    const qint64 cursor = r.console->snapshot()->cursor;
+    const auto firstOf = [&](const char* list) { return r.record(list, 0); };
+    const auto edited = [&](QJsonObject record) {
+        record.insert("username", "edited");
+        return record;
+    };
+    const auto change = [&](const char* type, const QJsonObject& record, qint64 at) {
+        return QJsonObject{{"type", type}, {"cursor", at}, {type, record}};
+    };
+    QJsonObject sent;
+    if (frame == "new tip") {
+        sent = tipFrame(newTip("tip_new"), cursor + 1);
+    } else if (frame == "tip edited" || frame == "tip same" || frame == "tip totals") {
+        QJsonObject tip = frame == "tip edited" ? edited(firstOf("tips")) : firstOf("tips");
+        sent = {{"type", "tip"}, {"cursor", cursor}, {"tip", tip}, {"totals", wire["totals"]}};
+        if (frame == "tip totals")
+            sent = tipFrame(tip, cursor, 4321);
+    } else if (frame == "new message") {
+        QJsonObject message = firstOf("messages");
+        message.insert("id", "msg_new");
+        sent = change("message", message, cursor + 1);
+    } else if (frame == "message edited") {
+        sent = change("message", edited(firstOf("messages")), cursor);
+    } else if (frame == "message later") {
+        sent = change("message", firstOf("messages"), cursor + 5);
+    } else if (frame == "new request") {
+        QJsonObject request = firstOf("requests");
+        request.insert("id", "req_new");
+        sent = change("request", request, cursor + 1);
+    } else if (frame == "request edited" || frame == "request same") {
+        const QJsonObject request = firstOf("requests");
+        sent = change("request", frame == "request edited" ? edited(request) : request, cursor);
+    } else if (frame == "session paused") {
+        sent = change("session", wireSession(r.h, kLive, {{"state", "paused"}}), cursor);
+    } else if (frame == "session same") {
+        sent = change("session", wire["session"].toObject(), cursor - 1);
+    } else if (frame == "reactions") {
+        sent = change("reactions",
+                      {{"total", 3}, {"heart", 1}, {"fire", 1}, {"clap", 1}, {"party", 0}}, cursor);
+    } else if (frame == "blocks none" || frame == "blocks same") {
+        QVERIFY(!wire["blocked"].toArray().isEmpty());
+        sent = {{"type", "blocks"},
+                {"blocked", frame == "blocks same" ? wire["blocked"].toArray() : QJsonArray()}};
+    } else {
+        sent = wire;
+        sent.insert("type", "snapshot");
+        if (frame == "snapshot grown") {
+            QJsonArray tips = sent["tips"].toArray();
+            tips.append(newTip("tip_new"));
+            sent.insert("tips", tips);
+        }
+    }
+    if (id == "first")
+        id = sent.value(sent.value("type").toString()).toObject().value("id").toString();
+
+    QSignalSpy changes(r.console.get(), &ConsoleSocket::snapshotChanged);
+    QSignalSpy edits(r.console.get(), &ConsoleSocket::snapshotEdited);
+    r.wire().pushConsole(kLive, sent);
+    // A new message after the frame marks the point where its own signals are over.
+    QJsonObject marker = firstOf("messages");
+    marker.insert("id", "msg_marker");
+    r.wire().pushConsole(kLive, change("message", marker, cursor));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return !edits.isEmpty() &&
+                   edits.last().at(0).value<SnapshotChange>().id == "msg_marker";
+        },
+        5000));
+    edits.removeLast();
+    QCOMPARE(int(changes.size()) - 1, changed);
+    QCOMPARE(int(edits.size()), kind < 0 ? 0 : 1);
+    if (kind >= 0) {
+        const auto edit = edits.first().at(0).value<SnapshotChange>();
+        QCOMPARE(int(edit.kind), kind);
+        QCOMPARE(edit.id, id);
+    }
+}
+
+void TestConsoleSocket::disconnectAnnouncesTheWholeSnapshot() {
+    Rig r;
+    QVERIFY(r.connectLive());
+    QSignalSpy edits(r.console.get(), &ConsoleSocket::snapshotEdited);
+    r.console->disconnectSession();
+    QCOMPARE(edits.size(), 1);
+    QCOMPARE(edits.first().at(0).value<SnapshotChange>().kind, SnapshotChange::Kind::whole);
+    r.console->disconnectSession();
+    QCOMPARE(edits.size(), 1);
+}
+
+void TestConsoleSocket::replacementsFindTheirRecordAfterNewOnes() {
+    Rig r;
+    QVERIFY(r.connectLive());
+    const Snapshot before = *r.console->snapshot();
+    const qint64 cursor = before.cursor;
+    const int last = int(before.messages.size()) - 1;
+    QVERIFY(last >= 1);
+    // Two new messages go in front; then the formerly last and first ones are edited.
+    for (const char* id : {"msg_a", "msg_b"}) {
+        QJsonObject message = r.record("messages", 0);
+        message.insert("id", id);
+        r.wire().pushConsole(kLive,
+                             {{"type", "message"}, {"cursor", cursor}, {"message", message}});
+    }
+    for (int index : {last, 0}) {
+        QJsonObject message = r.record("messages", index);
+        message.insert("body", "edited " + QString::number(index));
+        r.wire().pushConsole(kLive,
+                             {{"type", "message"}, {"cursor", cursor}, {"message", message}});
+    }
+    QVERIFY(QTest::qWaitFor(
+        [&] { return r.console->snapshot()->messages.at(2).body == "edited 0"; }, 5000));
+    const QList<Message>& after = r.console->snapshot()->messages;
+    QCOMPARE(after.size(), before.messages.size() + 2);
+    QCOMPARE(ids(after).mid(0, 2), QStringList({"msg_b", "msg_a"}));
+    QCOMPARE(ids(after).mid(2), ids(before.messages));
+    QCOMPARE(after.last().body, "edited " + QString::number(last));
+    for (int i = 3; i < after.size() - 1; ++i)
+        QCOMPARE(after[i].body, before.messages[i - 2].body);
 }
 
 void TestConsoleSocket::framesThatDoNotDecodeAreDropped() {

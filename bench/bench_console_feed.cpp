@@ -1,0 +1,261 @@
+// Console frames (new gifts and messages) applied to the live store's console while the
+// session screen shows it on the offscreen platform, with 0, 1,000 and 10,000 feed items
+// already there. Each frame is decoded from its text as off the wire, and the events it
+// posts (the repaint included) are processed before the next one, inside the timing.
+
+#include "api/APIClient.h"
+#include "api/AuthClient.h"
+#include "api/AuthModel.h"
+#include "api/DataCache.h"
+#include "api/TokenStore.h"
+#include "live/LiveStore.h"
+#include "screens/session/FeedModel.h"
+#include "screens/session/FeedSection.h"
+#include "screens/session/SessionContent.h"
+#include "screens/session/SessionScreen.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+using namespace vundel;
+
+namespace {
+
+const QString kSession = QStringLiteral("ses_bench");
+// Frames applied between two returns of the feed to its starting length.
+constexpr int kRound = 2000;
+
+QString date(int i) {
+    return QStringLiteral("2025-03-07T%1:%2:%3.%4Z")
+        .arg(10 + i / 3600 % 12, 2, 10, QChar('0'))
+        .arg(i / 60 % 60, 2, 10, QChar('0'))
+        .arg(i % 60, 2, 10, QChar('0'))
+        .arg(100 + i % 900);
+}
+
+QJsonObject tip(const QString& id, int i) {
+    return {{"id", id},
+            {"session_id", kSession},
+            {"sender_account_id", "acc_f" + QString::number(i % 300)},
+            {"username", "fan_" + QString::number(i % 300)},
+            {"amount_minor", 500 + i % 20 * 500},
+            {"fee_minor", 50},
+            {"net_minor", 450},
+            {"currency", "RWF"},
+            {"message", i % 3 == 0 ? QJsonValue("Murakoze! Play the next one please, it is my "
+                                                "favourite song of the whole night")
+                                   : QJsonValue(QJsonValue::Null)},
+            {"confirmed_at", date(i)}};
+}
+
+QJsonObject message(const QString& id, int i) {
+    return {{"id", id},
+            {"session_id", kSession},
+            {"sender_account_id", "acc_f" + QString::number(i % 300)},
+            {"username", "fan_" + QString::number(i % 300)},
+            {"body", "Iyi ndirimbo ni nziza cyane"},
+            {"kind", "message"},
+            {"gift", false},
+            {"created_at", date(i)}};
+}
+
+QJsonObject totals(int count) {
+    return {{"count", count},
+            {"gross_minor", count * 1000},
+            {"fee_minor", count * 100},
+            {"net_minor", count * 900},
+            {"currency", "RWF"}};
+}
+
+QJsonObject session() {
+    return {{"id", kSession},          {"owner_account_id", "acc_1"},
+            {"performer_id", "prf_1"}, {"title", "Friday Afrobeats night"},
+            {"state", "live"},         {"started_at", date(0)},
+            {"tip_goal", 500},         {"created_at", date(0)},
+            {"updated_at", date(1)}};
+}
+
+QByteArray text(const QJsonObject& o) {
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+/// Half gifts, half messages, a minute apart from 10:00 on.
+QByteArray snapshotText(int items) {
+    QJsonArray tips, messages;
+    for (int i = 0; i < items; ++i) {
+        const QString n = QString::number(i);
+        if (i % 2 == 0)
+            tips.append(tip("tip_" + n, i));
+        else
+            messages.prepend(message("msg_" + n, i));
+    }
+    return text({{"type", "snapshot"},
+                 {"session", session()},
+                 {"requests", QJsonArray()},
+                 {"messages", messages},
+                 {"tips", tips},
+                 {"totals", totals(int(tips.size()))},
+                 {"blocked", QJsonArray()},
+                 {"cursor", items}});
+}
+
+/// New gifts and messages, every one newer than the feed before it.
+QList<QByteArray> roundFrames(int items) {
+    QList<QByteArray> frames;
+    for (int i = 0; i < kRound; ++i) {
+        const int when = items + i;
+        const QString n = QStringLiteral("new_") + QString::number(i);
+        if (i % 2 == 0)
+            frames.append(text({{"type", "tip"},
+                                {"cursor", when + 1},
+                                {"tip", tip("tip_" + n, when)},
+                                {"totals", totals(when)}}));
+        else
+            frames.append(text({{"type", "message"},
+                                {"cursor", when + 1},
+                                {"message", message("msg_" + n, when)}}));
+    }
+    return frames;
+}
+
+struct Rig {
+    Rig()
+        : tokens(std::make_unique<MemoryTokenStore>()), cache(folder.path()),
+          api(QUrl("http://127.0.0.1:9"),
+              AuthClient(QUrl("http://127.0.0.1:9"), "vundel-app", &network), &network,
+              tokens.get(), &cache, std::nullopt),
+          auth(&api, &cache) {
+        // The session list the store starts from holds the live session.
+        Session s;
+        s.id = kSession;
+        s.title = QStringLiteral("Friday Afrobeats night");
+        s.state = SessionState::live;
+        s.createdAt = s.updatedAt = QDateTime::currentDateTimeUtc();
+        cache.write(QStringLiteral("sessions"), QList<Session>{s});
+        live = std::make_unique<LiveStore>(&api, nullptr);
+        context.auth = &auth;
+        context.live = live.get();
+        context.cache = &cache;
+        context.network = &network;
+    }
+    QTemporaryDir folder;
+    QNetworkAccessManager network;
+    std::unique_ptr<MemoryTokenStore> tokens;
+    DataCache cache;
+    APIClient api;
+    AuthModel auth;
+    std::unique_ptr<LiveStore> live;
+    AppContext context;
+};
+
+Rig& rig() {
+    static Rig r;
+    return r;
+}
+
+std::map<int, double> worstMs;
+
+void settle() {
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+void BM_ConsoleFeed(benchmark::State& state) {
+    const int items = int(state.range(0));
+    const QByteArray snapshot = snapshotText(items);
+    const QList<QByteArray> frames = roundFrames(items);
+    ConsoleSocket* console = rig().live->console();
+    console->receiveText(snapshot);
+    SessionScreen screen(rig().context, kSession, true);
+    screen.resize(1120, 760);
+    screen.show();
+    settle();
+    SessionContent* content = screen.content();
+    if (!content || !content->isRunning()) {
+        state.SkipWithError("the console view is not shown");
+        return;
+    }
+    FeedModel* model = content->feed()->model();
+    const int startRows = model->rowCount();
+    int next = 0;
+    double worst = 0;
+    double applyMs = 0;
+    for (auto _ : state) {
+        if (next == kRound) {
+            state.PauseTiming();
+            console->receiveText(snapshot);
+            settle();
+            next = 0;
+            state.ResumeTiming();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        console->receiveText(frames[next++]);
+        const auto applied = std::chrono::steady_clock::now();
+        QApplication::processEvents();
+        const auto end = std::chrono::steady_clock::now();
+        applyMs += std::chrono::duration<double, std::milli>(applied - start).count();
+        const double ms = std::chrono::duration<double, std::milli>(end - start).count();
+        worst = std::max(worst, ms);
+    }
+    if (startRows != items || model->rowCount() <= startRows)
+        state.SkipWithError("the frames did not reach the feed");
+    if (screen.content() != content)
+        state.SkipWithError("the console view was rebuilt");
+    worstMs[items] = std::max(worstMs[items], worst);
+    state.counters["frames/s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["worst_ms"] = worst;
+    // The frame itself (socket, model, views updated), before the repaint it asks for.
+    state.counters["apply_us"] =
+        applyMs * 1000.0 / double(std::max<int64_t>(state.iterations(), 1));
+    console->disconnectSession();
+    settle();
+}
+BENCHMARK(BM_ConsoleFeed)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const int items : {0, 1000, 10000}) {
+        const double us = reporter.times["BM_ConsoleFeed/" + std::to_string(items)];
+        if (us > 0)
+            std::printf("%6d items: %8.0f frames/s, %.1f us a frame, worst frame %.2f ms\n", items,
+                        1e6 / us, us, worstMs[items]);
+    }
+    const double at0 = reporter.times["BM_ConsoleFeed/0"];
+    const double at10k = reporter.times["BM_ConsoleFeed/10000"];
+    if (at0 > 0 && at10k > 0)
+        std::printf("a frame at 10,000 items costs %.2fx one at 0 (goals: at least 1,000 frames/s "
+                    "at 10,000, no frame over 16 ms)\n",
+                    at10k / at0);
+    benchmark::Shutdown();
+}

@@ -1,0 +1,148 @@
+#include "screens/session/ActivityRow.h"
+
+#include "model/TextFormatting.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+
+#include <QFontMetrics>
+#include <QLocale>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace vundel {
+
+QString ActivityRow::amountText(const FeedItem& item) {
+    if (const ConsoleTip* t = item.tip())
+        return QLatin1Char('+') + formatRWF(t->netMinor);
+    return {};
+}
+
+QString ActivityRow::timeText(const FeedItem& item) {
+    return QLocale().toString(item.date().toLocalTime().time(), QLocale::ShortFormat);
+}
+
+QFont ActivityRow::authorFont() {
+    return Theme::font(TextStyle::headline);
+}
+QFont ActivityRow::tagFont() {
+    return Theme::font(TextStyle::caption);
+}
+QFont ActivityRow::textFont() {
+    return Theme::font(TextStyle::body);
+}
+QFont ActivityRow::amountFont() {
+    return Theme::font(TextStyle::subheadline, QFont::DemiBold);
+}
+QFont ActivityRow::timeFont() {
+    return Theme::font(TextStyle::subheadline);
+}
+
+int ActivityRow::rightColumnWidth(const FeedItem& item) {
+    int width = QFontMetrics(timeFont()).horizontalAdvance(timeText(item));
+    if (item.isGift())
+        width = std::max(width, QFontMetrics(amountFont()).horizontalAdvance(amountText(item)));
+    return width;
+}
+
+int ActivityRow::textHeight(const QString& text, int width) {
+    const QFontMetrics fm(textFont());
+    width = std::max(width, 1);
+    // Most messages fit one line: no layout needed for them.
+    if (!text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(text) <= width)
+        return fm.height();
+    return fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height();
+}
+
+int ActivityRow::heightFor(const FeedItem& item, int width) {
+    const int right = rightColumnWidth(item);
+    int left = QFontMetrics(authorFont()).height();
+    if (item.hasText())
+        left += kLineSpacing + textHeight(*item.text(), width - right - kSpacing);
+    int rightHeight = QFontMetrics(timeFont()).height();
+    if (item.isGift())
+        rightHeight += kLineSpacing + QFontMetrics(amountFont()).height();
+    return std::max(left, rightHeight);
+}
+
+void ActivityRow::paint(QPainter& painter, const QRect& rect, const FeedItem& item, bool blocked,
+                        const QPalette& palette) {
+    painter.save();
+    const int right = rightColumnWidth(item);
+    const int leftWidth = rect.width() - right - kSpacing;
+    const QColor primary = Theme::primaryColor(palette);
+    const QColor secondary = Theme::secondaryColor(palette);
+
+    // Author, and the tag when the sender is blocked.
+    const QFontMetrics authorMetrics(authorFont());
+    const int authorHeight = authorMetrics.height();
+    painter.setFont(authorFont());
+    painter.setPen(item.isAnnouncement() ? Theme::accentColor(palette) : primary);
+    const QString author =
+        authorMetrics.elidedText(item.author(), Qt::ElideRight, std::max(leftWidth, 0));
+    const QRect authorRect(rect.left(), rect.top(), leftWidth, authorHeight);
+    painter.drawText(authorRect, Qt::AlignLeft | Qt::AlignVCenter, author);
+    if (blocked) {
+        const int x = rect.left() + authorMetrics.horizontalAdvance(author) + 8;
+        painter.setFont(tagFont());
+        painter.setPen(secondary);
+        painter.drawText(
+            QRect(x, rect.top(), std::max(rect.left() + leftWidth - x, 0), authorHeight),
+            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Blocked"));
+    }
+    if (item.hasText()) {
+        painter.setFont(textFont());
+        painter.setPen(blocked ? secondary : primary);
+        const int top = rect.top() + authorHeight + kLineSpacing;
+        painter.drawText(QRect(rect.left(), top, leftWidth, rect.bottom() - top + 1),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, *item.text());
+    }
+
+    // Amount and time, right-aligned.
+    const QRect column(rect.right() - right + 1, rect.top(), right, rect.height());
+    int y = column.top();
+    if (item.isGift()) {
+        painter.setFont(amountFont());
+        painter.setPen(Theme::greenColor(palette));
+        const int h = QFontMetrics(amountFont()).height();
+        painter.drawText(QRect(column.left(), y, right, h), Qt::AlignRight | Qt::AlignVCenter,
+                         amountText(item));
+        y += h + kLineSpacing;
+    }
+    painter.setFont(timeFont());
+    painter.setPen(secondary);
+    painter.drawText(QRect(column.left(), y, right, QFontMetrics(timeFont()).height()),
+                     Qt::AlignRight | Qt::AlignVCenter, timeText(item));
+    painter.restore();
+}
+
+QString FlagIcon::symbolName(bool on) {
+    return on ? QStringLiteral("flag.fill") : QStringLiteral("flag");
+}
+
+qreal FlagIcon::circleOpacity(bool on, bool hovering) {
+    if (on)
+        return 0.15;
+    return hovering ? 0.08 : 0.0;
+}
+
+void FlagIcon::paint(QPainter& painter, const QRect& rect, bool on, bool hovering,
+                     const QPalette& palette) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor accent = Theme::accentColor(palette);
+    if (const qreal opacity = circleOpacity(on, hovering); opacity > 0) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::withOpacity(accent, opacity));
+        painter.drawEllipse(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+    const int side = Theme::symbolSize(TextStyle::subheadline);
+    const QRectF symbol(rect.center().x() - side / 2.0 + 0.5, rect.center().y() - side / 2.0 + 0.5,
+                        side, side);
+    Symbols::paint(painter, symbol, symbolName(on),
+                   usesAccent(on, hovering) ? accent : Theme::secondaryColor(palette));
+    painter.restore();
+}
+
+} // namespace vundel

@@ -1,0 +1,56 @@
+#pragma once
+
+// How one feed item is drawn: the author and its text on the left, the amount and time on
+// the right. Painted, not built from widgets, so a long feed costs only its visible rows.
+
+#include "screens/session/FeedItem.h"
+
+#include <QFont>
+#include <QPalette>
+#include <QRect>
+#include <QString>
+
+class QPainter;
+
+namespace vundel {
+
+class ActivityRow {
+public:
+    static constexpr int kSpacing = 12;
+    static constexpr int kLineSpacing = 4;
+
+    /// "+" and the net amount for a gift; empty for a message.
+    static QString amountText(const FeedItem& item);
+    /// The time of day alone, in the locale's short form.
+    static QString timeText(const FeedItem& item);
+
+    static QFont authorFont();
+    static QFont tagFont();
+    static QFont textFont();
+    static QFont amountFont();
+    static QFont timeFont();
+
+    /// The height the row needs at `width`; the text wraps to as many lines as it needs.
+    static int heightFor(const FeedItem& item, int width);
+    static void paint(QPainter& painter, const QRect& rect, const FeedItem& item, bool blocked,
+                      const QPalette& palette);
+
+private:
+    static int rightColumnWidth(const FeedItem& item);
+    static int textHeight(const QString& text, int width);
+};
+
+/// The small flag of a feed row: lit while its report sheet is open or it is pressed, a
+/// faint circle while the pointer is over it.
+class FlagIcon {
+public:
+    static constexpr int kSide = 28;
+    static QString symbolName(bool on);
+    /// The circle's opacity of the accent colour: 0.15 lit, 0.08 hovered, else 0.
+    static qreal circleOpacity(bool on, bool hovering);
+    static bool usesAccent(bool on, bool hovering) { return on || hovering; }
+    static void paint(QPainter& painter, const QRect& rect, bool on, bool hovering,
+                      const QPalette& palette);
+};
+
+} // namespace vundel

@@ -1,0 +1,87 @@
+#pragma once
+
+// The sheet that edits a session that has not finished: title, schedule, gift goal, poster.
+
+#include "live/ConsoleCommand.h"
+#include "model/Records.h"
+#include "screens/common/AppContext.h"
+#include "ui/ScreenLife.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <QCoroTask>
+
+#include <optional>
+
+class QCheckBox;
+class QDateTimeEdit;
+class QLineEdit;
+class QPushButton;
+
+namespace vundel {
+
+class ConsoleSocket;
+class ErrorText;
+
+/// Sends one update carrying only what differs from the session; the session shown
+/// elsewhere changes when the console reports it.
+class EditSessionSheet : public QDialog {
+    Q_OBJECT
+
+public:
+    EditSessionSheet(const AppContext& context, const Session& session, ConsoleSocket* console,
+                     QWidget* parent = nullptr);
+
+    /// What the edits change, or none when nothing differs. `startAt` is the schedule as
+    /// edited, never one a date picker moved by itself.
+    static std::optional<ConsoleCommand::UpdateSession>
+    changes(const Session& session, const QString& title, bool scheduled,
+            const std::optional<Date>& startAt, const QString& goal);
+    /// Only the characters with a numeric value stay.
+    static QString filteredGoal(const QString& text);
+    /// An optional sign and ASCII digits in the 64-bit range.
+    static std::optional<qint64> parsedGoal(const QString& text);
+    /// Empty, or a whole number from 1 to 10,000.
+    static bool isGoalValid(const QString& text);
+    static bool isTitleValid(const QString& text);
+
+    bool isBusy() const { return m_busy; }
+    QString errorMessage() const;
+    QLineEdit* titleField() const { return m_title; }
+    QCheckBox* scheduledSwitch() const { return m_scheduled; }
+    QDateTimeEdit* startPicker() const { return m_start; }
+    QLineEdit* goalField() const { return m_goal; }
+    QPushButton* saveButton() const { return m_save; }
+    QPushButton* closeButton() const { return m_close; }
+    /// The schedule as edited (not clamped by the picker).
+    const std::optional<Date>& startAt() const { return m_startAt; }
+
+    /// Fills the fields from the session.
+    void load();
+    QCoro::Task<void> save();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void sync();
+
+    AppContext m_context;
+    Session m_session;
+    QPointer<ConsoleSocket> m_console;
+    std::optional<Date> m_startAt;
+    bool m_busy = false;
+    bool m_loading = false;
+
+    QLineEdit* m_title;
+    QCheckBox* m_scheduled = nullptr;
+    QDateTimeEdit* m_start = nullptr;
+    QLineEdit* m_goal;
+    ErrorText* m_error;
+    QPushButton* m_close;
+    QPushButton* m_save;
+    ScreenLife m_life{this};
+};
+
+} // namespace vundel

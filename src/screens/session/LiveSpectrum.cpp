@@ -1,0 +1,40 @@
+#include "screens/session/LiveSpectrum.h"
+
+#include "screens/session/OnScreenWatch.h"
+#include "screens/session/Spectrum.h"
+#include "screens/session/SpectrumClock.h"
+
+#include <QPainter>
+
+namespace vundel {
+
+LiveSpectrum::LiveSpectrum(QWidget* parent)
+    : QWidget(parent), m_clock(new SpectrumClock(this)), m_watch(new OnScreenWatch(this)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(m_clock, &SpectrumClock::ticked, this, qOverload<>(&QWidget::update));
+    connect(m_watch, &OnScreenWatch::onScreenChanged, m_clock, &SpectrumClock::setOnScreen);
+    m_clock->setOnScreen(m_watch->isOnScreen());
+}
+
+void LiveSpectrum::setRunning(bool running) {
+    m_running = running;
+    m_clock->setRunning(running);
+}
+
+void LiveSpectrum::setSpeed(double speed) {
+    if (m_speed == speed)
+        return;
+    m_speed = speed;
+    update();
+}
+
+double LiveSpectrum::drawnTime() const {
+    return m_clock->time() * m_speed;
+}
+
+void LiveSpectrum::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    Spectrum::paint(painter, Spectrum::layout(drawnTime(), QSizeF(size())), palette());
+}
+
+} // namespace vundel

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/Records.h"
+
+#include <QWidget>
+
+namespace vundel {
+
+class StyledLabel;
+
+/// Fans, messages and reactions side by side.
+class LiveStats : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Counts {
+        qint64 fans = 0;
+        qint64 messages = 0;
+        qint64 reactions = 0;
+        friend bool operator==(const Counts&, const Counts&) = default;
+    };
+
+    explicit LiveStats(QWidget* parent = nullptr);
+
+    /// Distinct senders of gifts; fans' own messages (not announcements, not unknown kinds);
+    /// the reaction total, 0 when the snapshot has none.
+    static Counts counts(const Snapshot& snapshot);
+
+    void setCounts(const Counts& counts);
+    const Counts& shownCounts() const { return m_counts; }
+
+private:
+    Counts m_counts;
+    StyledLabel* m_fans;
+    StyledLabel* m_messages;
+    StyledLabel* m_reactions;
+};
+
+} // namespace vundel

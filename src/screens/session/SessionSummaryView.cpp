@@ -1,0 +1,330 @@
+#include "screens/session/SessionSummaryView.h"
+
+#include "api/APIClient.h"
+#include "api/APIError.h"
+#include "api/DataCache.h"
+#include "api/Loadable.h"
+#include "appstate/Router.h"
+#include "live/LiveStore.h"
+#include "model/TextFormatting.h"
+#include "screens/common/ReloadingTask.h"
+#include "screens/common/ReuseConfirmation.h"
+#include "screens/session/FeedModel.h"
+#include "screens/session/FeedSection.h"
+#include "screens/session/FeedView.h"
+#include "ui/Card.h"
+#include "ui/Divider.h"
+#include "ui/Page.h"
+#include "ui/PageHeading.h"
+#include "ui/StyledLabel.h"
+#include "ui/Symbols.h"
+
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vundel {
+
+namespace {
+
+QString plural(qint64 n, const char* one) {
+    return QString::number(n) + QLatin1Char(' ') + QLatin1String(one) +
+           (n == 1 ? QString() : QStringLiteral("s"));
+}
+
+} // namespace
+
+SessionSummaryView::SessionSummaryView(const AppContext& context, const Snapshot& data,
+                                       QWidget* parent)
+    : QWidget(parent), m_context(context), m_data(data) {
+    if (context.cache)
+        m_venues =
+            context.cache->read<QList<Venue>>(QStringLiteral("venues")).value_or(QList<Venue>());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* bar = new QWidget(this);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(20, 8, 12, 8);
+    barLayout->addStretch(1);
+    m_reuse = new QToolButton(bar);
+    m_reuse->setText(QStringLiteral("Go live again"));
+    m_reuse->setIcon(Symbols::icon(QStringLiteral("arrow.clockwise")));
+    m_reuse->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_reuse->setAutoRaise(true);
+    barLayout->addWidget(m_reuse);
+    layout->addWidget(bar);
+    layout->addWidget(new Divider(Qt::Horizontal, 0, this));
+    connect(m_reuse, &QToolButton::clicked, this, &SessionSummaryView::showReuseDialog);
+
+    auto* page = new Page(760, this);
+    auto* header = new QWidget;
+    auto* headerStack = new QVBoxLayout(header);
+    headerStack->setContentsMargins(0, 0, 0, 0);
+    headerStack->setSpacing(4);
+    m_title = new StyledLabel({}, TextStyle::title, Theme::Ink::primary, header);
+    m_title->setWeight(QFont::Bold);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setWordWrap(true);
+    headerStack->addWidget(m_title);
+    m_venue = new StyledLabel({}, TextStyle::subheadline, Theme::Ink::secondary, header);
+    m_venue->setTextFormat(Qt::PlainText);
+    headerStack->addWidget(m_venue);
+    m_date = new StyledLabel({}, TextStyle::subheadline, Theme::Ink::secondary, header);
+    headerStack->addWidget(m_date);
+    page->addWidget(header);
+
+    auto* card = new Card(16);
+    auto* cardContent = new QWidget;
+    auto* cardStack = new QVBoxLayout(cardContent);
+    cardStack->setContentsMargins(0, 10, 0, 10);
+    cardStack->setSpacing(4);
+    m_madeLabel =
+        new StyledLabel(QStringLiteral("You made"), TextStyle::subheadline, Theme::Ink::secondary);
+    m_amount = new StyledLabel({}, TextStyle::largeTitle, Theme::Ink::primary);
+    m_amount->setWeight(QFont::Bold);
+    m_stats = new StyledLabel({}, TextStyle::caption, Theme::Ink::secondary);
+    m_cancelled = new StyledLabel(QStringLiteral("Cancelled before going live"),
+                                  TextStyle::subheadline, Theme::Ink::secondary);
+    for (StyledLabel* l : {m_madeLabel, m_amount, m_stats, m_cancelled}) {
+        l->setAlignment(Qt::AlignCenter);
+        cardStack->addWidget(l);
+    }
+    card->setContent(cardContent);
+    page->addWidget(card);
+
+    auto* feed = new QWidget;
+    auto* feedStack = new QVBoxLayout(feed);
+    feedStack->setContentsMargins(0, 8, 0, 0);
+    feedStack->setSpacing(16);
+    feedStack->addWidget(new PageHeading(QStringLiteral("Activity")));
+    m_empty = new StyledLabel(QStringLiteral("No messages or gifts in this session."),
+                              TextStyle::subheadline, Theme::Ink::secondary);
+    feedStack->addWidget(m_empty);
+    m_model = new FeedModel(this);
+    m_feed = new FeedView;
+    m_feed->setFitsContent(true);
+    m_feed->setModel(m_model);
+    feedStack->addWidget(m_feed);
+    page->addWidget(feed);
+    layout->addWidget(page, 1);
+
+    // The summary offers copying only: no report, no block.
+    connect(m_feed, &FeedView::contextMenuRequestedFor, this, [this](int row, const QPoint& at) {
+        const FeedItem& item = m_model->item(row);
+        if (!item.hasText())
+            return;
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        const QString text = *item.text();
+        connect(menu->addAction(QStringLiteral("Copy message")), &QAction::triggered, menu,
+                [text] { FeedSection::copyToPasteboard(text); });
+        menu->popup(at);
+    });
+    if (m_context.live)
+        connect(m_context.live, &LiveStore::sessionsChanged, this, &SessionSummaryView::syncReuse);
+    if (context.connectivity)
+        m_venueLoad = new ReloadingTask(this, context.connectivity, [this](CancelToken cancel) {
+            return loadVenues(std::move(cancel));
+        });
+    refresh();
+}
+
+SessionSummaryView::~SessionSummaryView() {
+    if (m_confirm)
+        m_confirm->deleteLater();
+    if (m_alert)
+        m_alert->deleteLater();
+}
+
+void SessionSummaryView::setData(const Snapshot& data) {
+    m_data = data;
+    refresh();
+}
+
+QString SessionSummaryView::durationText(const std::optional<Date>& start,
+                                         const std::optional<Date>& end, const Date& now) {
+    if (!start)
+        return QStringLiteral("\u2014");
+    const qint64 seconds = start->secsTo(end.value_or(now));
+    const qint64 minutes = std::max<qint64>(0, seconds / 60);
+    if (minutes < 60)
+        return plural(minutes, "minute");
+    const qint64 hours = minutes / 60;
+    const qint64 rest = minutes % 60;
+    QString text = plural(hours, "hour");
+    if (rest != 0)
+        text += QLatin1Char(' ') + plural(rest, "minute");
+    return text;
+}
+
+QString SessionSummaryView::statsLine(const Snapshot& data, const Date& now) {
+    QStringList parts{QStringLiteral("in ") +
+                      durationText(data.session.startedAt, data.session.endedAt, now)};
+    if (data.reactions && data.reactions->total > 0)
+        parts << plural(data.reactions->total, "reaction");
+    return parts.join(QStringLiteral(" · "));
+}
+
+std::optional<Venue> SessionSummaryView::venue() const {
+    if (!m_data.session.venueId)
+        return std::nullopt;
+    for (const Venue& v : m_venues) {
+        if (v.id == *m_data.session.venueId)
+            return v;
+    }
+    return std::nullopt;
+}
+
+QString SessionSummaryView::placeName() const {
+    if (const auto v = venue())
+        return v->name;
+    return m_data.session.title;
+}
+
+bool SessionSummaryView::canReuse() const {
+    return !m_reuseBusy && !(m_context.live && m_context.live->liveSession());
+}
+
+QString SessionSummaryView::earningsText() const {
+    if (m_data.session.state != SessionState::ended)
+        return m_cancelled->text();
+    return m_amount->text();
+}
+
+QString SessionSummaryView::shownStats() const {
+    return m_stats->isHidden() ? QString() : m_stats->text();
+}
+
+QString SessionSummaryView::venueLine() const {
+    return m_venue->isHidden() ? QString() : m_venue->text();
+}
+
+QString SessionSummaryView::dateLine() const {
+    return m_date->isHidden() ? QString() : m_date->text();
+}
+
+void SessionSummaryView::refresh() {
+    const Session& s = m_data.session;
+    setWindowTitle(s.title);
+    m_title->setText(s.title);
+    const std::optional<Venue> v = venue();
+    m_venue->setText(v ? v->name + QStringLiteral(" · ") + v->locationLabel : QString());
+    m_venue->setVisible(v.has_value());
+    const std::optional<Date> when = s.startedAt ? s.startedAt : s.scheduledStartAt;
+    m_date->setText(when ? dayText(when) + QStringLiteral(" · ") +
+                               QLocale().toString(when->toLocalTime().time(), QLocale::ShortFormat)
+                         : QString());
+    m_date->setVisible(when.has_value());
+    const bool ended = s.state == SessionState::ended;
+    m_madeLabel->setVisible(ended);
+    m_amount->setVisible(ended);
+    m_stats->setVisible(ended);
+    m_cancelled->setVisible(!ended);
+    m_amount->setText(formatRWF(m_data.totals.netMinor));
+    m_stats->setText(statsLine(m_data));
+    // Nobody shows as blocked here.
+    Snapshot shown = m_data;
+    shown.blocked.clear();
+    m_model->setSnapshot(shown);
+    m_empty->setVisible(m_model->rowCount() == 0);
+    syncReuse();
+}
+
+void SessionSummaryView::syncReuse() {
+    m_reuse->setEnabled(canReuse());
+    m_reuse->setToolTip(QStringLiteral("Go live again at ") + placeName());
+}
+
+void SessionSummaryView::showReuseDialog() {
+    if (m_confirm || !canReuse())
+        return;
+    auto* box = new QMessageBox(window());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setText(reuseConfirmationTitle(placeName()));
+    box->setInformativeText(reuseConfirmationMessage(m_data.session));
+    QPushButton* go = box->addButton(QStringLiteral("Go live"), QMessageBox::AcceptRole);
+    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    connect(go, &QPushButton::clicked, this, [this] { reuse(); });
+    m_confirm = box;
+    box->open();
+}
+
+QCoro::Task<void> SessionSummaryView::reuse() {
+    if (m_reuseBusy)
+        co_return;
+    const ScreenLife::Guard guard = m_life.guard();
+    QPointer<LiveStore> live = m_context.live;
+    QPointer<Router> router = m_context.router;
+    if (!live)
+        co_return;
+    const Session old = m_data.session;
+    m_reuseBusy = true;
+    syncReuse();
+    std::optional<Session> started;
+    QString failure;
+    try {
+        started = co_await live->reuse(old);
+    } catch (...) {
+        failure = errorMessage(std::current_exception());
+    }
+    if (guard && !started)
+        showError(failure);
+    // The store follows the outcome either way, and the routing happens even when this view
+    // went meanwhile.
+    if (live)
+        co_await live->refresh();
+    if (started && router) {
+        if (isActive(started->state)) {
+            router->setLiveSessionId(started->id);
+            router->setSection(Router::Section::live());
+        } else {
+            router->push(Router::Destination::session(started->id));
+        }
+    }
+    if (!guard)
+        co_return;
+    m_reuseBusy = false;
+    syncReuse();
+}
+
+void SessionSummaryView::showError(const QString& message) {
+    if (m_alert)
+        m_alert->deleteLater();
+    auto* alert = new QMessageBox(window());
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setText(QStringLiteral("Couldn’t start"));
+    alert->setInformativeText(message);
+    alert->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
+    m_alert = alert;
+    alert->open();
+}
+
+QCoro::Task<void> SessionSummaryView::loadVenues(CancelToken cancel) {
+    const ScreenLife::Guard guard = m_life.guard();
+    QPointer<APIClient> api = m_context.api();
+    if (!api)
+        co_return;
+    const quint64 generation = api->sessionGeneration();
+    std::optional<QList<Venue>> venues;
+    try {
+        venues = co_await api->fetchVenues(cancel);
+    } catch (...) {
+        // The cached venues stay; a failed venue load shows nothing.
+    }
+    if (!guard || !venues || !api || api->sessionGeneration() != generation)
+        co_return;
+    if (m_context.cache)
+        m_context.cache->write(QStringLiteral("venues"), *venues);
+    m_venues = *venues;
+    refresh();
+}
+
+} // namespace vundel

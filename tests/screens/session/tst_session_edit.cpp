@@ -1,0 +1,226 @@
+// The edit sheet: the goal filter and the Save rules, the edits mapped to the exact members
+// of the one update command, a past schedule that the picker clamps never sent, and saving
+// over the stand-in's console.
+
+#include "Fixture.h"
+#include "SessionKit.h"
+#include "live/ConsoleSocket.h"
+#include "screens/session/EditSessionSheet.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace vundel;
+using namespace vundel::testing;
+using standin::Fixture;
+
+class TestSessionEdit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QTest::qWait(30); }
+    void goalFilter_data();
+    void goalFilter();
+    void saveRules_data();
+    void saveRules();
+    void changes_data();
+    void changes();
+    void pastScheduleIsNeverSentByItself();
+    void saveOverTheConsole();
+    void failedSaveKeepsTheEdits();
+};
+
+namespace {
+
+Session draft() {
+    Session s = makeSnapshot(SessionState::draft).session;
+    s.title = "Friday night";
+    s.scheduledStartAt = QDateTime::currentDateTimeUtc().addDays(2);
+    s.tipGoal = 12;
+    return s;
+}
+
+/// The command's members without "type" and "ref", as compact JSON.
+QString members(const std::optional<ConsoleCommand::UpdateSession>& update) {
+    if (!update)
+        return QStringLiteral("nothing");
+    QJsonObject o = QJsonDocument::fromJson(
+                        ConsoleCommand::updateSession(*update).encode(std::nullopt).toUtf8())
+                        .object();
+    o.remove("type");
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+void TestSessionEdit::goalFilter_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("letters and signs go") << "-1a2 b+"
+                                          << "12";
+    QTest::newRow("pasted text keeps digits") << "about 40 gifts!"
+                                              << "40";
+    QTest::newRow("other scripts stay") << "١٢"
+                                        << "١٢";
+}
+
+void TestSessionEdit::goalFilter() {
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    SessionKit kit;
+    EditSessionSheet sheet(kit.context, draft(), kit.live->console());
+    sheet.goalField()->setText(typed);
+    QCOMPARE(sheet.goalField()->text(), kept);
+}
+
+void TestSessionEdit::saveRules_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("goal");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("as loaded") << "Friday night"
+                               << "12" << true;
+    QTest::newRow("one character") << "F"
+                                   << "12" << false;
+    QTest::newRow("one character in spaces") << "  F  "
+                                             << "12" << false;
+    QTest::newRow("two characters") << "Fr"
+                                    << "12" << true;
+    QTest::newRow("goal 0") << "Friday night"
+                            << "0" << false;
+    QTest::newRow("goal 10,001") << "Friday night"
+                                 << "10001" << false;
+    QTest::newRow("goal 10,000") << "Friday night"
+                                 << "10000" << true;
+    QTest::newRow("goal 1") << "Friday night"
+                            << "1" << true;
+    QTest::newRow("no goal") << "Friday night"
+                             << "" << true;
+    QTest::newRow("other digits") << "Friday night"
+                                  << "١٢" << false;
+}
+
+void TestSessionEdit::saveRules() {
+    QFETCH(QString, title);
+    QFETCH(QString, goal);
+    QFETCH(bool, enabled);
+    SessionKit kit;
+    EditSessionSheet sheet(kit.context, draft(), kit.live->console());
+    sheet.titleField()->setText(title);
+    sheet.goalField()->setText(goal);
+    QCOMPARE(sheet.saveButton()->isEnabled(), enabled);
+}
+
+void TestSessionEdit::changes_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("scheduled");
+    QTest::addColumn<int>("startShift"); // seconds from the session's start; 0: unchanged
+    QTest::addColumn<QString>("goal");
+    QTest::addColumn<QString>("sent");
+    const int draftState = int(SessionState::draft), live = int(SessionState::live);
+    QTest::newRow("no change") << draftState << "Friday night" << true << 0 << "12"
+                               << "nothing";
+    QTest::newRow("same title retyped with blanks")
+        << draftState << "  Friday night " << true << 0 << "12"
+        << "nothing";
+    QTest::newRow("new title trimmed") << draftState << " Saturday night " << true << 0 << "12"
+                                       << R"({"title":"Saturday night"})";
+    QTest::newRow("0012 sends 12 when it was 12")
+        << draftState << "Friday night" << true << 0 << "0012"
+        << "nothing";
+    QTest::newRow("0040 sends 40") << draftState << "Friday night" << true << 0 << "0040"
+                                   << R"({"tip_goal":40})";
+    QTest::newRow("clearing the goal") << draftState << "Friday night" << true << 0 << ""
+                                       << R"({"clear_tip_goal":true})";
+    QTest::newRow("schedule off") << draftState << "Friday night" << false << 0 << "12"
+                                  << R"({"clear_schedule":true})";
+    QTest::newRow("live never sends a schedule") << live << "Friday night" << false << 3600 << "12"
+                                                 << "nothing";
+}
+
+void TestSessionEdit::changes() {
+    QFETCH(int, state);
+    QFETCH(QString, title);
+    QFETCH(bool, scheduled);
+    QFETCH(int, startShift);
+    QFETCH(QString, goal);
+    QFETCH(QString, sent);
+    Session s = draft();
+    s.state = SessionState(state);
+    const std::optional<Date> start = s.scheduledStartAt->addSecs(startShift);
+    QCOMPARE(members(EditSessionSheet::changes(s, title, scheduled, start, goal)), sent);
+}
+
+void TestSessionEdit::pastScheduleIsNeverSentByItself() {
+    SessionKit kit;
+    Session s = draft();
+    s.scheduledStartAt = QDateTime::currentDateTimeUtc().addDays(-1);
+    EditSessionSheet sheet(kit.context, s, kit.live->console());
+    sheet.show();
+    // The picker cannot show a past moment; the schedule as edited stays the original.
+    QVERIFY(sheet.startPicker()->dateTime() > s.scheduledStartAt->toLocalTime());
+    QCOMPARE(sheet.startAt(), s.scheduledStartAt);
+    QCOMPARE(members(EditSessionSheet::changes(s, "Friday night!", true, sheet.startAt(), "12")),
+             QStringLiteral(R"({"title":"Friday night!"})"));
+    // A draft without a schedule starts the picker an hour ahead.
+    Session unscheduled = draft();
+    unscheduled.scheduledStartAt.reset();
+    EditSessionSheet other(kit.context, unscheduled, kit.live->console());
+    QVERIFY(!other.scheduledSwitch()->isChecked());
+    const qint64 ahead = QDateTime::currentDateTimeUtc().secsTo(*other.startAt());
+    QVERIFY(ahead > 3590 && ahead <= 3600);
+}
+
+void TestSessionEdit::saveOverTheConsole() {
+    SessionKit kit;
+    QVERIFY(kit.refresh());
+    QTRY_VERIFY(kit.live->console()->snapshot().has_value());
+    const Session live = kit.live->console()->snapshot()->session;
+    {
+        EditSessionSheet sheet(kit.context, live, kit.live->console());
+        sheet.show();
+        QVERIFY(!sheet.scheduledSwitch()); // no schedule section while live
+        sheet.saveButton()->click();
+        QTRY_VERIFY(!sheet.isVisible());
+        QTest::qWait(50);
+        QCOMPARE(kit.commandCount("update_session"), 0);
+    }
+    EditSessionSheet sheet(kit.context, live, kit.live->console());
+    sheet.show();
+    sheet.titleField()->setText("Sunday Brunch, unplugged");
+    sheet.goalField()->setText("45");
+    sheet.saveButton()->click();
+    QTRY_COMPARE(kit.commandCount("update_session"), 1);
+    QTRY_VERIFY(!sheet.isVisible());
+    const QJsonObject sent = kit.wire().commands().last();
+    QCOMPARE(sent.value("title").toString(), QStringLiteral("Sunday Brunch, unplugged"));
+    QCOMPARE(sent.value("tip_goal").toInt(), 45);
+    QVERIFY(!sent.contains("scheduled_start_at"));
+    QTRY_COMPARE(kit.live->console()->snapshot()->session.tipGoal, std::optional<qint64>(45));
+}
+
+void TestSessionEdit::failedSaveKeepsTheEdits() {
+    SessionKit kit;
+    QVERIFY(kit.refresh());
+    QTRY_VERIFY(kit.live->console()->snapshot().has_value());
+    const Session live = kit.live->console()->snapshot()->session;
+    EditSessionSheet sheet(kit.context, live, kit.live->console());
+    sheet.show();
+    kit.wire().setSnapshotOnConnect(false);
+    kit.wire().dropConnections();
+    QTRY_VERIFY(kit.live->console()->status() != LiveSocket::Status::live);
+    sheet.titleField()->setText("New name");
+    sheet.saveButton()->click();
+    QTRY_COMPARE(sheet.errorMessage(),
+                 QStringLiteral("Not connected. Wait a moment and try again."));
+    QVERIFY(sheet.isVisible());
+    QCOMPARE(sheet.titleField()->text(), QStringLiteral("New name"));
+    kit.wire().setSnapshotOnConnect(true);
+}
+
+QTEST_MAIN(TestSessionEdit)
+#include "tst_session_edit.moc"

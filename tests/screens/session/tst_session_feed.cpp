@@ -1,0 +1,425 @@
+// The feed of a session: the order of gifts and messages, what can be reported or flagged,
+// the list model that follows each frame, and the feed section around it.
+
+#include "SessionKit.h"
+#include "screens/session/ActivityRow.h"
+#include "screens/session/FeedItem.h"
+#include "screens/session/FeedModel.h"
+#include "screens/session/FeedSection.h"
+#include "screens/session/FeedView.h"
+#include "ui/StyledLabel.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+Q_DECLARE_METATYPE(vundel::FeedItem)
+Q_DECLARE_METATYPE(std::optional<vundel::ReportTarget>)
+
+using namespace vundel;
+using namespace vundel::testing;
+using Kind = SnapshotChange::Kind;
+
+class TestSessionFeed : public QObject {
+    Q_OBJECT
+
+private slots:
+    void emptySnapshotGivesAnEmptyFeed();
+    void feedOrderAndTies();
+    void giftFlaggedMessagesAreLeftOut();
+    void idsAndAuthors();
+    void reportTarget_data();
+    void reportTarget();
+    void canFlag_data();
+    void canFlag();
+    void amountText();
+    void modelInsertsOneRowPerAddedItem();
+    void modelPlacesTiesAsTheFeedDoes_data();
+    void modelPlacesTiesAsTheFeedDoes();
+    void modelReplacesInPlace();
+    void modelDiffsWithoutAChange_data();
+    void modelDiffsWithoutAChange();
+    void modelFollowsBlocks();
+    void sectionShowsBlockedFansAndTheEmptyText();
+    void sectionMenusAndTooltips();
+    void flagLightsWhileReporting();
+};
+
+namespace {
+
+/// The same as `feedItems` by id, the way the model holds it.
+QStringList ids(const QList<FeedItem>& items) {
+    QStringList out;
+    for (const FeedItem& i : items)
+        out << i.id();
+    return out;
+}
+
+QStringList modelIds(const FeedModel& model) {
+    return ids(model.items());
+}
+
+} // namespace
+
+void TestSessionFeed::emptySnapshotGivesAnEmptyFeed() {
+    QVERIFY(feedItems(makeSnapshot()).isEmpty());
+}
+
+void TestSessionFeed::feedOrderAndTies() {
+    Snapshot s = makeSnapshot();
+    s.tips = {makeTip("a", at(10)), makeTip("b", at(20)), makeTip("c", at(20)),
+              makeTip("d", at(5))};
+    s.messages = {makeMessage("x", at(20), "same time as b and c"), makeMessage("y", at(30), "new"),
+                  makeMessage("z", at(20), "another at 20")};
+    // Newest first; at 20 the gifts first in the tip list's order, then the messages in
+    // the message list's order.
+    QCOMPARE(ids(feedItems(s)), (QStringList{"my", "tb", "tc", "mx", "mz", "ta", "td"}));
+}
+
+void TestSessionFeed::giftFlaggedMessagesAreLeftOut() {
+    Snapshot s = makeSnapshot();
+    s.tips = {makeTip("1", at(10), QStringLiteral("Murakoze"))};
+    s.messages = {makeMessage("1", at(10), "Murakoze", MessageKind::message, true)};
+    const QList<FeedItem> feed = feedItems(s);
+    QCOMPARE(feed.size(), 1);
+    QCOMPARE(feed[0].id(), QStringLiteral("t1"));
+    QCOMPARE(feed[0].text(), std::optional<QString>("Murakoze"));
+}
+
+void TestSessionFeed::idsAndAuthors() {
+    const FeedItem gift = FeedItem::gift(makeTip("42", at(1)));
+    const FeedItem message = FeedItem::message(makeMessage("42", at(1), "hi"));
+    const FeedItem announcement =
+        FeedItem::message(makeMessage("43", at(1), "Break", MessageKind::announcement));
+    QCOMPARE(gift.id(), QStringLiteral("t42"));
+    QCOMPARE(message.id(), QStringLiteral("m42"));
+    QCOMPARE(gift.author(), QStringLiteral("aline.m"));
+    QCOMPARE(announcement.author(), QStringLiteral("You · announcement"));
+    QCOMPARE(gift.text(), std::nullopt);
+}
+
+void TestSessionFeed::reportTarget_data() {
+    QTest::addColumn<FeedItem>("item");
+    QTest::addColumn<std::optional<ReportTarget>>("target");
+    const auto none = std::optional<ReportTarget>();
+    QTest::newRow("message") << FeedItem::message(makeMessage("m1", at(1), "hello"))
+                             << std::optional(ReportTarget::message("m1"));
+    QTest::newRow("blank message counts as text")
+        << FeedItem::message(makeMessage("m2", at(1), "   "))
+        << std::optional(ReportTarget::message("m2"));
+    QTest::newRow("empty message") << FeedItem::message(makeMessage("m3", at(1), "")) << none;
+    QTest::newRow("announcement") << FeedItem::message(makeMessage("m4", at(1), "Break",
+                                                                   MessageKind::announcement))
+                                  << none;
+    QTest::newRow("removed by the service")
+        << FeedItem::message(makeMessage("m5", at(1), "This message was removed by VUNDEL."))
+        << none;
+    QTest::newRow("removed text with a blank")
+        << FeedItem::message(makeMessage("m6", at(1), "This message was removed by VUNDEL. "))
+        << std::optional(ReportTarget::message("m6"));
+    QTest::newRow("removed text in another case")
+        << FeedItem::message(makeMessage("m7", at(1), "this message was removed by VUNDEL."))
+        << std::optional(ReportTarget::message("m7"));
+    QTest::newRow("gift with message") << FeedItem::gift(makeTip("t1", at(1), QString("Wow")))
+                                       << std::optional(ReportTarget::gift("t1"));
+    QTest::newRow("gift without message") << FeedItem::gift(makeTip("t2", at(1))) << none;
+    QTest::newRow("gift with empty message")
+        << FeedItem::gift(makeTip("t3", at(1), QString(""))) << none;
+}
+
+void TestSessionFeed::reportTarget() {
+    QFETCH(FeedItem, item);
+    QFETCH(std::optional<ReportTarget>, target);
+    QCOMPARE(item.reportTarget(), target);
+}
+
+void TestSessionFeed::canFlag_data() {
+    QTest::addColumn<FeedItem>("item");
+    QTest::addColumn<bool>("console");
+    QTest::addColumn<bool>("senderBlocked");
+    QTest::addColumn<bool>("blocked");
+    QTest::addColumn<bool>("flag");
+    const FeedItem message = FeedItem::message(makeMessage("m1", at(1), "hello"));
+    const FeedItem bare = FeedItem::gift(makeTip("t1", at(1)));
+    const FeedItem announcement = FeedItem::message(
+        makeMessage("m2", at(1), "Break", MessageKind::announcement, false, "acc_me"));
+    QTest::newRow("message") << message << true << false << false << true;
+    QTest::newRow("message, no console") << message << false << false << false << false;
+    QTest::newRow("reportable from a blocked fan") << message << true << true << true << true;
+    QTest::newRow("bare gift: block the sender") << bare << true << false << false << true;
+    QTest::newRow("bare gift from a blocked fan") << bare << true << true << true << false;
+    QTest::newRow("announcement") << announcement << true << false << false << false;
+    QTest::newRow("announcement, own id blocked") << announcement << true << true << false << false;
+}
+
+void TestSessionFeed::canFlag() {
+    QFETCH(FeedItem, item);
+    QFETCH(bool, console);
+    QFETCH(bool, senderBlocked);
+    QFETCH(bool, blocked);
+    QFETCH(bool, flag);
+    QList<Block> blocks;
+    if (senderBlocked)
+        blocks << makeBlock(item.senderAccountId(), "someone", BlockScope::forever);
+    QCOMPARE(isBlockedItem(item, blocks), blocked);
+    QCOMPARE(canFlagItem(item, console, blocks), flag);
+
+    FeedModel model;
+    Snapshot s = makeSnapshot();
+    if (item.isGift())
+        s.tips = {*item.tip()};
+    else
+        s.messages = {*item.messageRecord()};
+    s.blocked = blocks;
+    model.setHasConsole(console);
+    model.setSnapshot(s);
+    QCOMPARE(model.index(0).data(FeedModel::blockedRole).toBool(), blocked);
+    QCOMPARE(model.index(0).data(FeedModel::canFlagRole).toBool(), flag);
+}
+
+void TestSessionFeed::amountText() {
+    QCOMPARE(ActivityRow::amountText(FeedItem::gift(makeTip("t", at(1)))),
+             QStringLiteral("+1,800 RWF"));
+    QCOMPARE(ActivityRow::amountText(FeedItem::message(makeMessage("m", at(1), "x"))), QString());
+}
+
+void TestSessionFeed::modelInsertsOneRowPerAddedItem() {
+    FeedModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    Snapshot s = makeSnapshot();
+    s.tips = {makeTip("1", at(10))};
+    s.messages = {makeMessage("1", at(12), "hi")};
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+    model.setSnapshot(s, SnapshotChange{Kind::whole, {}});
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(modelIds(model), (QStringList{"m1", "t1"}));
+
+    // A gift is appended to the tip list, a message put in front of the message list.
+    s.tips.append(makeTip("2", at(15)));
+    model.setSnapshot(s, SnapshotChange{Kind::tipAdded, "2"});
+    QCOMPARE(model.lastUpdate(), FeedModel::Update::increment);
+    s.messages.prepend(makeMessage("2", at(11), "older"));
+    model.setSnapshot(s, SnapshotChange{Kind::messageAdded, "2"});
+    QCOMPARE(model.lastUpdate(), FeedModel::Update::increment);
+    QCOMPARE(inserts.size(), 2);
+    QCOMPARE(inserts[0][1].toInt(), 0);
+    QCOMPARE(inserts[1][1].toInt(), 2);
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(modelIds(model), ids(feedItems(s)));
+
+    // A gift's own message adds no row; totals and reactions touch nothing.
+    s.messages.prepend(makeMessage("3", at(16), "with gift", MessageKind::message, true));
+    model.setSnapshot(s, SnapshotChange{Kind::messageAdded, "3"});
+    s.totals.count = 9;
+    model.setSnapshot(s, SnapshotChange{Kind::other, {}});
+    QCOMPARE(inserts.size(), 2);
+    QCOMPARE(modelIds(model), ids(feedItems(s)));
+}
+
+void TestSessionFeed::modelPlacesTiesAsTheFeedDoes_data() {
+    QTest::addColumn<bool>("gift");
+    QTest::newRow("gift at the same time as others") << true;
+    QTest::newRow("message at the same time as others") << false;
+}
+
+void TestSessionFeed::modelPlacesTiesAsTheFeedDoes() {
+    QFETCH(bool, gift);
+    FeedModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    Snapshot s = makeSnapshot();
+    s.tips = {makeTip("a", at(20)), makeTip("b", at(20)), makeTip("c", at(25))};
+    s.messages = {makeMessage("x", at(20), "x"), makeMessage("y", at(20), "y")};
+    model.setSnapshot(s);
+    if (gift) {
+        s.tips.append(makeTip("n", at(20)));
+        model.setSnapshot(s, SnapshotChange{Kind::tipAdded, "n"});
+    } else {
+        s.messages.prepend(makeMessage("n", at(20), "n"));
+        model.setSnapshot(s, SnapshotChange{Kind::messageAdded, "n"});
+    }
+    QCOMPARE(model.lastUpdate(), FeedModel::Update::increment);
+    QCOMPARE(modelIds(model), ids(feedItems(s)));
+}
+
+void TestSessionFeed::modelReplacesInPlace() {
+    FeedModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    Snapshot s = makeSnapshot();
+    s.tips = {makeTip("1", at(10)), makeTip("2", at(11))};
+    model.setSnapshot(s);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    s.tips[0].username = "edited";
+    model.setSnapshot(s, SnapshotChange{Kind::tipReplaced, "1"});
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed[0][0].toModelIndex().row(), 1);
+    QCOMPARE(model.item(1).author(), QStringLiteral("edited"));
+    // A new date moves the row: the whole feed is compared.
+    s.tips[0].confirmedAt = at(30);
+    model.setSnapshot(s, SnapshotChange{Kind::tipReplaced, "1"});
+    QCOMPARE(model.lastUpdate(), FeedModel::Update::reset);
+    QCOMPARE(modelIds(model), ids(feedItems(s)));
+    QCOMPARE(resets.size(), 1);
+}
+
+void TestSessionFeed::modelDiffsWithoutAChange_data() {
+    QTest::addColumn<QStringList>("before"); // tip ids at minutes given by their numbers
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("update");
+    QTest::newRow("one added") << QStringList{"10", "20"} << QStringList{"10", "20", "30"}
+                               << int(FeedModel::Update::diff);
+    QTest::newRow("one removed") << QStringList{"10", "20", "30"} << QStringList{"10", "30"}
+                                 << int(FeedModel::Update::diff);
+    QTest::newRow("added and removed")
+        << QStringList{"10", "20", "30"} << QStringList{"15", "20", "40"}
+        << int(FeedModel::Update::diff);
+    QTest::newRow("all new") << QStringList{"10", "20"} << QStringList{"30", "40"}
+                             << int(FeedModel::Update::reset);
+    QTest::newRow("emptied") << QStringList{"10"} << QStringList{} << int(FeedModel::Update::reset);
+}
+
+void TestSessionFeed::modelDiffsWithoutAChange() {
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(int, update);
+    const auto snapshot = [](const QStringList& minutes) {
+        Snapshot s = makeSnapshot();
+        for (const QString& m : minutes)
+            s.tips.append(makeTip(m, at(m.toInt() % 60)));
+        return s;
+    };
+    FeedModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setSnapshot(snapshot(before));
+    model.setSnapshot(snapshot(after));
+    QCOMPARE(int(model.lastUpdate()), update);
+    QCOMPARE(modelIds(model), ids(feedItems(snapshot(after))));
+}
+
+void TestSessionFeed::modelFollowsBlocks() {
+    FeedModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setHasConsole(true);
+    Snapshot s = makeSnapshot();
+    s.tips = {makeTip("1", at(10))}; // no message: only blocking is offered
+    model.setSnapshot(s);
+    QVERIFY(model.index(0).data(FeedModel::canFlagRole).toBool());
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    s.blocked = {makeBlock("acc_fan", "aline.m", BlockScope::session)};
+    model.setSnapshot(s, SnapshotChange{Kind::other, {}});
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(model.index(0).data(FeedModel::blockedRole).toBool());
+    QVERIFY(!model.index(0).data(FeedModel::canFlagRole).toBool());
+}
+
+void TestSessionFeed::sectionShowsBlockedFansAndTheEmptyText() {
+    FeedSection section;
+    section.resize(600, 400);
+    section.show();
+    Snapshot s = makeSnapshot();
+    s.blocked = {makeBlock("acc_a", "same", BlockScope::forever),
+                 makeBlock("acc_b", "same", BlockScope::session),
+                 makeBlock("acc_c", "other", BlockScope::unknown)};
+    section.setSnapshot(s);
+    // Without a console, no blocked block.
+    QVERIFY(section.blockedBlock()->isHidden());
+    QVERIFY(section.emptyText()->isVisible());
+    QCOMPARE(section.emptyText()->text(),
+             QStringLiteral("Nothing yet. Fans’ messages show up here with their gift."));
+
+    APIClient* none = nullptr;
+    ConsoleSocket console(none);
+    section.setConsole(&console);
+    QVERIFY(!section.blockedBlock()->isHidden());
+    const QList<QWidget*> rows = section.blockedRows();
+    QCOMPARE(rows.size(), 3);
+    const auto texts = [](QWidget* row) {
+        QStringList out;
+        for (auto* l : row->findChildren<StyledLabel*>())
+            out << l->text();
+        return out;
+    };
+    QCOMPARE(texts(rows[0]), (QStringList{"same", "All your events"}));
+    QCOMPARE(texts(rows[1]), (QStringList{"same", "This event only"}));
+    QCOMPARE(texts(rows[2]), (QStringList{"other", "This event only"}));
+
+    // Unblocking while not connected hands the host the error.
+    QSignalSpy failed(&section, &FeedSection::unblockFailed);
+    QSignalSpy started(&section, &FeedSection::unblockStarted);
+    rows[0]->findChild<QPushButton*>()->click();
+    QTRY_COMPARE(failed.size(), 1);
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(errorMessage(failed[0][0].value<std::exception_ptr>()),
+             QStringLiteral("Not connected. Wait a moment and try again."));
+
+    s.blocked.clear();
+    s.tips = {makeTip("1", at(1))};
+    section.setSnapshot(s);
+    QVERIFY(section.blockedBlock()->isHidden());
+    QVERIFY(section.emptyText()->isHidden());
+}
+
+void TestSessionFeed::sectionMenusAndTooltips() {
+    FeedSection section;
+    section.resize(600, 600);
+    section.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&section));
+    Snapshot s = makeSnapshot();
+    s.tips = {makeTip("bare", at(30), std::nullopt, "acc_1", "keza"),
+              makeTip("said", at(20), QString("Wow"), "acc_2", "mugisha")};
+    s.messages = {makeMessage("ann", at(25), "Break", MessageKind::announcement)};
+    section.setSnapshot(s);
+    // No console: only copying.
+    QCOMPARE(section.menuEntries(0), QStringList());
+    QCOMPARE(section.menuEntries(1), QStringList{"Copy message"});
+    QCOMPARE(section.menuEntries(2), QStringList{"Copy message"});
+    QVERIFY(section.view()->flagRect(0).isNull());
+
+    APIClient* none = nullptr;
+    ConsoleSocket console(none);
+    section.setConsole(&console);
+    QCOMPARE(section.menuEntries(0), QStringList{"Block keza…"});
+    QCOMPARE(section.menuEntries(1), QStringList{"Copy message"}); // the announcement
+    QCOMPARE(section.menuEntries(2), (QStringList{"Copy message", "Report…"}));
+    QCOMPARE(section.view()->flagToolTip(0), QStringLiteral("Block keza"));
+    QCOMPARE(section.view()->flagToolTip(2), QStringLiteral("Report this message"));
+    QVERIFY(section.view()->flagRect(1).isNull());
+
+    // Copying puts the plain text on the clipboard.
+    QMenu* menu = section.contextMenu(2, &section);
+    menu->actions().first()->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Wow"));
+    delete menu;
+
+    // The flag asks the host to report the row's item.
+    QSignalSpy report(&section, &FeedSection::reportRequested);
+    const QRect flag = section.view()->flagRect(0);
+    QVERIFY(!flag.isNull());
+    QTest::mouseClick(section.view()->viewport(), Qt::LeftButton, {}, flag.center());
+    QCOMPARE(report.size(), 1);
+    QCOMPARE(report[0][0].value<FeedItem>().id(), QStringLiteral("tbare"));
+}
+
+void TestSessionFeed::flagLightsWhileReporting() {
+    FeedSection section;
+    APIClient* none = nullptr;
+    ConsoleSocket console(none);
+    section.setConsole(&console);
+    Snapshot s = makeSnapshot();
+    s.messages = {makeMessage("1", at(1), "hey")};
+    section.setSnapshot(s);
+    const FeedItem item = section.model()->item(0);
+    QVERIFY(!section.model()->index(0).data(FeedModel::reportingRole).toBool());
+    section.setReporting(item);
+    QVERIFY(section.model()->index(0).data(FeedModel::reportingRole).toBool());
+    section.setReporting(std::nullopt);
+    QVERIFY(!section.model()->index(0).data(FeedModel::reportingRole).toBool());
+}
+
+QTEST_MAIN(TestSessionFeed)
+#include "tst_session_feed.moc"

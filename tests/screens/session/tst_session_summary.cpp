@@ -1,0 +1,197 @@
+// The summary of a finished session: the duration words, the statistics line, the earnings
+// card, the feed with copying only, and going live again with its routing and failure.
+
+#include "Fixture.h"
+#include "SessionKit.h"
+#include "screens/session/FeedModel.h"
+#include "screens/session/FeedView.h"
+#include "screens/session/SessionSummaryView.h"
+#include "ui/StyledLabel.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+Q_DECLARE_METATYPE(vundel::Snapshot)
+
+using namespace vundel;
+using namespace vundel::testing;
+using standin::Fixture;
+
+class TestSessionSummary : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QTest::qWait(30); }
+    void durationText_data();
+    void durationText();
+    void statsLine_data();
+    void statsLine();
+    void endedAndCancelledCards();
+    void feedWithoutFlags();
+    void reuseDisabledWhileAnotherSessionIsLive();
+    void reuseGoesLiveAndRoutes();
+    void reuseFailureShowsCouldntStart();
+};
+
+namespace {
+
+Snapshot ended(int minutes, std::optional<qint64> reactions) {
+    Snapshot s = makeSnapshot(SessionState::ended);
+    s.session.startedAt = at(0);
+    s.session.endedAt = at(0).addSecs(minutes * 60 + 30);
+    if (reactions) {
+        ReactionTotals r;
+        r.total = *reactions;
+        s.reactions = r;
+    }
+    return s;
+}
+
+} // namespace
+
+void TestSessionSummary::durationText_data() {
+    QTest::addColumn<int>("seconds"); // -1: no start
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no start") << -1 << "—";
+    QTest::newRow("end before start") << -300 << "0 minutes";
+    QTest::newRow("0") << 0 << "0 minutes";
+    QTest::newRow("1") << 60 << "1 minute";
+    QTest::newRow("59") << 59 * 60 + 59 << "59 minutes";
+    QTest::newRow("60") << 60 * 60 << "1 hour";
+    QTest::newRow("61") << 61 * 60 << "1 hour 1 minute";
+    QTest::newRow("119") << 119 * 60 << "1 hour 59 minutes";
+    QTest::newRow("120") << 120 * 60 << "2 hours";
+    QTest::newRow("150") << 150 * 60 << "2 hours 30 minutes";
+}
+
+void TestSessionSummary::durationText() {
+    QFETCH(int, seconds);
+    QFETCH(QString, text);
+    const Date start = at(10);
+    const std::optional<Date> from = seconds == -1 ? std::nullopt : std::optional(start);
+    QCOMPARE(SessionSummaryView::durationText(from, start.addSecs(std::max(seconds, -300))), text);
+    // Without an end, up to now.
+    if (seconds >= 0)
+        QCOMPARE(SessionSummaryView::durationText(from, std::nullopt, start.addSecs(seconds)),
+                 text);
+}
+
+void TestSessionSummary::statsLine_data() {
+    QTest::addColumn<Snapshot>("data");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("duration and reactions")
+        << ended(65, 12) << "in 1 hour 5 minutes · 12 reactions";
+    QTest::newRow("one reaction") << ended(65, 1) << "in 1 hour 5 minutes · 1 reaction";
+    QTest::newRow("no reactions object") << ended(65, std::nullopt) << "in 1 hour 5 minutes";
+    QTest::newRow("zero reactions") << ended(65, 0) << "in 1 hour 5 minutes";
+    Snapshot noStart = ended(10, 3);
+    noStart.session.startedAt.reset();
+    QTest::newRow("no start") << noStart << "in — · 3 reactions";
+}
+
+void TestSessionSummary::statsLine() {
+    QFETCH(Snapshot, data);
+    QFETCH(QString, line);
+    QCOMPARE(SessionSummaryView::statsLine(data), line);
+}
+
+void TestSessionSummary::endedAndCancelledCards() {
+    SessionKit kit;
+    Snapshot data = ended(65, 12);
+    data.totals.netMinor = 38700;
+    SessionSummaryView view(kit.context, data);
+    QCOMPARE(view.earningsText(), QStringLiteral("38,700 RWF"));
+    QCOMPARE(view.shownStats(), QStringLiteral("in 1 hour 5 minutes · 12 reactions"));
+    QVERIFY(!view.dateLine().isEmpty());
+    QVERIFY(view.venueLine().isEmpty());
+    Snapshot cancelled = makeSnapshot(SessionState::cancelled);
+    cancelled.session.startedAt.reset();
+    view.setData(cancelled);
+    QCOMPARE(view.earningsText(), QStringLiteral("Cancelled before going live"));
+    QVERIFY(view.shownStats().isEmpty());
+    QVERIFY(view.dateLine().isEmpty()); // neither started nor scheduled
+    QVERIFY(view.emptyText()->isVisibleTo(&view));
+    // Without a known venue the place name is the title.
+    QCOMPARE(view.placeName(), cancelled.session.title);
+    QCOMPARE(view.reuseButton()->toolTip(), "Go live again at " + cancelled.session.title);
+}
+
+void TestSessionSummary::feedWithoutFlags() {
+    SessionKit kit;
+    Snapshot data = ended(30, std::nullopt);
+    data.tips = {makeTip("1", at(5))};
+    data.messages = {makeMessage("2", at(6), "Break", MessageKind::announcement)};
+    data.blocked = {makeBlock("acc_fan", "aline.m", BlockScope::forever)};
+    SessionSummaryView view(kit.context, data);
+    QCOMPARE(view.feedModel()->rowCount(), 2);
+    QCOMPARE(view.feedModel()->item(0).author(), QStringLiteral("You · announcement"));
+    for (int r = 0; r < 2; ++r) {
+        QVERIFY(!view.feedModel()->index(r).data(FeedModel::blockedRole).toBool());
+        QVERIFY(!view.feedModel()->index(r).data(FeedModel::canFlagRole).toBool());
+        QVERIFY(view.feedView()->flagRect(r).isNull());
+    }
+    QVERIFY(!view.emptyText()->isVisibleTo(&view));
+}
+
+void TestSessionSummary::reuseDisabledWhileAnotherSessionIsLive() {
+    SessionKit kit;
+    QVERIFY(kit.refresh());
+    const auto summary = await(kit.h.api->fetchSessionSummary(Fixture::endedSession));
+    QVERIFY(summary.ok());
+    SessionSummaryView view(kit.context, *summary.value);
+    QVERIFY(!view.canReuse());
+    QVERIFY(!view.reuseButton()->isEnabled());
+    // Once the venues are in, the place name is the venue's.
+    view.show();
+    QTRY_COMPARE(view.placeName(), QStringLiteral("Sundowner Lounge"));
+    QCOMPARE(view.reuseButton()->toolTip(), QStringLiteral("Go live again at Sundowner Lounge"));
+}
+
+void TestSessionSummary::reuseGoesLiveAndRoutes() {
+    SessionKit kit;
+    kit.endActiveSessions();
+    QVERIFY(kit.refresh());
+    QVERIFY(!kit.live->liveSession());
+    const auto summary = await(kit.h.api->fetchSessionSummary(Fixture::endedSession));
+    QVERIFY(summary.ok());
+    SessionSummaryView view(kit.context, *summary.value);
+    view.show();
+    QVERIFY(view.reuseButton()->isEnabled());
+    view.reuseButton()->click();
+    QMessageBox* box = view.reuseDialog();
+    QVERIFY(box);
+    QTRY_VERIFY(box->text().startsWith("Go live at "));
+    QCOMPARE(box->informativeText(), QStringLiteral("Same title, poster and venue as last time."));
+    for (QAbstractButton* b : box->buttons()) {
+        if (b->text() == "Go live")
+            b->click();
+    }
+    QTRY_VERIFY(kit.router->liveSessionId().has_value());
+    QCOMPARE(kit.router->section().kind, Router::Section::Kind::live);
+    QVERIFY(kit.live->liveSession());
+    QCOMPARE(*kit.router->liveSessionId(), kit.live->liveSession()->id);
+    QCOMPARE(kit.live->liveSession()->title, summary.value->session.title);
+    QTRY_VERIFY(!view.isReuseBusy());
+}
+
+void TestSessionSummary::reuseFailureShowsCouldntStart() {
+    SessionKit kit;
+    kit.endActiveSessions();
+    QVERIFY(kit.refresh());
+    const auto summary = await(kit.h.api->fetchSessionSummary(Fixture::endedSession));
+    QVERIFY(summary.ok());
+    SessionSummaryView view(kit.context, *summary.value);
+    view.show();
+    kit.h.server.failNextWithError("POST", "/api/v1/sessions", 1, 500, "oops", "Broken.");
+    view.reuse();
+    QTRY_VERIFY(view.errorAlert());
+    QCOMPARE(view.errorAlert()->text(), QStringLiteral("Couldn’t start"));
+    QVERIFY(!view.errorAlert()->informativeText().isEmpty());
+    QTRY_VERIFY(!view.isReuseBusy());
+    QVERIFY(!kit.router->liveSessionId());
+}
+
+QTEST_MAIN(TestSessionSummary)
+#include "tst_session_summary.moc"
