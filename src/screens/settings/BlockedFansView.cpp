@@ -1,5 +1,5 @@
 #include "screens/settings/BlockedFansView.h"
-#include "screens/settings/PageToolbar.h"
+#include "ui/PageToolbar.h"
 
 #include "api/AuthModel.h"
 #include "screens/common/ReloadingTask.h"
@@ -31,8 +31,8 @@ BlockedFansView::BlockedFansView(const AppContext& context, QWidget* parent)
     layout->addWidget(new PageToolbar(windowTitle(), this));
     auto* form = new SettingsForm(this);
     layout->addWidget(form);
-    SettingsSection* section = form->addSection();
-    section->setFooterText(
+    FormSection* section = form->addSection();
+    section->setFooter(
         QString::fromUtf8("They can watch your performances but can’t send you messages."));
 
     auto* body = new QWidget;

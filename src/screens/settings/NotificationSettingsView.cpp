@@ -1,5 +1,5 @@
 #include "screens/settings/NotificationSettingsView.h"
-#include "screens/settings/PageToolbar.h"
+#include "ui/PageToolbar.h"
 
 #include "appstate/PushManager.h"
 #include "screens/settings/SettingsForm.h"
@@ -23,7 +23,7 @@ NotificationSettingsView::NotificationSettingsView(const AppContext& context, QW
     auto* form = new SettingsForm(this);
     layout->addWidget(form);
     m_section = form->addSection();
-    m_section->setFooterText(QStringLiteral(
+    m_section->setFooter(QStringLiteral(
         "Get a notification for every gift, even when the VUNDEL window is closed."));
     m_rowHost = new QWidget;
     auto* host = new QVBoxLayout(m_rowHost);

@@ -1,4 +1,4 @@
-#include "screens/settings/PageToolbar.h"
+#include "ui/PageToolbar.h"
 
 #include "ui/Divider.h"
 #include "ui/StyledLabel.h"
