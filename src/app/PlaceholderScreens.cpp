@@ -20,19 +20,6 @@ PlaceholderScreen::PlaceholderScreen(const QString& title, const QString& symbol
     layout->addWidget(new ContentUnavailableView(title, symbol, detail + u'\n' + kLater, this));
 }
 
-HomeView::HomeView(const AppContext&, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("Home"), QStringLiteral("house"),
-                        QStringLiteral("Your balance, the live session and recent sessions."),
-                        parent) {}
-
-HistoryView::HistoryView(const AppContext&, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("History"), QStringLiteral("clock"),
-                        QStringLiteral("Past sessions, grouped by venue."), parent) {}
-
-EarningsView::EarningsView(const AppContext&, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("Earnings"), QStringLiteral("banknote"),
-                        QStringLiteral("Your balance and withdrawals to mobile money."), parent) {}
-
 SessionScreen::SessionScreen(const AppContext&, const QString& sessionId, bool isLiveSection,
                              QWidget* parent)
     : PlaceholderScreen(isLiveSection ? QStringLiteral("Live session") : QStringLiteral("Session"),

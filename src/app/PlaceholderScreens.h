@@ -22,24 +22,6 @@ private:
     QString m_title;
 };
 
-class HomeView : public PlaceholderScreen {
-    Q_OBJECT
-public:
-    explicit HomeView(const AppContext& context, QWidget* parent = nullptr);
-};
-
-class HistoryView : public PlaceholderScreen {
-    Q_OBJECT
-public:
-    explicit HistoryView(const AppContext& context, QWidget* parent = nullptr);
-};
-
-class EarningsView : public PlaceholderScreen {
-    Q_OBJECT
-public:
-    explicit EarningsView(const AppContext& context, QWidget* parent = nullptr);
-};
-
 class SessionScreen : public PlaceholderScreen {
     Q_OBJECT
 public:

@@ -223,14 +223,18 @@ Prepared avatarOffThread(QByteArray bytes) {
 } // namespace
 
 QCoro::Task<QByteArray> prepareUpload(QByteArray bytes) {
-    const Prepared result = co_await QtConcurrent::run(&uploadOffThread, std::move(bytes));
+    // Awaited as a named value: GCC 12 can destroy a temporary of a co_await
+    // expression twice.
+    QFuture<Prepared> future = QtConcurrent::run(&uploadOffThread, std::move(bytes));
+    const Prepared result = co_await future;
     if (!result.ok)
         throw ImageError();
     co_return QByteArray(result.data);
 }
 
 QCoro::Task<QByteArray> prepareAvatar(QByteArray bytes) {
-    const Prepared result = co_await QtConcurrent::run(&avatarOffThread, std::move(bytes));
+    QFuture<Prepared> future = QtConcurrent::run(&avatarOffThread, std::move(bytes));
+    const Prepared result = co_await future;
     if (!result.ok)
         throw ImageError();
     co_return QByteArray(result.data);
@@ -253,8 +257,8 @@ Decoded decodeOffThread(QByteArray bytes, int maxPixelSize) {
 } // namespace
 
 QCoro::Task<QImage> decodedOffThread(QByteArray bytes, int maxPixelSize) {
-    const Decoded result =
-        co_await QtConcurrent::run(&decodeOffThread, std::move(bytes), maxPixelSize);
+    QFuture<Decoded> future = QtConcurrent::run(&decodeOffThread, std::move(bytes), maxPixelSize);
+    const Decoded result = co_await future;
     if (!result.ok)
         throw ImageError();
     co_return QImage(result.image);

@@ -461,7 +461,7 @@ QDialog* NewSessionView::openNewVenue() {
 }
 
 PosterGallery* NewSessionView::openGallery() {
-    if (m_gallery)
+    if (m_gallery && m_gallery->isVisible())
         return m_gallery;
     std::optional<QString> selected;
     if (m_poster && m_poster->kind == PosterChoice::Kind::existing)

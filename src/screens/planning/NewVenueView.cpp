@@ -274,7 +274,12 @@ QCoro::Task<void> NewVenueView::search(quint64 generation, CancelToken cancel) {
     std::optional<QList<PlaceSuggestion>> found;
     std::exception_ptr error;
     try {
-        found = co_await api->searchPlaces(graphemeCount(t) >= 2 ? t : QString(), near, cancel);
+        // A named argument: GCC 12 destroys a conditional's temporary twice
+        // inside a co_await expression.
+        QString query;
+        if (graphemeCount(t) >= 2)
+            query = t;
+        found = co_await api->searchPlaces(query, near, cancel);
     } catch (const Cancellation&) {
         co_return;
     } catch (...) {

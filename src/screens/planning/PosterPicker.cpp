@@ -115,7 +115,7 @@ QFileDialog* PosterPicker::openImporter() {
 }
 
 PosterGallery* PosterPicker::openGallery() {
-    if (m_gallery)
+    if (m_gallery && m_gallery->isVisible())
         return m_gallery;
     std::optional<QString> selected = m_currentURL;
     if (m_choice && m_choice->kind == PosterChoice::Kind::existing)
