@@ -1,5 +1,4 @@
 #include "screens/settings/DeleteAccountView.h"
-#include "ui/PageToolbar.h"
 
 #include "api/AuthModel.h"
 #include "api/DataCache.h"
@@ -23,12 +22,7 @@ const QString kWord = QStringLiteral("DELETE");
 DeleteAccountView::DeleteAccountView(const AppContext& context, QWidget* parent)
     : QWidget(parent), m_context(context) {
     setWindowTitle(QStringLiteral("Delete my account"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new PageToolbar(windowTitle(), this));
-    auto* form = new SettingsForm(this);
-    layout->addWidget(form);
+    SettingsForm* form = SettingsForm::underToolbar(this);
 
     FormSection* meaning = form->addSection();
     const QList<std::pair<QString, QString>> lines{

@@ -1,6 +1,7 @@
 #include "screens/settings/SettingsForm.h"
 
 #include "ui/FormSection.h"
+#include "ui/PageToolbar.h"
 #include "ui/StyledLabel.h"
 
 #include <QBoxLayout>
@@ -12,6 +13,16 @@ constexpr int kFormWidth = 680;
 }
 
 SettingsForm::SettingsForm(QWidget* parent) : Page(kFormWidth, parent) {}
+
+SettingsForm* SettingsForm::underToolbar(QWidget* view) {
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new PageToolbar(view->windowTitle(), view));
+    auto* form = new SettingsForm(view);
+    layout->addWidget(form);
+    return form;
+}
 
 FormSection* SettingsForm::addSection(const QString& header) {
     auto* section = new FormSection(FormSection::Style::divided, header);

@@ -19,6 +19,10 @@ class SettingsForm : public Page {
 public:
     explicit SettingsForm(QWidget* parent = nullptr);
 
+    /// Lays `view` out as a settings page, its toolbar (named by its window title)
+    /// over a new form, which it returns.
+    static SettingsForm* underToolbar(QWidget* view);
+
     /// A divided section: its rows kept apart by hairlines.
     FormSection* addSection(const QString& header = {});
 };
