@@ -22,6 +22,11 @@ void Card::setPadding(int padding) {
     emit paddingChanged(padding);
 }
 
+void Card::setRadius(qreal radius) {
+    m_radius = radius;
+    update();
+}
+
 void Card::setContent(QWidget* content) {
     if (m_content == content)
         return;
@@ -49,7 +54,7 @@ void Card::paintPlate(QPainter& painter, const QRectF& rect, const QPalette& pal
 
 void Card::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    paintPlate(p, QRectF(rect()), palette());
+    paintPlate(p, QRectF(rect()), palette(), m_radius);
 }
 
 } // namespace vundel

@@ -21,6 +21,10 @@ public:
     int padding() const { return m_padding; }
     void setPadding(int padding);
 
+    qreal radius() const { return m_radius; }
+    /// A tighter corner for small plates.
+    void setRadius(qreal radius);
+
     /// Puts `content` on the card in place of what was there (which is deleted).
     void setContent(QWidget* content);
     QWidget* content() const { return m_content; }
@@ -37,6 +41,7 @@ protected:
 
 private:
     int m_padding;
+    qreal m_radius = kRadius;
     QWidget* m_content = nullptr;
 };
 

@@ -1,11 +1,9 @@
 #include "ui/FormBuilder.h"
 
-#include "ui/Card.h"
+#include "ui/FormSection.h"
 #include "ui/Page.h"
-#include "ui/SectionLabel.h"
 #include "ui/StyledLabel.h"
 
-#include <QBoxLayout>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,27 +13,16 @@ namespace vundel {
 namespace {
 
 constexpr int kRowHeight = 28;
-constexpr int kInset = 12;
 
 } // namespace
 
 FormBuilder::FormBuilder(Page* page) : m_page(page) {}
 
 FormBuilder& FormBuilder::section(const QString& caption) {
-    m_section = new QWidget;
-    m_sectionLayout = new QVBoxLayout(m_section);
-    m_sectionLayout->setContentsMargins(0, 0, 0, 0);
-    m_sectionLayout->setSpacing(6);
-    if (!caption.isEmpty()) {
-        auto* label = new SectionLabel(caption);
-        label->setContentsMargins(kInset, 0, kInset, 0);
-        m_sectionLayout->addWidget(label);
-    }
+    m_section = new FormSection(FormSection::Style::fields, caption);
     auto* rows = new QWidget;
     m_rows = rowsLayout(rows);
-    auto* card = new Card(kInset);
-    card->setContent(rows);
-    m_sectionLayout->addWidget(card);
+    m_section->addRow(rows);
     m_page->addWidget(m_section);
     return *this;
 }
@@ -57,11 +44,10 @@ FormBuilder& FormBuilder::wide(QWidget* widget) {
 StyledLabel* FormBuilder::footer(const QString& text) {
     if (!m_rows)
         section();
-    auto* label = new StyledLabel(text, TextStyle::footnote, Theme::Ink::secondary);
-    label->setWordWrap(true);
-    label->setContentsMargins(kInset, 0, kInset, 0);
-    m_sectionLayout->addWidget(label);
-    return label;
+    m_section->setFooter(text);
+    // Shown even while empty: callers whose footnote depends on input set its text later.
+    m_section->footerLabel()->show();
+    return m_section->footerLabel();
 }
 
 QWidget* FormBuilder::rowWidget(const QString& name, QWidget* field) {

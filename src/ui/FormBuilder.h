@@ -1,6 +1,9 @@
 #pragma once
 
 // Grouped forms: captioned cards of named rows, each with an optional line below.
+// The groups are FormSections, which pages that list rows of their own use directly.
+
+#include "ui/FormSection.h"
 
 #include <QList>
 #include <QPointer>
@@ -9,7 +12,6 @@
 class QFormLayout;
 class QLabel;
 class QLineEdit;
-class QVBoxLayout;
 class QWidget;
 
 namespace vundel {
@@ -54,7 +56,7 @@ public:
     QWidget* rowWidget(const QString& name, QWidget* field);
 
     /// The current group, caption, card and footer, to hide or show it whole.
-    QWidget* currentSection() const { return m_section; }
+    FormSection* currentSection() const { return m_section; }
     /// The name of the row added last.
     QLabel* lastName() const { return m_lastName; }
 
@@ -66,8 +68,7 @@ private:
     static QFormLayout* rowsLayout(QWidget* host);
 
     Page* m_page;
-    QWidget* m_section = nullptr;
-    QVBoxLayout* m_sectionLayout = nullptr;
+    FormSection* m_section = nullptr;
     QFormLayout* m_rows = nullptr;
     QLabel* m_lastName = nullptr;
     QList<QPointer<QLabel>> m_names;

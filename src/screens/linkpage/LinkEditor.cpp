@@ -2,13 +2,13 @@
 
 #include "api/APIClient.h"
 #include "api/APIError.h"
-#include "screens/linkpage/FormSection.h"
 #include "screens/linkpage/LinkImages.h"
 #include "screens/linkpage/LinkText.h"
 #include "screens/linkpage/PictureCache.h"
 #include "screens/linkpage/PictureFrame.h"
 #include "screens/linkpage/ProBadge.h"
 #include "ui/ErrorText.h"
+#include "ui/FormSection.h"
 #include "ui/StyledLabel.h"
 
 #include <QButtonGroup>
@@ -143,7 +143,7 @@ void LinkEditor::build() {
     m_kindRow->setVisible(m_pro);
     column->addWidget(m_kindRow);
 
-    m_mainSection = new FormSection({}, {}, body);
+    m_mainSection = new FormSection(FormSection::Style::compact, {}, {}, body);
     auto* fields = new QWidget(m_mainSection);
     auto* form = new QFormLayout(fields);
     form->setContentsMargins(0, 0, 0, 0);
@@ -176,7 +176,8 @@ void LinkEditor::build() {
     });
 
     m_spotlightSection = new FormSection(
-        {}, QStringLiteral("Shown first, bigger and animated. One link at a time."), body);
+        FormSection::Style::compact, {},
+        QStringLiteral("Shown first, bigger and animated. One link at a time."), body);
     QWidget* spotlightRow = nullptr;
     m_spotlight = switchWithBadge(QStringLiteral("Spotlight"), m_spotlightSection, &spotlightRow);
     m_spotlightSection->addRow(spotlightRow);
@@ -188,7 +189,7 @@ void LinkEditor::build() {
         formEdited();
     });
 
-    m_scheduleSection = new FormSection({}, {}, body);
+    m_scheduleSection = new FormSection(FormSection::Style::compact, {}, {}, body);
     QWidget* scheduleRow = nullptr;
     m_scheduleSwitch = switchWithBadge(QStringLiteral("Show only between two times"),
                                        m_scheduleSection, &scheduleRow);
@@ -228,7 +229,7 @@ void LinkEditor::build() {
         formEdited();
     });
 
-    m_thumbSection = new FormSection({}, {}, body);
+    m_thumbSection = new FormSection(FormSection::Style::compact, {}, {}, body);
     m_thumbRow = new QWidget(m_thumbSection);
     auto* thumbLayout = new QHBoxLayout(m_thumbRow);
     thumbLayout->setContentsMargins(0, 0, 0, 0);
@@ -251,7 +252,7 @@ void LinkEditor::build() {
     connect(m_thumbButton, &QPushButton::clicked, this, &LinkEditor::openImporter);
     connect(m_thumbRemove, &QPushButton::clicked, this, &LinkEditor::startRemoveThumbnail);
 
-    m_deleteSection = new FormSection({}, {}, body);
+    m_deleteSection = new FormSection(FormSection::Style::compact, {}, {}, body);
     m_delete = new QPushButton(QStringLiteral("Delete link"), m_deleteSection);
     m_delete->setObjectName(QStringLiteral("destructive"));
     QPalette red = m_delete->palette();
@@ -261,7 +262,7 @@ void LinkEditor::build() {
     column->addWidget(m_deleteSection);
     connect(m_delete, &QPushButton::clicked, this, &LinkEditor::startDelete);
 
-    m_errorSection = new FormSection({}, {}, body);
+    m_errorSection = new FormSection(FormSection::Style::compact, {}, {}, body);
     m_error = new ErrorText(m_errorSection);
     m_errorSection->addRow(m_error);
     column->addWidget(m_errorSection);

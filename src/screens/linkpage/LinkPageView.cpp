@@ -6,7 +6,6 @@
 #include "appstate/Router.h"
 #include "model/BuildSettings.h"
 #include "screens/common/ReloadingTask.h"
-#include "screens/linkpage/FormSection.h"
 #include "screens/linkpage/LinkEditor.h"
 #include "screens/linkpage/LinkListModel.h"
 #include "screens/linkpage/LinkPagePreview.h"
@@ -16,7 +15,9 @@
 #include "screens/linkpage/SocialsSection.h"
 #include "ui/Divider.h"
 #include "ui/ErrorText.h"
+#include "ui/FormSection.h"
 #include "ui/LoadView.h"
+#include "ui/PageToolbar.h"
 #include "ui/Skeleton.h"
 #include "ui/StyledLabel.h"
 #include "ui/SymbolView.h"
@@ -78,23 +79,17 @@ LinkPageView::LinkPageView(const AppContext& context, UrlOpener openUrl, QWidget
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    // The toolbar: the page's title and its two actions.
-    auto* bar = new QWidget(this);
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(20, 10, 16, 10);
-    auto* heading = new StyledLabel(title(), TextStyle::title2, Theme::Ink::primary, bar);
-    heading->setWeight(QFont::Bold);
-    barLayout->addWidget(heading);
-    barLayout->addStretch(1);
+    // The toolbar carries the title, so the window's bar does not repeat it.
+    setProperty(PageToolbar::kShowsOwnTitle, true);
+    auto* bar = new PageToolbar(title(), this);
     m_viewPage =
         toolbarButton(QStringLiteral("View page"), QStringLiteral("arrow.up.right.square"), bar);
     m_viewPage->setToolTip(QStringLiteral("Open your page on ") + settings::webBaseURL().host());
-    barLayout->addWidget(m_viewPage);
+    bar->addAction(m_viewPage);
     m_addLink = toolbarButton(QStringLiteral("Add link"), QStringLiteral("plus"), bar);
     m_addLink->setToolTip(QStringLiteral("Add a link"));
-    barLayout->addWidget(m_addLink);
+    bar->addAction(m_addLink);
     outer->addWidget(bar);
-    outer->addWidget(new Divider(Qt::Horizontal, 0, this));
     connect(m_viewPage, &QToolButton::clicked, this, [this] {
         if (const auto url = publicPageURL(); url && m_openUrl)
             m_openUrl(*url);
@@ -158,7 +153,7 @@ void LinkPageView::buildContent() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(22);
 
-    m_noticeSection = new FormSection({}, {}, m_content);
+    m_noticeSection = new FormSection(FormSection::Style::compact, {}, {}, m_content);
     auto* notice = new QWidget(m_noticeSection);
     auto* noticeRow = new QHBoxLayout(notice);
     noticeRow->setContentsMargins(0, 0, 0, 0);
@@ -172,7 +167,8 @@ void LinkPageView::buildContent() {
     m_noticeSection->addRow(notice);
     column->addWidget(m_noticeSection);
 
-    m_linksSection = new FormSection(QStringLiteral("Links"), {}, m_content);
+    m_linksSection =
+        new FormSection(FormSection::Style::compact, QStringLiteral("Links"), {}, m_content);
     m_emptyHint = new StyledLabel(
         QStringLiteral("Add your music, socials, bookings or anything fans should open."),
         TextStyle::body, Theme::Ink::secondary, m_linksSection);
@@ -213,7 +209,8 @@ void LinkPageView::buildContent() {
     connect(m_pictures, &PictureCache::pictureArrived, m_list->viewport(),
             qOverload<>(&QWidget::update));
 
-    auto* bioSection = new FormSection(QStringLiteral("Bio"), {}, m_content);
+    auto* bioSection =
+        new FormSection(FormSection::Style::compact, QStringLiteral("Bio"), {}, m_content);
     m_bio = new StyledLabel({}, TextStyle::body, Theme::Ink::primary, bioSection);
     m_bio->setWordWrap(true);
     m_bio->setTextFormat(Qt::PlainText);

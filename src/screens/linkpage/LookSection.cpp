@@ -2,12 +2,12 @@
 
 #include "api/APIClient.h"
 #include "api/APIError.h"
-#include "screens/linkpage/FormSection.h"
 #include "screens/linkpage/LinkImages.h"
 #include "screens/linkpage/LinkPageTables.h"
 #include "screens/linkpage/PictureFrame.h"
 #include "screens/linkpage/ProBadge.h"
 #include "ui/ErrorText.h"
+#include "ui/FormSection.h"
 #include "ui/StyledLabel.h"
 #include "ui/Symbols.h"
 
@@ -28,7 +28,7 @@ LookSection::LookSection(APIClient* api, PictureCache* pictures, const LinkPage&
                          Reload reload, QWidget* parent)
     : QWidget(parent), m_api(api), m_page(page), m_reload(std::move(reload)),
       m_section(new FormSection(
-          QStringLiteral("Look"),
+          FormSection::Style::compact, QStringLiteral("Look"),
           QStringLiteral(
               "The cover sits behind your page and sets its colour, like an event poster."),
           this)) {

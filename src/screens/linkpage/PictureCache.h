@@ -1,7 +1,7 @@
 #pragma once
 
-// Remote pictures of the link page (thumbnails, covers, the avatar), fetched
-// once per address and kept while the screen lives.
+// The link page's view of the shared remote-picture loader: the pictures its
+// painters ask for by address while they paint, and whether each has arrived.
 
 #include <QHash>
 #include <QImage>
@@ -10,12 +10,13 @@
 #include <QString>
 
 class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace vundel {
 
-/// Fetches only absolute http(s) addresses with a host, as bare requests
-/// without the bearer token or cookies. A failed fetch is not retried.
+class RemotePictures;
+
+/// Fetches through RemotePictures (http(s) only, no credentials). A failed
+/// fetch is not retried while the screen lives.
 class PictureCache : public QObject {
     Q_OBJECT
 
@@ -23,7 +24,6 @@ public:
     enum class Status { none, loading, loaded, failed };
 
     explicit PictureCache(QNetworkAccessManager* network, QObject* parent = nullptr);
-    ~PictureCache() override;
 
     /// The picture when it has arrived; otherwise starts fetching it and gives a null image.
     QImage picture(const QString& url);
@@ -36,12 +36,8 @@ signals:
     void pictureArrived(const QString& url);
 
 private:
-    void finished(QNetworkReply* reply, const QString& url);
-
-    QPointer<QNetworkAccessManager> m_network;
-    QHash<QString, QImage> m_pictures;
+    QPointer<RemotePictures> m_loader;
     QHash<QString, Status> m_status;
-    QList<QPointer<QNetworkReply>> m_replies;
 };
 
 } // namespace vundel

@@ -2,10 +2,10 @@
 
 #include "api/APIClient.h"
 #include "api/APIError.h"
-#include "screens/linkpage/FormSection.h"
 #include "screens/linkpage/LinkPageTables.h"
 #include "screens/linkpage/LinkText.h"
 #include "ui/ErrorText.h"
+#include "ui/FormSection.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -30,7 +30,7 @@ QStringList distinct(const QList<QString>& keys) {
 SocialsSection::SocialsSection(APIClient* api, const LinkPage& page, Saved saved, QWidget* parent)
     : QWidget(parent), m_api(api), m_page(page), m_saved(std::move(saved)),
       m_section(new FormSection(
-          QStringLiteral("Social icons"),
+          FormSection::Style::compact, QStringLiteral("Social icons"),
           QStringLiteral("A row of icons under your name. Leave a box empty to hide it."), this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

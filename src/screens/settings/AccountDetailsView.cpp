@@ -1,5 +1,5 @@
 #include "screens/settings/AccountDetailsView.h"
-#include "screens/settings/PageToolbar.h"
+#include "ui/PageToolbar.h"
 
 #include "api/AuthModel.h"
 #include "appstate/Router.h"
@@ -90,14 +90,14 @@ void AccountDetailsView::build() {
     layout()->addWidget(m_form);
     const Performer& performer = *m_context.auth->performer();
 
-    SettingsSection* fans = m_form->addSection(QStringLiteral("What fans see"));
+    FormSection* fans = m_form->addSection(QStringLiteral("What fans see"));
     m_editor = new ProfileEditor(m_context, performer, [self = QPointer(this)] {
         if (self)
             self->closeAfterSave();
     });
     fans->addRow(m_editor);
 
-    SettingsSection* details = m_form->addSection();
+    FormSection* details = m_form->addSection();
     m_rows = {
         new PrivateDetailRow(kFullName, std::nullopt, maskName),
         new PrivateDetailRow(kEmail, std::nullopt, maskEmail),
@@ -116,7 +116,7 @@ void AccountDetailsView::build() {
     line->addStretch(1);
     m_support = new QPushButton(QStringLiteral("Ask support to change these"), footer);
     line->addWidget(m_support);
-    details->setFooterWidget(footer);
+    details->addFooterWidget(footer);
     connect(m_support, &QPushButton::clicked, this, &AccountDetailsView::openSupport);
     setOpeningSupport(m_openingSupport);
 }

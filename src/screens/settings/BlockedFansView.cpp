@@ -1,5 +1,4 @@
 #include "screens/settings/BlockedFansView.h"
-#include "screens/settings/PageToolbar.h"
 
 #include "api/AuthModel.h"
 #include "screens/common/ReloadingTask.h"
@@ -25,14 +24,9 @@ BlockedFansView::BlockedFansView(const AppContext& context, QWidget* parent)
       m_blocks(context.cache ? cachedLoadable<QList<Block>>(*context.cache, kCacheKey)
                              : Loadable<QList<Block>>::loading()) {
     setWindowTitle(QStringLiteral("Blocked fans"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new PageToolbar(windowTitle(), this));
-    auto* form = new SettingsForm(this);
-    layout->addWidget(form);
-    SettingsSection* section = form->addSection();
-    section->setFooterText(
+    SettingsForm* form = SettingsForm::underToolbar(this);
+    FormSection* section = form->addSection();
+    section->setFooter(
         QString::fromUtf8("They can watch your performances but can’t send you messages."));
 
     auto* body = new QWidget;

@@ -1,5 +1,4 @@
 #include "screens/settings/DeleteAccountView.h"
-#include "screens/settings/PageToolbar.h"
 
 #include "api/AuthModel.h"
 #include "api/DataCache.h"
@@ -23,14 +22,9 @@ const QString kWord = QStringLiteral("DELETE");
 DeleteAccountView::DeleteAccountView(const AppContext& context, QWidget* parent)
     : QWidget(parent), m_context(context) {
     setWindowTitle(QStringLiteral("Delete my account"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new PageToolbar(windowTitle(), this));
-    auto* form = new SettingsForm(this);
-    layout->addWidget(form);
+    SettingsForm* form = SettingsForm::underToolbar(this);
 
-    SettingsSection* meaning = form->addSection();
+    FormSection* meaning = form->addSection();
     const QList<std::pair<QString, QString>> lines{
         {QString::fromUtf8("You can’t sign in again, in the app or on the web."),
          QStringLiteral("person.crop.circle.badge.xmark")},
@@ -45,11 +39,11 @@ DeleteAccountView::DeleteAccountView(const AppContext& context, QWidget* parent)
         m_labels.push_back(label);
         meaning->addRow(label);
     }
-    meaning->setFooterText(QString::fromUtf8("This can’t be undone. Withdraw your balance first. "
-                                             "We keep payment records for as long as the law "
-                                             "requires."));
+    meaning->setFooter(QString::fromUtf8("This can’t be undone. Withdraw your balance first. "
+                                         "We keep payment records for as long as the law "
+                                         "requires."));
 
-    SettingsSection* confirm = form->addSection();
+    FormSection* confirm = form->addSection();
     auto* fieldBox = new QWidget;
     auto* fieldColumn = new QVBoxLayout(fieldBox);
     fieldColumn->setContentsMargins(0, 0, 0, 0);
@@ -84,7 +78,7 @@ DeleteAccountView::DeleteAccountView(const AppContext& context, QWidget* parent)
     m_progress->setFixedSize(48, 8);
     m_progress->hide();
     row->addWidget(m_delete);
-    confirm->setFooterWidget(footer);
+    confirm->addFooterWidget(footer);
 
     connect(m_field, &QLineEdit::textChanged, this, &DeleteAccountView::sync);
     connect(m_delete, &QPushButton::clicked, this, &DeleteAccountView::deleteAccount);

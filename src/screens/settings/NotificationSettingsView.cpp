@@ -1,5 +1,4 @@
 #include "screens/settings/NotificationSettingsView.h"
-#include "screens/settings/PageToolbar.h"
 
 #include "appstate/PushManager.h"
 #include "screens/settings/SettingsForm.h"
@@ -16,14 +15,9 @@ namespace vundel {
 NotificationSettingsView::NotificationSettingsView(const AppContext& context, QWidget* parent)
     : QWidget(parent), m_push(context.push) {
     setWindowTitle(QStringLiteral("Notifications"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new PageToolbar(windowTitle(), this));
-    auto* form = new SettingsForm(this);
-    layout->addWidget(form);
+    SettingsForm* form = SettingsForm::underToolbar(this);
     m_section = form->addSection();
-    m_section->setFooterText(QStringLiteral(
+    m_section->setFooter(QStringLiteral(
         "Get a notification for every gift, even when the VUNDEL window is closed."));
     m_rowHost = new QWidget;
     auto* host = new QVBoxLayout(m_rowHost);

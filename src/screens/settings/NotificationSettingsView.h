@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace vundel {
 
-class SettingsSection;
+class FormSection;
 class PushManager;
 
 class NotificationSettingsView : public QWidget {
@@ -30,7 +30,7 @@ public:
     /// The row's widget: a label, a label with "Open System Settings", or the button.
     QWidget* rowWidget() const { return m_rowWidget; }
     QPushButton* actionButton() const { return m_action; }
-    SettingsSection* section() const { return m_section; }
+    FormSection* section() const { return m_section; }
 
     /// Asks for the permission in a task of its own; returns at once.
     void turnOn();
@@ -45,7 +45,7 @@ private:
     static QCoro::Task<void> refresh(QPointer<PushManager> push);
 
     QPointer<PushManager> m_push;
-    SettingsSection* m_section;
+    FormSection* m_section;
     QWidget* m_rowHost;
     QWidget* m_rowWidget = nullptr;
     QPushButton* m_action = nullptr;

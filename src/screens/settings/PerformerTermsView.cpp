@@ -1,5 +1,5 @@
 #include "screens/settings/PerformerTermsView.h"
-#include "screens/settings/PageToolbar.h"
+#include "ui/PageToolbar.h"
 
 #include "api/AuthModel.h"
 #include "screens/account/TermsDocument.h"

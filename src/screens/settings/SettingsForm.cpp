@@ -1,8 +1,7 @@
 #include "screens/settings/SettingsForm.h"
 
-#include "ui/Card.h"
-#include "ui/Divider.h"
-#include "ui/SectionLabel.h"
+#include "ui/FormSection.h"
+#include "ui/PageToolbar.h"
 #include "ui/StyledLabel.h"
 
 #include <QBoxLayout>
@@ -13,58 +12,20 @@ namespace {
 constexpr int kFormWidth = 680;
 }
 
-SettingsSection::SettingsSection(const QString& header, QWidget* parent) : QWidget(parent) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    if (!header.isEmpty()) {
-        auto* title = new SectionLabel(header, this);
-        title->setContentsMargins(4, 0, 4, 0);
-        layout->addWidget(title);
-    }
-    m_card = new Card(14, this);
-    auto* host = new QWidget(m_card);
-    m_rows = new QVBoxLayout(host);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(10);
-    m_card->setContent(host);
-    layout->addWidget(m_card);
-    m_footer = new QVBoxLayout;
-    m_footer->setContentsMargins(4, 0, 4, 0);
-    layout->addLayout(m_footer);
-    m_card->hide();
-}
-
-QWidget* SettingsSection::rowsHost() const {
-    return m_card->content();
-}
-
-void SettingsSection::addRow(QWidget* row) {
-    if (m_rowCount > 0)
-        m_rows->addWidget(new Divider(Qt::Horizontal, 0, m_card->content()));
-    m_rows->addWidget(row);
-    ++m_rowCount;
-    m_card->show();
-}
-
-void SettingsSection::setFooterText(const QString& text) {
-    if (!m_footerText) {
-        m_footerText = new StyledLabel(text, TextStyle::footnote, Theme::Ink::secondary, this);
-        m_footerText->setWordWrap(true);
-        m_footer->addWidget(m_footerText);
-    }
-    m_footerText->setText(text);
-}
-
-void SettingsSection::setFooterWidget(QWidget* footer) {
-    footer->setParent(this);
-    m_footer->addWidget(footer);
-}
-
 SettingsForm::SettingsForm(QWidget* parent) : Page(kFormWidth, parent) {}
 
-SettingsSection* SettingsForm::addSection(const QString& header) {
-    auto* section = new SettingsSection(header);
+SettingsForm* SettingsForm::underToolbar(QWidget* view) {
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new PageToolbar(view->windowTitle(), view));
+    auto* form = new SettingsForm(view);
+    layout->addWidget(form);
+    return form;
+}
+
+FormSection* SettingsForm::addSection(const QString& header) {
+    auto* section = new FormSection(FormSection::Style::divided, header);
     addWidget(section);
     return section;
 }

@@ -2,42 +2,15 @@
 
 // The grouped form every settings page is laid out in.
 
+#include "ui/FormSection.h"
 #include "ui/Page.h"
 
 #include <QString>
 #include <QWidget>
 
-class QVBoxLayout;
-
 namespace vundel {
 
-class Card;
 class StyledLabel;
-
-/// One group of a form: an optional header above a card of rows, and an
-/// optional footer below it for the explanatory text.
-class SettingsSection : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit SettingsSection(const QString& header = {}, QWidget* parent = nullptr);
-
-    /// Appends a row; rows are kept apart by dividers.
-    void addRow(QWidget* row);
-    void setFooterText(const QString& text);
-    /// A footer of the caller's own (a button row), in place of any text.
-    void setFooterWidget(QWidget* footer);
-
-    StyledLabel* footerLabel() const { return m_footerText; }
-    QWidget* rowsHost() const;
-
-private:
-    Card* m_card;
-    QVBoxLayout* m_rows;
-    QVBoxLayout* m_footer;
-    StyledLabel* m_footerText = nullptr;
-    int m_rowCount = 0;
-};
 
 /// A scrolling column of sections.
 class SettingsForm : public Page {
@@ -46,7 +19,12 @@ class SettingsForm : public Page {
 public:
     explicit SettingsForm(QWidget* parent = nullptr);
 
-    SettingsSection* addSection(const QString& header = {});
+    /// Lays `view` out as a settings page, its toolbar (named by its window title)
+    /// over a new form, which it returns.
+    static SettingsForm* underToolbar(QWidget* view);
+
+    /// A divided section: its rows kept apart by hairlines.
+    FormSection* addSection(const QString& header = {});
 };
 
 /// A label at the leading side and, at the trailing side, a value text or a

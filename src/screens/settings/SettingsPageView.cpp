@@ -5,9 +5,9 @@
 #include "screens/settings/BlockedFansView.h"
 #include "screens/settings/DeleteAccountView.h"
 #include "screens/settings/NotificationSettingsView.h"
-#include "screens/settings/PageToolbar.h"
 #include "screens/settings/PerformerTermsView.h"
 #include "screens/settings/VenuesSettingsView.h"
+#include "ui/PageToolbar.h"
 
 #include <QBoxLayout>
 

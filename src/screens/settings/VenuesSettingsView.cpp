@@ -1,5 +1,5 @@
 #include "screens/settings/VenuesSettingsView.h"
-#include "screens/settings/PageToolbar.h"
+#include "ui/PageToolbar.h"
 
 #include "api/AuthModel.h"
 #include "appstate/Router.h"
@@ -44,7 +44,7 @@ VenuesSettingsView::VenuesSettingsView(const AppContext& context, QWidget* paren
 
     auto* form = new SettingsForm(this);
     layout->addWidget(form, 1);
-    SettingsSection* section = form->addSection();
+    FormSection* section = form->addSection();
     auto* content = new QWidget;
     auto* list = new QVBoxLayout(content);
     list->setContentsMargins(0, 0, 0, 0);

@@ -2,9 +2,9 @@
 // the time window, Pro rules, delete and thumbnails.
 
 #include "LinkPageTestKit.h"
-#include "screens/linkpage/FormSection.h"
 #include "screens/linkpage/LinkEditor.h"
 #include "screens/linkpage/LinkImages.h"
+#include "ui/FormSection.h"
 
 #include <QBuffer>
 #include <QCheckBox>

@@ -2,13 +2,13 @@
 // reorder, the 50-link limit, Pro rules, the editor sheet and the toolbar.
 
 #include "LinkPageTestKit.h"
-#include "screens/linkpage/FormSection.h"
 #include "screens/linkpage/LinkEditor.h"
 #include "screens/linkpage/LinkListModel.h"
 #include "screens/linkpage/LinkPagePreview.h"
 #include "screens/linkpage/LinkPageView.h"
 #include "screens/linkpage/LinkRowDelegate.h"
 #include "screens/linkpage/LookSection.h"
+#include "ui/FormSection.h"
 #include "ui/LoadView.h"
 #include "ui/StyledLabel.h"
 

@@ -2,13 +2,13 @@
 // marks; and the Look section's requests and what its controls show.
 
 #include "LinkPageTestKit.h"
-#include "screens/linkpage/FormSection.h"
 #include "screens/linkpage/LinkImages.h"
 #include "screens/linkpage/LinkPagePreview.h"
 #include "screens/linkpage/LinkRowView.h"
 #include "screens/linkpage/LookSection.h"
 #include "screens/linkpage/PictureCache.h"
 #include "screens/linkpage/PictureFrame.h"
+#include "ui/FormSection.h"
 
 #include <QBuffer>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // The social icons section: what it sends, when, and what it never shows.
 
 #include "LinkPageTestKit.h"
-#include "screens/linkpage/FormSection.h"
 #include "screens/linkpage/SocialsSection.h"
+#include "ui/FormSection.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #pragma once
 
-// The bar at the top of a settings page: its title and its actions.
+// The bar at the top of a page pushed in the window: its title and its actions.
 
 #include <QString>
 #include <QWidget>

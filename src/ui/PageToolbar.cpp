@@ -1,4 +1,4 @@
-#include "screens/settings/PageToolbar.h"
+#include "ui/PageToolbar.h"
 
 #include "ui/Divider.h"
 #include "ui/StyledLabel.h"
@@ -13,6 +13,8 @@ PageToolbar::PageToolbar(const QString& title, QWidget* parent) : QWidget(parent
     column->setSpacing(0);
     m_row = new QHBoxLayout;
     m_row->setContentsMargins(20, 10, 16, 10);
+    // Set here: a nested row would take the column's zero spacing between its actions.
+    m_row->setSpacing(6);
     m_title = new StyledLabel(title, TextStyle::title2, Theme::Ink::primary, this);
     m_title->setWeight(QFont::Bold);
     m_row->addWidget(m_title);
