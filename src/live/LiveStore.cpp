@@ -147,8 +147,33 @@ void LiveStore::showGiftNotice(const ConsoleTip& gift) {
         ++m_unseen;
         m_desktop->setBadgeCount(m_unseen);
     }
+    reloadBalanceForGift();
+}
+
+void LiveStore::reloadBalanceForGift() {
+    // A burst of gifts ends with the balance of after the last one, without a request each.
+    if (m_giftReloadRunning) {
+        m_giftReloadWaiting = true;
+        return;
+    }
+    m_giftReloadRunning = true;
     // Nobody waits for it.
-    reloadBalance();
+    runGiftReloads();
+}
+
+QCoro::Task<void> LiveStore::runGiftReloads() {
+    const QPointer<LiveStore> self(this);
+    const QPointer<APIClient> api = m_api;
+    const quint64 generation = api ? api->sessionGeneration() : 0;
+    do {
+        self->m_giftReloadWaiting = false;
+        co_await self->reloadBalance();
+        if (!self)
+            co_return;
+        // What waited for a signed-out session is not asked for.
+    } while (self->m_giftReloadWaiting && api && api->sessionGeneration() == generation);
+    self->m_giftReloadWaiting = false;
+    self->m_giftReloadRunning = false;
 }
 
 void LiveStore::becameActive() {

@@ -91,6 +91,9 @@ private:
     void setSessions(SessionsLoadable sessions);
     void setBalance(BalanceLoadable balance);
     void followLiveSession();
+    /// The balance reload a gift asks for: at most one runs and one waits.
+    void reloadBalanceForGift();
+    QCoro::Task<void> runGiftReloads();
     void becameActive();
 
     QPointer<APIClient> m_api;
@@ -107,6 +110,8 @@ private:
     // Balance reloads by start order: an answer older than one already applied is dropped.
     quint64 m_balanceStarted = 0;
     quint64 m_balanceApplied = 0;
+    bool m_giftReloadRunning = false;
+    bool m_giftReloadWaiting = false;
 };
 
 } // namespace vundel
