@@ -29,6 +29,13 @@ enum Roles {
 
 enum class RowInk { normal, accent, yellow, secondary };
 
+/// Where a row's symbol sits, for painting it and for repainting it alone.
+QRectF symbolRect(const QRect& rowRect) {
+    const QRect r = rowRect.adjusted(8, 1, -8, -1);
+    const int s = Theme::symbolSize(TextStyle::body);
+    return QRectF(r.left() + 10, r.center().y() - s / 2.0, s, s);
+}
+
 class SidebarDelegate : public QStyledItemDelegate {
 public:
     SidebarDelegate(PulseAnimation* pulse, QObject* parent)
@@ -81,8 +88,7 @@ public:
         }
         if (index.data(PulseRole).toBool())
             ink = Theme::withOpacity(ink, m_pulse->opacity());
-        const int s = Theme::symbolSize(TextStyle::body);
-        const QRectF icon(r.left() + 10, r.center().y() - s / 2.0, s, s);
+        const QRectF icon = symbolRect(option.rect);
         Symbols::paint(*p, icon, index.data(SymbolRole).toString(), ink);
 
         const QString caption = index.data(CaptionRole).toString();
@@ -140,8 +146,8 @@ Sidebar::Sidebar(const AppContext& context, QWidget* parent)
 
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &Sidebar::onSelectionChanged);
-    connect(m_pulse, &PulseAnimation::opacityChanged, m_list->viewport(),
-            qOverload<>(&QWidget::update));
+    // Only the live row's symbol pulses: nothing else is painted again.
+    connect(m_pulse, &PulseAnimation::opacityChanged, this, &Sidebar::repaintLiveSymbol);
     connect(context.router, &Router::sectionChanged, this, &Sidebar::syncSelection);
     connect(context.router, &Router::liveSessionIdChanged, this, &Sidebar::rebuild);
     connect(context.auth, &AuthModel::performerChanged, this, &Sidebar::rebuild);
@@ -243,6 +249,14 @@ void Sidebar::rebuild() {
     m_pulse->setShown(true);
     m_syncing = false;
     syncSelection();
+}
+
+void Sidebar::repaintLiveSymbol() {
+    if (m_rows.isEmpty() || !m_rows.front().tag ||
+        m_rows.front().tag->kind != Router::Section::Kind::live)
+        return;
+    const QRect row = m_list->visualRect(m_model->index(0, 0));
+    m_list->viewport()->update(symbolRect(row).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 void Sidebar::syncSelection() {
