@@ -69,8 +69,9 @@ class AnimationTicker : public QObject {
     Q_PROPERTY(bool ticking READ isTicking NOTIFY tickingChanged)
 
 public:
-    /// Rate enough for a slow swing of opacity.
-    static constexpr int kPulseRate = 20;
+    /// Rate enough for a slow swing of opacity (a breath of a second or two): each frame
+    /// costs the process about three wake-ups on X11, so this stays low.
+    static constexpr int kPulseRate = 9;
 
     /// Watches `widget` (which may be null: then only `setWanted` decides) and belongs to
     /// `parent`, by default the widget.
