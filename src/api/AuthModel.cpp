@@ -147,6 +147,14 @@ QCoro::Task<void> AuthModel::reload() {
     }
 }
 
+QCoro::Task<void> AuthModel::requestCode(QString email) {
+    QPointer<APIClient> api = m_api;
+    if (!api)
+        co_return;
+    const AuthClient auth = api->auth();
+    co_await auth.requestCode(email);
+}
+
 QCoro::Task<void> AuthModel::signIn(QString email, QString code) {
     QPointer<AuthModel> self(this);
     QPointer<APIClient> api = m_api;

@@ -95,6 +95,9 @@ public:
 
     /// Fetches the account and the profile and derives the state; never fails.
     QCoro::Task<void> reload();
+    /// Asks for a sign-in code for the address as typed (the sign-in client
+    /// trims, lower-cases and checks it); fails with the request's error.
+    QCoro::Task<void> requestCode(QString email);
     /// Verifies the code; fails with the error of the check and changes nothing then.
     QCoro::Task<void> signIn(QString email, QString code);
     /// Signs out locally whatever the service says; never fails.

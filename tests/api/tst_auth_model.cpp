@@ -205,7 +205,13 @@ private slots:
         ClientHarness h;
         AuthModel model(h.api.get(), &h.cache);
         const QString email = QStringLiteral(" \tKeza@Example.rw ");
-        QVERIFY(await(h.api->auth().requestCode(email)).ok());
+        QVERIFY(await(model.requestCode(email)).ok());
+        QCOMPARE(h.requestCount("POST", "/auth/native/public/request-otp"), 1);
+        // A refused address fails with the client's own message and asks nothing.
+        const auto refused = await(model.requestCode(QStringLiteral(" \t")));
+        QVERIFY(refused.error);
+        QCOMPARE(refused.error->message(), "Enter a valid email address.");
+        QCOMPARE(h.requestCount("POST", "/auth/native/public/request-otp"), 1);
 
         const auto wrong = await(model.signIn(email, "000000"));
         QCOMPARE(wrong.error->code(), "invalid_credentials");

@@ -1,18 +1,17 @@
 #include "screens/account/RegisterView.h"
 
 #include "api/AuthModel.h"
-#include "api/Cancellation.h"
 #include "api/DataCache.h"
 #include "model/TextFormatting.h"
 #include "screens/account/BrandHeader.h"
 #include "screens/account/TermsReader.h"
 #include "ui/ActionRow.h"
-#include "ui/Card.h"
 #include "ui/DefaultAction.h"
 #include "ui/ErrorText.h"
+#include "ui/FormBuilder.h"
+#include "ui/LinkButton.h"
 #include "ui/LoadView.h"
 #include "ui/Page.h"
-#include "ui/SectionLabel.h"
 #include "ui/Skeleton.h"
 #include "ui/StyledLabel.h"
 #include "ui/WideLabel.h"
@@ -20,7 +19,6 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -54,61 +52,6 @@ QString withoutWhiteSpace(const QString& text) {
     return out;
 }
 
-QLineEdit* textField(const QString& name) {
-    auto* field = new QLineEdit;
-    field->setAccessibleName(name);
-    field->setMinimumHeight(28);
-    return field;
-}
-
-StyledLabel* footer(const QString& text) {
-    auto* label = new StyledLabel(text, TextStyle::footnote, Theme::Ink::secondary);
-    label->setWordWrap(true);
-    label->setContentsMargins(12, 0, 12, 0);
-    return label;
-}
-
-// One group of the form: an optional header, its rows on a card, an optional footer.
-QWidget* section(QWidget* rows, const QString& header = {}, QWidget* below = nullptr) {
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    if (!header.isEmpty()) {
-        auto* label = new SectionLabel(header);
-        label->setContentsMargins(12, 0, 12, 0);
-        layout->addWidget(label);
-    }
-    auto* card = new Card(12);
-    card->setContent(rows);
-    layout->addWidget(card);
-    if (below)
-        layout->addWidget(below);
-    return box;
-}
-
-// One label column for every group, so the fields line up down the form.
-// A label is level with a one-line field, or with the first line of a taller one.
-QLabel* addRow(QFormLayout* form, const QString& label, QWidget* field) {
-    auto* name = new QLabel(label);
-    name->setMinimumWidth(
-        name->fontMetrics().horizontalAdvance(QStringLiteral("Mobile money number")) + 8);
-    name->setMinimumHeight(28);
-    name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    form->addRow(name, field);
-    return name;
-}
-
-QFormLayout* formRows(QWidget* host) {
-    auto* form = new QFormLayout(host);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->setHorizontalSpacing(16);
-    form->setVerticalSpacing(10);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return form;
-}
-
 } // namespace
 
 RegisterView::RegisterView(const AccountContext& context, QWidget* parent)
@@ -135,60 +78,40 @@ RegisterView::RegisterView(const AccountContext& context, QWidget* parent)
     introLayout->addWidget(why);
     page->addWidget(intro);
 
-    m_fullName = textField(QStringLiteral("Full legal name"));
-    auto* nameRows = new QWidget;
-    addRow(formRows(nameRows), QStringLiteral("Full legal name"), m_fullName);
-    page->addWidget(
-        section(nameRows, {}, footer(QStringLiteral("Used for payouts. Not shown to fans."))));
+    FormBuilder form(page);
+    m_fullName = FormBuilder::textField(QStringLiteral("Full legal name"));
+    form.section().row(QStringLiteral("Full legal name"), m_fullName);
+    form.footer(QStringLiteral("Used for payouts. Not shown to fans."));
 
-    m_stageName = textField(QStringLiteral("Name fans see"));
-    m_email = textField(QStringLiteral("Email"));
+    m_stageName = FormBuilder::textField(QStringLiteral("Name fans see"));
+    m_email = FormBuilder::textField(QStringLiteral("Email"));
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase |
                                  Qt::ImhNoPredictiveText);
-    auto* publicRows = new QWidget;
-    QFormLayout* publicForm = formRows(publicRows);
-    addRow(publicForm, QStringLiteral("Name fans see"), m_stageName);
-    addRow(publicForm, QStringLiteral("Email"), m_email);
-    page->addWidget(section(publicRows));
+    form.section()
+        .row(QStringLiteral("Name fans see"), m_stageName)
+        .row(QStringLiteral("Email"), m_email);
 
-    m_phone = textField(QStringLiteral("Mobile money number"));
+    m_phone = FormBuilder::textField(QStringLiteral("Mobile money number"));
     m_phone->setPlaceholderText(QStringLiteral("07XXXXXXXX"));
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    auto* phoneRows = new QWidget;
-    addRow(formRows(phoneRows), QStringLiteral("Mobile money number"), m_phone);
-    page->addWidget(section(
-        phoneRows, {}, footer(QStringLiteral("Rwandan MTN or Airtel number, e.g. 0781234567."))));
+    form.section().row(QStringLiteral("Mobile money number"), m_phone);
+    form.footer(QStringLiteral("Rwandan MTN or Airtel number, e.g. 0781234567."));
 
     m_typePicker = new QComboBox;
     m_typePicker->setAccessibleName(QStringLiteral("Business type"));
     m_typePicker->setMinimumHeight(28);
-    auto* typeRows = new QWidget;
-    addRow(formRows(typeRows), QStringLiteral("Business type"), m_typePicker);
-    m_categoriesView = new LoadView(new Skeleton(Skeleton::Shape::field()), typeRows);
+    m_categoriesView = new LoadView(new Skeleton(Skeleton::Shape::field()),
+                                    form.rowWidget(QStringLiteral("Business type"), m_typePicker));
     m_bio = new QPlainTextEdit;
     m_bio->setPlaceholderText(QStringLiteral("Optional"));
     m_bio->setAccessibleName(QStringLiteral("Bio"));
     m_bio->setTabChangesFocus(true);
-    auto* bioRows = new QWidget;
-    QLabel* bioLabel = addRow(formRows(bioRows), QStringLiteral("Bio"), m_bio);
-    bioLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    bioLabel->setContentsMargins(0, 5, 0, 0);
-    auto* typeAndBio = new QWidget;
-    auto* typeAndBioLayout = new QVBoxLayout(typeAndBio);
-    typeAndBioLayout->setContentsMargins(0, 0, 0, 0);
-    typeAndBioLayout->setSpacing(10);
-    typeAndBioLayout->addWidget(m_categoriesView);
-    typeAndBioLayout->addWidget(bioRows);
-    m_typeFooter = footer(QString());
-    page->addWidget(section(typeAndBio, {}, m_typeFooter));
+    form.section()
+        .wide(m_categoriesView)
+        .row(QStringLiteral("Bio"), m_bio, FormBuilder::NameAlignment::firstLine);
+    m_typeFooter = form.footer(QString());
 
-    m_readTerms = new QPushButton(QStringLiteral("Read the business terms\u2026"));
-    m_readTerms->setFlat(true);
-    m_readTerms->setCursor(Qt::PointingHandCursor);
-    QPalette link = m_readTerms->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive})
-        link.setColor(group, QPalette::ButtonText, Theme::accentColor(link));
-    m_readTerms->setPalette(link);
+    m_readTerms = linkButton(QStringLiteral("Read the business terms\u2026"));
     auto* readRow = new QWidget;
     auto* readLayout = new QHBoxLayout(readRow);
     readLayout->setContentsMargins(0, 0, 0, 0);
@@ -197,18 +120,13 @@ RegisterView::RegisterView(const AccountContext& context, QWidget* parent)
     m_termsView = new LoadView(new Skeleton(Skeleton::Shape::field()), readRow);
     m_accept = new QCheckBox(
         QStringLiteral("I accept the business terms, including the service fee on each gift."));
-    auto* termsRows = new QWidget;
-    auto* termsLayout = new QVBoxLayout(termsRows);
-    termsLayout->setContentsMargins(0, 0, 0, 0);
-    termsLayout->setSpacing(10);
-    termsLayout->addWidget(m_termsView);
-    termsLayout->addWidget(m_accept);
-    page->addWidget(section(termsRows, QStringLiteral("Business terms")));
+    form.section(QStringLiteral("Business terms")).wide(m_termsView).wide(m_accept);
 
     m_error = new ErrorText;
-    m_errorSection = section(m_error);
+    form.section().wide(m_error);
+    m_errorSection = form.currentSection();
     m_errorSection->setVisible(false);
-    page->addWidget(m_errorSection);
+    m_action.showErrorsIn(m_error);
 
     m_signOut = WideLabel::actionButton(QStringLiteral("Sign out"), false);
     m_submit = WideLabel::actionButton(QStringLiteral("Create business account"), true);
@@ -228,6 +146,13 @@ RegisterView::RegisterView(const AccountContext& context, QWidget* parent)
     connect(m_termsView, &LoadView::retryRequested, this, [this] { loadTerms(); });
     connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
     connect(m_signOut, &QPushButton::clicked, this, [this] { signOut(); });
+
+    connect(&m_action, &ScreenAction::busyChanged, this, [this](bool busy) {
+        updateControls();
+        emit busyChanged(busy);
+    });
+    connect(&m_action, &ScreenAction::errorChanged, this,
+            [this] { m_errorSection->setVisible(m_error->hasError()); });
 
     fitBio();
     setCategories(m_categories);
@@ -309,54 +234,29 @@ QCoro::Task<void> RegisterView::loadTerms() {
 
 QCoro::Task<void> RegisterView::submit() {
     const PerformerTerms* terms = m_terms.value();
-    if (m_busy || !m_type || !terms)
+    if (!m_type || !terms)
         co_return;
-    const ScreenLife::Guard guard = m_life.guard();
     QPointer<AuthModel> auth = m_auth;
     QPointer<APIClient> api = auth ? auth->api() : nullptr;
-    if (!api)
-        co_return;
-    setBusy(true);
-    setError(nullptr);
     const RegistrationInput input = registrationInput(fields(), terms->version);
-    const quint64 session = api->sessionGeneration();
-    std::optional<Performer> performer;
-    std::exception_ptr error;
-    try {
-        performer = co_await api->registerPerformer(input);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!guard)
+    ScreenAction::Run run = m_action.start(api);
+    if (!run)
         co_return;
-    // An answer for a session that has ended since is dropped whole.
-    if (!auth || !api || api->sessionGeneration() != session) {
-        setBusy(false);
+    const std::optional<Performer> performer = co_await run.attempt(api->registerPerformer(input));
+    if (!run || !auth)
         co_return;
-    }
     if (performer) {
         co_await auth->reload();
-        if (!guard)
+        if (!run || !auth)
             co_return;
-        if (!auth || !api || api->sessionGeneration() != session) {
-            setBusy(false);
-            co_return;
-        }
-        auth->applySavedProfile(*performer);
         // The new state normally replaces this screen.
-        if (!guard)
-            co_return;
-        setBusy(false);
+        auth->applySavedProfile(*performer);
         co_return;
     }
-    setError(error);
-    if (isOutdatedTerms(error)) {
+    if (isOutdatedTerms(run.error())) {
         setAccepted(false);
         co_await loadTerms();
-        if (!guard)
-            co_return;
     }
-    setBusy(false);
 }
 
 QCoro::Task<void> RegisterView::signOut() {
@@ -435,21 +335,6 @@ void RegisterView::setTerms(const Loadable<PerformerTerms>& terms) {
     emit termsChanged();
 }
 
-void RegisterView::setBusy(bool busy) {
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    updateControls();
-    emit busyChanged(m_busy);
-}
-
-void RegisterView::setError(const std::exception_ptr& error) {
-    if (isCancellation(error))
-        return;
-    m_error->setError(error);
-    m_errorSection->setVisible(m_error->hasError());
-}
-
 void RegisterView::fitBio() {
     // Three lines at first, growing to six.
     const int lines = std::clamp(int(m_bio->document()->lineCount()), 3, 6);
@@ -459,7 +344,7 @@ void RegisterView::fitBio() {
 
 void RegisterView::updateControls() {
     m_accept->setEnabled(m_terms.isLoaded());
-    m_submit->setEnabled(canSubmit() && !m_busy);
+    m_submit->setEnabled(canSubmit() && !m_action.isBusy());
 }
 
 void RegisterView::showEvent(QShowEvent* event) {

@@ -5,6 +5,7 @@
 #include "api/Loadable.h"
 #include "model/Records.h"
 #include "screens/account/AccountContext.h"
+#include "ui/ScreenAction.h"
 #include "ui/ScreenLife.h"
 
 #include <QList>
@@ -13,7 +14,6 @@
 
 #include <QCoroTask>
 
-#include <exception>
 #include <optional>
 
 class QCheckBox;
@@ -64,7 +64,7 @@ public:
 
     RegistrationFields fields() const;
     bool canSubmit() const { return canSubmit(fields()); }
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_action.isBusy(); }
     QString errorMessage() const;
     const Loadable<QList<BusinessCategory>>& categories() const { return m_categories; }
     const Loadable<PerformerTerms>& terms() const { return m_terms; }
@@ -109,8 +109,6 @@ protected:
 private:
     void setCategories(const Loadable<QList<BusinessCategory>>& categories);
     void setTerms(const Loadable<PerformerTerms>& terms);
-    void setBusy(bool busy);
-    void setError(const std::exception_ptr& error);
     void typePicked(int index);
     void fitBio();
     void updateControls();
@@ -121,7 +119,6 @@ private:
     Loadable<QList<BusinessCategory>> m_categories;
     Loadable<PerformerTerms> m_terms = Loadable<PerformerTerms>::loading();
     std::optional<BusinessCategory> m_type;
-    bool m_busy = false;
     bool m_loadsStarted = false;
 
     QLineEdit* m_fullName;
@@ -139,6 +136,7 @@ private:
     ErrorText* m_error;
     QPushButton* m_signOut;
     QPushButton* m_submit;
+    ScreenAction m_action{m_life};
     ScreenLife m_life{this};
 };
 

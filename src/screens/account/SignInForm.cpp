@@ -1,11 +1,11 @@
 #include "screens/account/SignInForm.h"
 
 #include "api/AuthModel.h"
-#include "api/Cancellation.h"
 #include "model/TextFormatting.h"
 #include "screens/account/BrandHeader.h"
 #include "ui/DefaultAction.h"
 #include "ui/ErrorText.h"
+#include "ui/LinkButton.h"
 #include "ui/StyledLabel.h"
 #include "ui/Theme.h"
 #include "ui/WideLabel.h"
@@ -19,18 +19,6 @@ namespace vundel {
 namespace {
 
 constexpr int kCodeLength = 6;
-
-QPushButton* linkButton(const QString& text) {
-    auto* button = new QPushButton(text);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(Theme::font(TextStyle::callout));
-    QPalette ink = button->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive})
-        ink.setColor(group, QPalette::ButtonText, Theme::accentColor(ink));
-    button->setPalette(ink);
-    return button;
-}
 
 } // namespace
 
@@ -80,8 +68,8 @@ SignInForm::SignInForm(const AccountContext& context, QWidget* parent)
     m_linkRow = new QWidget;
     auto* links = new QHBoxLayout(m_linkRow);
     links->setContentsMargins(0, 0, 0, 0);
-    m_useAnotherEmail = linkButton(QStringLiteral("Use another email"));
-    m_newCode = linkButton(QStringLiteral("Send a new code"));
+    m_useAnotherEmail = linkButton(QStringLiteral("Use another email"), TextStyle::callout);
+    m_newCode = linkButton(QStringLiteral("Send a new code"), TextStyle::callout);
     links->addWidget(m_useAnotherEmail);
     links->addStretch(1);
     links->addWidget(m_newCode);
@@ -107,6 +95,12 @@ SignInForm::SignInForm(const AccountContext& context, QWidget* parent)
     connect(m_mainButton, &QPushButton::clicked, this, &SignInForm::submit);
     connect(m_useAnotherEmail, &QPushButton::clicked, this, &SignInForm::useAnotherEmail);
     connect(m_newCode, &QPushButton::clicked, this, &SignInForm::requestNewCode);
+
+    m_action.showErrorsIn(m_error);
+    connect(&m_action, &ScreenAction::busyChanged, this, [this](bool busy) {
+        updateControls();
+        emit busyChanged(busy);
+    });
 
     setCodeSent(false);
 }
@@ -151,56 +145,36 @@ QString SignInForm::filteredCode(const QString& text) {
 }
 
 QCoro::Task<void> SignInForm::sendCode() {
-    if (m_busy || email().isEmpty())
+    if (email().isEmpty())
         co_return;
-    QPointer<SignInForm> self(this);
-    if (!m_auth || !m_auth->api())
+    QPointer<AuthModel> auth = m_auth;
+    if (!auth || !auth->api())
         co_return;
-    setBusy(true);
-    setError(nullptr);
-    // The sign-in client trims, lower-cases and checks the address itself.
-    const AuthClient client = m_auth->api()->auth();
     const QString address = email();
-    std::exception_ptr error;
-    try {
-        co_await client.requestCode(address);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!self)
+    ScreenAction::Run run = m_action.start();
+    if (!run)
         co_return;
-    if (error) {
-        setError(error);
-    } else {
-        setCodeSent(true);
-        setFocusField(Field::code);
-    }
-    setBusy(false);
+    const bool sent = co_await run.attempt(auth->requestCode(address));
+    if (!run || !sent)
+        co_return;
+    setCodeSent(true);
+    setFocusField(Field::code);
 }
 
 QCoro::Task<void> SignInForm::verify() {
-    if (m_busy || code().size() != kCodeLength)
+    if (code().size() != kCodeLength)
         co_return;
-    QPointer<SignInForm> self(this);
     QPointer<AuthModel> auth = m_auth;
     if (!auth)
         co_return;
-    setBusy(true);
-    setError(nullptr);
-    std::exception_ptr error;
-    try {
-        co_await auth->signIn(email(), code());
-    } catch (...) {
-        error = std::current_exception();
-    }
-    // On success the screen is usually gone by now, replaced for the new state.
-    if (!self)
+    ScreenAction::Run run = m_action.start();
+    if (!run)
         co_return;
-    if (error) {
-        setError(error);
-        m_codeField->clear();
-    }
-    setBusy(false);
+    const bool signedIn = co_await run.attempt(auth->signIn(email(), code()));
+    // On success the screen is usually gone by now, replaced for the new state.
+    if (!run || signedIn)
+        co_return;
+    m_codeField->clear();
 }
 
 void SignInForm::submit() {
@@ -213,7 +187,7 @@ void SignInForm::submit() {
 void SignInForm::useAnotherEmail() {
     setCodeSent(false);
     m_codeField->clear();
-    setError(nullptr);
+    m_action.clearError();
     setFocusField(Field::email);
 }
 
@@ -234,14 +208,6 @@ void SignInForm::filterCode() {
         verify();
 }
 
-void SignInForm::setBusy(bool busy) {
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    updateControls();
-    emit busyChanged(m_busy);
-}
-
 void SignInForm::setCodeSent(bool codeSent) {
     const bool changed = m_codeSent != codeSent;
     m_codeSent = codeSent;
@@ -260,12 +226,6 @@ void SignInForm::setCodeSent(bool codeSent) {
         emit codeSentChanged(m_codeSent);
 }
 
-void SignInForm::setError(const std::exception_ptr& error) {
-    if (isCancellation(error))
-        return;
-    m_error->setError(error);
-}
-
 void SignInForm::setFocusField(Field field) {
     m_focus = field;
     (field == Field::email ? m_emailField : m_codeField)->setFocus(Qt::OtherFocusReason);
@@ -274,8 +234,8 @@ void SignInForm::setFocusField(Field field) {
 void SignInForm::updateControls() {
     // Spaces alone count as an address here; the sign-in client refuses them.
     const bool ready = m_codeSent ? code().size() == kCodeLength : !email().isEmpty();
-    m_mainButton->setEnabled(!m_busy && ready);
-    m_linkRow->setEnabled(!m_busy);
+    m_mainButton->setEnabled(!m_action.isBusy() && ready);
+    m_linkRow->setEnabled(!m_action.isBusy());
 }
 
 void SignInForm::showEvent(QShowEvent* event) {

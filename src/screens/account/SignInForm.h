@@ -3,14 +3,14 @@
 // Sign-in with a one-time code sent by e-mail, in two steps.
 
 #include "screens/account/AccountContext.h"
+#include "ui/ScreenAction.h"
+#include "ui/ScreenLife.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <QCoroTask>
-
-#include <exception>
 
 class QLabel;
 class QLineEdit;
@@ -39,7 +39,7 @@ public:
     QString email() const;
     QString code() const;
     bool codeSent() const { return m_codeSent; }
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_action.isBusy(); }
     /// The last failure's message; empty when none shows.
     QString errorMessage() const;
     /// The field that was last given the keyboard focus.
@@ -75,16 +75,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void setBusy(bool busy);
     void setCodeSent(bool codeSent);
-    void setError(const std::exception_ptr& error);
     void setFocusField(Field field);
     void filterCode();
     void updateControls();
 
     QPointer<AuthModel> m_auth;
     bool m_codeSent = false;
-    bool m_busy = false;
     bool m_shownOnce = false;
     Field m_focus = Field::email;
 
@@ -98,6 +95,8 @@ private:
     QWidget* m_linkRow;
     QPushButton* m_useAnotherEmail;
     QPushButton* m_newCode;
+    ScreenAction m_action{m_life};
+    ScreenLife m_life{this};
 };
 
 } // namespace vundel

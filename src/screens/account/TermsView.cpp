@@ -1,7 +1,6 @@
 #include "screens/account/TermsView.h"
 
 #include "api/AuthModel.h"
-#include "api/Cancellation.h"
 #include "screens/account/TermsDocument.h"
 #include "ui/ActionRow.h"
 #include "ui/DefaultAction.h"
@@ -49,6 +48,11 @@ TermsView::TermsView(const AccountContext& context, QWidget* parent)
     connect(m_loadView, &LoadView::retryRequested, this, [this] { load(); });
     connect(m_agree, &QPushButton::clicked, this, [this] { accept(); });
     connect(m_signOut, &QPushButton::clicked, this, [this] { signOut(); });
+    m_action.showErrorsIn(m_error);
+    connect(&m_action, &ScreenAction::busyChanged, this, [this](bool busy) {
+        updateControls();
+        emit busyChanged(busy);
+    });
     if (m_auth)
         connect(m_auth, &AuthModel::performerChanged, this, &TermsView::updateTitle);
 
@@ -78,46 +82,25 @@ QCoro::Task<void> TermsView::load() {
 
 QCoro::Task<void> TermsView::accept() {
     const PerformerTerms* loaded = m_terms.value();
-    if (m_busy || !loaded)
+    if (!loaded)
         co_return;
-    const ScreenLife::Guard guard = m_life.guard();
     QPointer<AuthModel> auth = m_auth;
     QPointer<APIClient> api = auth ? auth->api() : nullptr;
-    if (!api)
-        co_return;
-    setBusy(true);
-    setError(nullptr);
     const QString version = loaded->version;
-    const quint64 session = api->sessionGeneration();
-    std::optional<Performer> performer;
-    std::exception_ptr error;
-    try {
-        performer = co_await api->acceptTerms(version, m_life.token());
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!guard)
+    ScreenAction::Run run = m_action.start(api);
+    if (!run)
         co_return;
-    // An answer for a session that has ended since is dropped whole.
-    if (!auth || !api || api->sessionGeneration() != session) {
-        setBusy(false);
+    const std::optional<Performer> performer =
+        co_await run.attempt(api->acceptTerms(version, m_life.token()));
+    if (!run || !auth)
         co_return;
-    }
     if (performer) {
-        auth->applySavedProfile(*performer);
         // The new state normally replaces this screen.
-        if (!guard)
-            co_return;
-        setBusy(false);
+        auth->applySavedProfile(*performer);
         co_return;
     }
-    setError(error);
-    if (isOutdatedTerms(error)) {
+    if (isOutdatedTerms(run.error()))
         co_await load();
-        if (!guard)
-            co_return;
-    }
-    setBusy(false);
 }
 
 QCoro::Task<void> TermsView::signOut() {
@@ -137,20 +120,6 @@ void TermsView::setTerms(const Loadable<PerformerTerms>& terms) {
     emit termsChanged();
 }
 
-void TermsView::setBusy(bool busy) {
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    updateControls();
-    emit busyChanged(m_busy);
-}
-
-void TermsView::setError(const std::exception_ptr& error) {
-    if (isCancellation(error))
-        return;
-    m_error->setError(error);
-}
-
 void TermsView::updateTitle() {
     const bool acceptedBefore =
         m_auth && m_auth->performer() && m_auth->performer()->terms.acceptedVersion;
@@ -159,7 +128,7 @@ void TermsView::updateTitle() {
 }
 
 void TermsView::updateControls() {
-    m_agree->setEnabled(m_terms.isLoaded() && !m_busy);
+    m_agree->setEnabled(m_terms.isLoaded() && !m_action.isBusy());
 }
 
 void TermsView::showEvent(QShowEvent* event) {

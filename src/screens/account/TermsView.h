@@ -5,14 +5,13 @@
 #include "api/Loadable.h"
 #include "model/Records.h"
 #include "screens/account/AccountContext.h"
+#include "ui/ScreenAction.h"
 #include "ui/ScreenLife.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <QCoroTask>
-
-#include <exception>
 
 class QPushButton;
 
@@ -34,7 +33,7 @@ public:
     explicit TermsView(const AccountContext& context, QWidget* parent = nullptr);
 
     const Loadable<PerformerTerms>& terms() const { return m_terms; }
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_action.isBusy(); }
     QString errorMessage() const;
     /// "Business terms", or "The terms changed" once some version was accepted.
     QString title() const;
@@ -59,15 +58,12 @@ protected:
 
 private:
     void setTerms(const Loadable<PerformerTerms>& terms);
-    void setBusy(bool busy);
-    void setError(const std::exception_ptr& error);
     void updateTitle();
     void updateControls();
 
     QPointer<AuthModel> m_auth;
     UrlOpener m_openUrl;
     Loadable<PerformerTerms> m_terms = Loadable<PerformerTerms>::loading();
-    bool m_busy = false;
     bool m_loadStarted = false;
 
     StyledLabel* m_title;
@@ -75,6 +71,7 @@ private:
     ErrorText* m_error;
     QPushButton* m_signOut;
     QPushButton* m_agree;
+    ScreenAction m_action{m_life};
     ScreenLife m_life{this};
 };
 

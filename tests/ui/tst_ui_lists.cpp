@@ -1,0 +1,340 @@
+// The list kit: an id-diffed model under QAbstractItemModelTester (first
+// fill, insert at the top, removal, replacement, reorder, a whole new list),
+// and the row delegate's hover plate and row menus, drawn to PNG files.
+
+#include "ui/IdListModel.h"
+#include "ui/RowDelegate.h"
+#include "ui/Theme.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QDir>
+#include <QListView>
+#include <QMenu>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace vundel;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Row {
+    QString id;
+    QString title;
+    friend bool operator==(const Row&, const Row&) = default;
+};
+
+class RowModel : public IdListModel<Row> {
+public:
+    using IdListModel::IdListModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        const Row* row = record(index);
+        if (!row || role != Qt::DisplayRole)
+            return {};
+        return row->title;
+    }
+};
+
+struct Keyed {
+    int key = 0;
+    QString text;
+    friend bool operator==(const Keyed&, const Keyed&) = default;
+};
+
+constexpr auto keyOf = [](const Keyed& k) { return k.key; };
+
+class KeyedModel : public IdListModel<Keyed, keyOf> {
+public:
+    QVariant data(const QModelIndex& index, int role) const override {
+        const Keyed* k = record(index);
+        return k && role == Qt::DisplayRole ? QVariant(k->text) : QVariant();
+    }
+};
+
+// "a b c" is three rows titled by their id; "b=x" gives row b the title x.
+QList<Row> rows(const QString& spec) {
+    QList<Row> list;
+    for (const QString& word : spec.split(u' ', Qt::SkipEmptyParts)) {
+        const qsizetype eq = word.indexOf(u'=');
+        list.append(eq < 0 ? Row{word, word} : Row{word.left(eq), word.mid(eq + 1)});
+    }
+    return list;
+}
+
+QString spec(const QList<Row>& list) {
+    QStringList words;
+    for (const Row& row : list)
+        words.append(row.title == row.id ? row.id : row.id + u'=' + row.title);
+    return words.join(u' ');
+}
+
+class TitleDelegate : public RowDelegate {
+public:
+    using RowDelegate::RowDelegate;
+
+protected:
+    void paintRow(QPainter* painter, const QStyleOptionViewItem& option,
+                  const QModelIndex& index) const override {
+        painter->setPen(Theme::primaryColor(option.palette));
+        painter->setFont(Theme::font(TextStyle::body));
+        painter->drawText(option.rect.adjusted(10, 0, -10, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          index.data().toString());
+    }
+    // Only rows whose id starts with "m" have a menu.
+    void fillMenu(QMenu* menu, const QModelIndex& index) const override {
+        if (index.data().toString().startsWith(u'm'))
+            menu->addAction(QStringLiteral("Hide"));
+    }
+};
+
+} // namespace
+
+class TestLists : public QObject {
+    Q_OBJECT
+
+private slots:
+    void setItemsDiffs_data();
+    void setItemsDiffs();
+    void persistentIndexFollowsItsRow();
+    void prependAppendReplaceRemove();
+    void duplicateIdsKeepTheFirst();
+    void otherIdMember();
+    void menuOnlyForRowsThatOfferOne();
+    void rightClickOpensTheRowMenu();
+    void hoveredRowGetsThePlate();
+    void screenshots();
+};
+
+void TestLists::setItemsDiffs_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("reset");
+    QTest::addColumn<int>("inserted");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<int>("moved");
+    QTest::addColumn<int>("changed");
+    QTest::newRow("first fill") << ""
+                                << "a b c" << true << 0 << 0 << 0 << 0;
+    QTest::newRow("whole new list") << "a b c"
+                                    << "x y" << true << 0 << 0 << 0 << 0;
+    QTest::newRow("emptied") << "a b"
+                             << "" << true << 0 << 0 << 0 << 0;
+    QTest::newRow("insert at top") << "a b c"
+                                   << "n a b c" << false << 1 << 0 << 0 << 0;
+    QTest::newRow("two at top") << "a b c"
+                                << "n m a b c" << false << 1 << 0 << 0 << 0;
+    QTest::newRow("insert in middle and end") << "a b"
+                                              << "a n b z" << false << 2 << 0 << 0 << 0;
+    QTest::newRow("remove one") << "a b c"
+                                << "a c" << false << 0 << 1 << 0 << 0;
+    QTest::newRow("remove runs") << "a b c d e"
+                                 << "c" << false << 0 << 2 << 0 << 0;
+    QTest::newRow("replace") << "a b c"
+                             << "a b=x c" << false << 0 << 0 << 0 << 1;
+    QTest::newRow("replace neighbours") << "a b c"
+                                        << "a=1 b=2 c" << false << 0 << 0 << 0 << 1;
+    QTest::newRow("same list") << "a b=x"
+                               << "a b=x" << false << 0 << 0 << 0 << 0;
+    QTest::newRow("reorder") << "a b c"
+                             << "c a b" << false << 0 << 0 << 1 << 0;
+    QTest::newRow("reverse") << "a b c d"
+                             << "d c b a" << false << 0 << 0 << 3 << 0;
+    QTest::newRow("everything at once") << "a b c d"
+                                        << "n d=x b m" << false << 2 << 2 << 1 << 1;
+}
+
+void TestLists::setItemsDiffs() {
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    RowModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setItems(rows(before));
+    QCOMPARE(spec(model.items()), before);
+
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removes(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    model.setItems(rows(after));
+
+    QCOMPARE(spec(model.items()), after);
+    QCOMPARE(model.rowCount(), rows(after).size());
+    QFETCH(bool, reset);
+    QCOMPARE(resets.size(), reset ? 1 : 0);
+    QTEST(int(inserts.size()), "inserted");
+    QTEST(int(removes.size()), "removed");
+    QTEST(int(moves.size()), "moved");
+    QTEST(int(changes.size()), "changed");
+    for (int row = 0; row < model.rowCount(); ++row)
+        QCOMPARE(model.index(row).data().toString(), model.at(row).title);
+}
+
+void TestLists::persistentIndexFollowsItsRow() {
+    RowModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setItems(rows("a b c"));
+    const QPersistentModelIndex b = model.indexOf(u"b"_s);
+    model.setItems(rows("n c a b=x"));
+    QVERIFY(b.isValid());
+    QCOMPARE(b.row(), 3);
+    QCOMPARE(b.data().toString(), u"x"_s);
+    model.setItems(rows("n c a"));
+    QVERIFY(!b.isValid());
+}
+
+void TestLists::prependAppendReplaceRemove() {
+    RowModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+
+    QVERIFY(model.append(Row{u"a"_s, u"a"_s}));
+    QVERIFY(model.prepend(Row{u"n"_s, u"n"_s}));
+    QVERIFY(model.append(Row{u"z"_s, u"z"_s}));
+    QCOMPARE(spec(model.items()), u"n a z"_s);
+
+    // A known id replaces its row where it is.
+    QVERIFY(!model.prepend(Row{u"z"_s, u"last"_s}));
+    QCOMPARE(spec(model.items()), u"n a z=last"_s);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes.at(0).at(0).value<QModelIndex>().row(), 2);
+
+    QVERIFY(model.replace(Row{u"a"_s, u"x"_s}));
+    QVERIFY(!model.replace(Row{u"q"_s, u"q"_s}));
+    QCOMPARE(changes.size(), 2);
+    // Replacing with the same record says nothing.
+    QVERIFY(model.replace(Row{u"a"_s, u"x"_s}));
+    QCOMPARE(changes.size(), 2);
+
+    QVERIFY(model.remove(u"n"_s));
+    QVERIFY(!model.remove(u"n"_s));
+    QCOMPARE(spec(model.items()), u"a=x z=last"_s);
+    QCOMPARE(model.rowOf(u"z"_s), 1);
+    QCOMPARE(model.rowOf(u"n"_s), -1);
+    QVERIFY(!model.indexOf(u"n"_s).isValid());
+    QCOMPARE(resets.size(), 0);
+}
+
+void TestLists::duplicateIdsKeepTheFirst() {
+    RowModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"1 records"_s));
+    model.setItems(rows("a b=1 b=2 c"));
+    QCOMPARE(spec(model.items()), u"a b=1 c"_s);
+}
+
+void TestLists::otherIdMember() {
+    KeyedModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setItems({{1, u"one"_s}, {2, u"two"_s}});
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    model.setItems({{3, u"three"_s}, {2, u"deux"_s}});
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.index(1).data().toString(), u"deux"_s);
+    QCOMPARE(model.rowOf(3), 0);
+}
+
+void TestLists::menuOnlyForRowsThatOfferOne() {
+    RowModel model;
+    model.setItems(rows("mine other"));
+    TitleDelegate delegate;
+    QWidget parent;
+    std::unique_ptr<QMenu> menu(delegate.menuFor(model.index(0), &parent));
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().size(), 1);
+    QCOMPARE(menu->actions().at(0)->text(), u"Hide"_s);
+    QVERIFY(!delegate.menuFor(model.index(1), &parent));
+    QVERIFY(!delegate.menuFor(QModelIndex(), &parent));
+}
+
+void TestLists::rightClickOpensTheRowMenu() {
+    RowModel model;
+    model.setItems(rows("mine other"));
+    QListView view;
+    view.setModel(&model);
+    auto* delegate = new TitleDelegate(&view);
+    delegate->attach(&view);
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy shown(delegate, &RowDelegate::menuShown);
+
+    const auto rightClick = [&view](int row) {
+        const QPoint at = view.visualRect(view.model()->index(row, 0)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view.viewport(), &event);
+    };
+    rightClick(1);
+    QCOMPARE(shown.size(), 0);
+    rightClick(0);
+    QCOMPARE(shown.size(), 1);
+    auto* menu = shown.at(0).at(0).value<QMenu*>();
+    QCOMPARE(shown.at(0).at(1).value<QModelIndex>().row(), 0);
+    QTRY_VERIFY(menu->isVisible());
+    QPointer<QMenu> alive(menu);
+    menu->close();
+    QTRY_VERIFY(!alive);
+}
+
+void TestLists::hoveredRowGetsThePlate() {
+    QStyleOptionViewItem option;
+    option.state = QStyle::State_Enabled | QStyle::State_MouseOver;
+    QVERIFY(RowDelegate::isHovered(option));
+    QVERIFY(!RowDelegate::isSelected(option));
+    option.state = QStyle::State_MouseOver;
+    QVERIFY(!RowDelegate::isHovered(option));
+
+    // The plate shows at the row's edge, inside the inset; a plain row keeps the base there.
+    RowModel model;
+    model.setItems(rows("a"));
+    TitleDelegate delegate;
+    QImage image(200, 44, QImage::Format_ARGB32);
+    const QPalette palette = Theme::standardPalette(false);
+    for (bool hovered : {false, true}) {
+        image.fill(palette.color(QPalette::Base));
+        QPainter painter(&image);
+        QStyleOptionViewItem row;
+        row.rect = image.rect();
+        row.palette = palette;
+        row.state = QStyle::State_Enabled;
+        if (hovered)
+            row.state |= QStyle::State_MouseOver;
+        delegate.paint(&painter, row, model.index(0));
+        painter.end();
+        const QPoint probe(RowDelegate::kInset + 3, 22);
+        QCOMPARE(image.pixelColor(probe) != palette.color(QPalette::Base), hovered);
+        QCOMPARE(image.pixelColor(2, 22), palette.color(QPalette::Base));
+    }
+}
+
+void TestLists::screenshots() {
+    const QString dir = QStringLiteral(VUNDEL_SCREENSHOT_DIR);
+    QVERIFY(QDir().mkpath(dir));
+    for (bool dark : {false, true}) {
+        QApplication::setPalette(Theme::standardPalette(dark));
+        RowModel model;
+        model.setItems(rows("mine=Selected other=Hovered third=Plain"));
+        QListView view;
+        view.setModel(&model);
+        view.setFrameShape(QFrame::NoFrame);
+        auto* delegate = new TitleDelegate(&view);
+        delegate->attach(&view);
+        view.resize(320, 150);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setCurrentIndex(model.index(0));
+        QTest::mouseMove(view.viewport(), view.visualRect(model.index(1)).center());
+        QCoreApplication::sendPostedEvents();
+        const QString file =
+            QDir(dir).filePath(dark ? u"row-delegate-dark.png"_s : u"row-delegate-light.png"_s);
+        QVERIFY2(view.grab().save(file), qPrintable(file));
+    }
+}
+
+QTEST_MAIN(TestLists)
+#include "tst_ui_lists.moc"
