@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLoggingCategory>
 #include <QWidget>
 #include <QWindow>
 
@@ -10,6 +11,8 @@
 namespace vundel {
 
 namespace {
+Q_LOGGING_CATEGORY(lcClock, "vundel.ui.clock", QtWarningMsg)
+
 QPointer<AnimationClock>& instance() {
     static QPointer<AnimationClock> clock;
     return clock;
@@ -57,6 +60,8 @@ void AnimationClock::reschedule() {
         if (!wasRunning || m_timer.interval() != interval)
             m_timer.start(interval);
     }
+    qCDebug(lcClock) << "tickers" << tickingCount() << "of" << m_tickers.size() << "interval"
+                     << (m_timer.isActive() ? m_timer.interval() : 0);
     if (wasRunning != m_timer.isActive())
         emit runningChanged(m_timer.isActive());
 }
@@ -77,6 +82,7 @@ void AnimationClock::fire() {
     for (const QPointer<AnimationTicker>& t : due) {
         if (t && t->m_ticking) {
             t->m_lastTick = at;
+            qCDebug(lcClock) << "tick" << at << t->parent();
             emit t->tick(at);
         }
     }
