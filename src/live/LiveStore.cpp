@@ -152,8 +152,9 @@ void LiveStore::showGiftNotice(const ConsoleTip& gift) {
 
 void LiveStore::reloadBalanceForGift() {
     // A burst of gifts ends with the balance of after the last one, without a request each.
+    const quint64 generation = m_api ? m_api->sessionGeneration() : 0;
     if (m_giftReloadRunning) {
-        m_giftReloadWaiting = true;
+        m_giftReloadWaiting = generation;
         return;
     }
     m_giftReloadRunning = true;
@@ -164,15 +165,17 @@ void LiveStore::reloadBalanceForGift() {
 QCoro::Task<void> LiveStore::runGiftReloads() {
     const QPointer<LiveStore> self(this);
     const QPointer<APIClient> api = m_api;
-    const quint64 generation = api ? api->sessionGeneration() : 0;
-    do {
-        self->m_giftReloadWaiting = false;
+    while (true) {
+        self->m_giftReloadWaiting.reset();
         co_await self->reloadBalance();
         if (!self)
             co_return;
-        // What waited for a signed-out session is not asked for.
-    } while (self->m_giftReloadWaiting && api && api->sessionGeneration() == generation);
-    self->m_giftReloadWaiting = false;
+        // A reload that waited for a session signed out since is not asked for.
+        if (!self->m_giftReloadWaiting || !api ||
+            *self->m_giftReloadWaiting != api->sessionGeneration())
+            break;
+    }
+    self->m_giftReloadWaiting.reset();
     self->m_giftReloadRunning = false;
 }
 

@@ -111,7 +111,8 @@ private:
     quint64 m_balanceStarted = 0;
     quint64 m_balanceApplied = 0;
     bool m_giftReloadRunning = false;
-    bool m_giftReloadWaiting = false;
+    // The sign-in session a waiting gift reload belongs to.
+    std::optional<quint64> m_giftReloadWaiting;
 };
 
 } // namespace vundel

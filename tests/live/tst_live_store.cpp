@@ -44,6 +44,7 @@ private slots:
     void nothingFetchedBeforeSignOutIsApplied();
     void balanceAnswersApplyInOrder();
     void giftReloadsAreCoalesced();
+    void aWaitingGiftReloadBelongsToItsSession();
     void resetWritesTheLastGiftsToDisk();
 };
 
@@ -552,6 +553,30 @@ void TestLiveStore::giftReloadsAreCoalesced() {
     QVERIFY(
         QTest::qWaitFor([&] { return r.store->balance().value()->availableMinor == 3333; }, 5000));
     QCOMPARE(r.h.requestCount("GET", kBalancePath), 3);
+}
+
+void TestLiveStore::aWaitingGiftReloadBelongsToItsSession() {
+    Rig r;
+    standin::StandinState& state = r.h.server.state();
+    r.h.server.delayNext("GET", kBalancePath, 1, 400);
+    r.store->showGiftNotice(r.tip("tip_before"));
+    r.store->showGiftNotice(r.tip("tip_waits"));
+    QVERIFY(QTest::qWaitFor([&] { return r.h.requestCount("GET", kBalancePath) == 1; }, 5000));
+    // Signed out while the first runs: what waited is dropped with its session...
+    r.h.api->clearSession();
+    r.store->reset();
+    r.h.signIn();
+    // ...but a gift of the new session still gets its balance once the old reload ends.
+    state.earnings.insert("available_minor", 4444);
+    r.store->showGiftNotice(r.tip("tip_after"));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return r.store->balance().isLoaded() &&
+                   r.store->balance().value()->availableMinor == 4444;
+        },
+        5000));
+    settle(200);
+    QCOMPARE(r.h.requestCount("GET", kBalancePath), 2);
 }
 
 void TestLiveStore::resetWritesTheLastGiftsToDisk() {
