@@ -1,3 +1,4 @@
+#include "LinkPageShowcase.h"
 #include "StandinServer.h"
 
 #include <QCommandLineParser>
@@ -68,7 +69,11 @@ int main(int argc, char* argv[]) {
         QStringLiteral("demo"),
         QStringLiteral("Fans send gifts, messages, song requests and reactions to the live "
                        "session every few seconds."));
-    parser.addOptions({portOption, codeOption, lifetimeOption, quietOption, demoOption});
+    const QCommandLineOption freePageOption(
+        QStringLiteral("free-link-page"),
+        QStringLiteral("With --demo: the link page without Pro (its features free for now)."));
+    parser.addOptions(
+        {portOption, codeOption, lifetimeOption, quietOption, demoOption, freePageOption});
     parser.process(app);
 
     vundel::standin::StandinOptions options;
@@ -95,6 +100,7 @@ int main(int argc, char* argv[]) {
     QTextStream(stdout) << "vundel-standin listening on " << server.baseUrl().toString()
                         << Qt::endl;
     if (parser.isSet(demoOption)) {
+        vundel::standin::LinkPageShowcase::apply(server.state(), !parser.isSet(freePageOption));
         server.startDemo();
         QTextStream(stdout) << "demo mode: fans are active in the live session" << Qt::endl;
     }

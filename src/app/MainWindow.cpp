@@ -4,6 +4,7 @@
 #include "app/PlaceholderScreens.h"
 #include "app/Sidebar.h"
 #include "live/LiveStore.h"
+#include "screens/linkpage/LinkPageView.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
@@ -91,6 +92,8 @@ QWidget* MainWindow::screenFor(const AppContext& context, const Router::Section&
     case Kind::earnings:
         return new EarningsView(context);
     case Kind::settings:
+        if (section.page == Router::SettingsPage::linkPage)
+            return new LinkPageView(context);
         return new SettingsPageView(context, section.page);
     }
     return new HomeView(context);
@@ -104,6 +107,8 @@ QWidget* MainWindow::pageFor(const AppContext& context, const Router::Destinatio
     case Kind::venue:
         return new VenueDetailView(context, destination.id);
     case Kind::settings:
+        if (destination.page == Router::SettingsPage::linkPage)
+            return new LinkPageView(context);
         return new SettingsPageView(context, destination.page);
     }
     return new HomeView(context);

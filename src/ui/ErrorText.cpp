@@ -2,6 +2,7 @@
 
 #include "api/APIError.h"
 #include "api/Loadable.h"
+#include "ui/ImageTools.h"
 #include "ui/StyledLabel.h"
 #include "ui/SymbolView.h"
 
@@ -29,7 +30,20 @@ void ErrorText::setError(const APIError& error) {
 }
 
 void ErrorText::setError(const std::exception_ptr& error) {
-    setMessage(error ? errorMessage(error) : QString());
+    if (!error) {
+        setMessage(QString());
+        return;
+    }
+    // Picture and file errors carry texts meant for the user.
+    try {
+        std::rethrow_exception(error);
+    } catch (const ImageTools::ImageError& e) {
+        setMessage(e.message());
+    } catch (const ImageTools::FileWriteError& e) {
+        setMessage(e.message());
+    } catch (...) {
+        setMessage(errorMessage(error));
+    }
 }
 
 void ErrorText::setMessage(const QString& message) {

@@ -1,0 +1,233 @@
+#include "screens/linkpage/LookSection.h"
+
+#include "api/APIClient.h"
+#include "api/APIError.h"
+#include "screens/linkpage/FormSection.h"
+#include "screens/linkpage/LinkImages.h"
+#include "screens/linkpage/LinkPageTables.h"
+#include "screens/linkpage/PictureFrame.h"
+#include "screens/linkpage/ProBadge.h"
+#include "ui/ErrorText.h"
+#include "ui/StyledLabel.h"
+#include "ui/Symbols.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcLook, "vundel.screens.look")
+
+namespace vundel {
+
+LookSection::LookSection(APIClient* api, PictureCache* pictures, const LinkPage& page,
+                         Reload reload, QWidget* parent)
+    : QWidget(parent), m_api(api), m_page(page), m_reload(std::move(reload)),
+      m_section(new FormSection(
+          QStringLiteral("Look"),
+          QStringLiteral(
+              "The cover sits behind your page and sets its colour, like an event poster."),
+          this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_section);
+    m_section->headerRow()->insertWidget(1, new ProBadge(m_section), 0, Qt::AlignVCenter);
+
+    auto* fields = new QWidget(m_section);
+    auto* form = new QFormLayout(fields);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    m_theme = new QComboBox(fields);
+    m_theme->setAccessibleName(QStringLiteral("Theme"));
+    form->addRow(QStringLiteral("Theme"), m_theme);
+    connect(m_theme, &QComboBox::activated, this, [this](int index) {
+        const QString key = m_theme->itemData(index).toString();
+        LinkPageUpdate change;
+        change.theme = key;
+        // The picker goes back to the stored theme until the reload shows the new one.
+        sync();
+        update(change);
+    });
+
+    auto* cover = new QWidget(fields);
+    auto* coverRow = new QHBoxLayout(cover);
+    coverRow->setContentsMargins(0, 0, 0, 0);
+    coverRow->setSpacing(8);
+    m_cover = new PictureFrame(pictures, QSize(64, 40), 8, cover);
+    coverRow->addWidget(m_cover);
+    m_coverButton = new QPushButton(cover);
+    coverRow->addWidget(m_coverButton);
+    m_remove = new QPushButton(QStringLiteral("Remove"), cover);
+    coverRow->addWidget(m_remove);
+    coverRow->addStretch(1);
+    form->addRow(QStringLiteral("Cover photo"), cover);
+    connect(m_coverButton, &QPushButton::clicked, this, &LookSection::openImporter);
+    connect(m_remove, &QPushButton::clicked, this, [this] { removeCover(); });
+
+    m_upcoming = new QCheckBox(QStringLiteral("Upcoming shows"), fields);
+    form->addRow(m_upcoming);
+    connect(m_upcoming, &QCheckBox::clicked, this, [this](bool on) {
+        LinkPageUpdate change;
+        change.showUpcoming = on;
+        sync();
+        update(change);
+    });
+    m_branding = new QCheckBox(QStringLiteral("Hide \u201CMade with VUNDEL\u201D"), fields);
+    form->addRow(m_branding);
+    connect(m_branding, &QCheckBox::clicked, this, [this](bool on) {
+        LinkPageUpdate change;
+        change.hideBranding = on;
+        sync();
+        update(change);
+    });
+    m_section->addRow(fields);
+    m_error = new ErrorText(m_section);
+    m_section->addRow(m_error);
+    sync();
+}
+
+void LookSection::setPage(const LinkPage& page) {
+    m_page = page;
+    sync();
+}
+
+bool LookSection::hasError() const {
+    return m_error->hasError();
+}
+
+QString LookSection::errorMessage() const {
+    return m_error->message();
+}
+
+void LookSection::sync() {
+    const QSignalBlocker blockTheme(m_theme);
+    m_theme->clear();
+    int current = -1;
+    for (const QString& key : m_page.themes) {
+        m_theme->addItem(
+            Symbols::icon(QStringLiteral("circle.fill"), LinkPageTables::themeSwatch(key)),
+            LinkPageTables::themeLabel(key), key);
+        if (current < 0 && key == m_page.theme)
+            current = m_theme->count() - 1;
+    }
+    m_theme->setCurrentIndex(current);
+    m_cover->setUrl(m_page.coverUrl);
+    m_coverButton->setText(m_page.coverUrl ? QStringLiteral("Change\u2026")
+                                           : QStringLiteral("Upload\u2026"));
+    m_remove->setVisible(m_page.coverUrl.has_value());
+    m_upcoming->setChecked(m_page.showUpcoming);
+    m_branding->setChecked(m_page.hideBranding);
+    m_section->setEnabled(!m_busy);
+}
+
+void LookSection::setBusy(bool busy) {
+    m_busy = busy;
+    m_section->setEnabled(!busy);
+}
+
+QCoro::Task<void> LookSection::update(LinkPageUpdate change) {
+    QPointer<LookSection> self(this);
+    setBusy(true);
+    m_error->clear();
+    QPointer<APIClient> api = m_api;
+    const Reload reload = m_reload;
+    std::exception_ptr failure;
+    try {
+        if (!api)
+            throw APIError(0, std::nullopt, QStringLiteral("Not signed in."));
+        co_await api->updateLinkPage(change);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure && reload)
+        co_await reload();
+    if (!self)
+        co_return;
+    if (failure) {
+        qCWarning(lcLook) << "changing the page's look failed";
+        m_error->setError(failure);
+    }
+    setBusy(false);
+}
+
+QCoro::Task<void> LookSection::uploadCover(QByteArray bytes) {
+    QPointer<LookSection> self(this);
+    setBusy(true);
+    m_error->clear();
+    QByteArray jpeg;
+    bool readable = true;
+    try {
+        jpeg = co_await LinkImages::coverJPEG(std::move(bytes));
+    } catch (...) {
+        readable = false;
+    }
+    if (!self)
+        co_return;
+    if (!readable) {
+        m_error->setMessage(LinkImages::unreadableMessage());
+        setBusy(false);
+        co_return;
+    }
+    QPointer<APIClient> api = m_api;
+    const Reload reload = m_reload;
+    std::exception_ptr failure;
+    try {
+        if (!api)
+            throw APIError(0, std::nullopt, QStringLiteral("Not signed in."));
+        co_await api->uploadCover(jpeg, QByteArrayLiteral("image/jpeg"));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure && reload)
+        co_await reload();
+    if (!self)
+        co_return;
+    if (failure)
+        m_error->setError(failure);
+    setBusy(false);
+}
+
+QCoro::Task<void> LookSection::removeCover() {
+    QPointer<LookSection> self(this);
+    setBusy(true);
+    m_error->clear();
+    QPointer<APIClient> api = m_api;
+    const Reload reload = m_reload;
+    std::exception_ptr failure;
+    try {
+        if (!api)
+            throw APIError(0, std::nullopt, QStringLiteral("Not signed in."));
+        co_await api->deleteCover();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure && reload)
+        co_await reload();
+    if (!self)
+        co_return;
+    if (failure)
+        m_error->setError(failure);
+    setBusy(false);
+}
+
+void LookSection::openImporter() {
+    if (!m_importer) {
+        m_importer = new QFileDialog(this, QStringLiteral("Choose a cover photo"));
+        m_importer->setFileMode(QFileDialog::ExistingFile);
+        m_importer->setNameFilter(
+            QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.heic *.gif *.bmp)"));
+        connect(m_importer, &QFileDialog::fileSelected, this, &LookSection::fileChosen);
+    }
+    m_importer->open();
+}
+
+void LookSection::fileChosen(const QString& path) {
+    if (const std::optional<QByteArray> bytes = LinkImages::readFile(path))
+        uploadCover(*bytes);
+}
+
+} // namespace vundel

@@ -1,0 +1,191 @@
+#include "screens/linkpage/SocialsSection.h"
+
+#include "api/APIClient.h"
+#include "api/APIError.h"
+#include "screens/linkpage/FormSection.h"
+#include "screens/linkpage/LinkPageTables.h"
+#include "screens/linkpage/LinkText.h"
+#include "ui/ErrorText.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcSocials, "vundel.screens.socials")
+
+namespace vundel {
+
+namespace {
+QStringList distinct(const QList<QString>& keys) {
+    QStringList out;
+    for (const QString& k : keys) {
+        if (!out.contains(k))
+            out << k;
+    }
+    return out;
+}
+} // namespace
+
+SocialsSection::SocialsSection(APIClient* api, const LinkPage& page, Saved saved, QWidget* parent)
+    : QWidget(parent), m_api(api), m_page(page), m_saved(std::move(saved)),
+      m_section(new FormSection(
+          QStringLiteral("Social icons"),
+          QStringLiteral("A row of icons under your name. Leave a box empty to hide it."), this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_section);
+    m_fieldsHost = new QWidget(m_section);
+    m_form = new QFormLayout(m_fieldsHost);
+    m_form->setContentsMargins(0, 0, 0, 0);
+    m_form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    m_section->addRow(m_fieldsHost);
+    m_error = new ErrorText(m_section);
+    m_section->addRow(m_error);
+    m_autosave.setSingleShot(true);
+    m_autosave.setInterval(kAutosaveMs);
+    connect(&m_autosave, &QTimer::timeout, this, &SocialsSection::startAutosave);
+    rebuildFields();
+}
+
+SocialsSection::~SocialsSection() = default;
+
+void SocialsSection::setPage(const LinkPage& page) {
+    const bool sameNetworks = page.networks == m_page.networks;
+    m_page = page;
+    if (!sameNetworks)
+        rebuildFields();
+}
+
+void SocialsSection::rebuildFields() {
+    // A repeated key gets one field, at its first place.
+    const QStringList order = distinct(m_page.networks);
+    if (order == m_order)
+        return;
+    while (m_form->rowCount() > 0)
+        m_form->removeRow(0);
+    m_fields.clear();
+    m_order = order;
+    for (const QString& network : m_order) {
+        auto* field = new QLineEdit(m_fieldsHost);
+        field->setAccessibleName(LinkPageTables::networkLabel(network));
+        field->setPlaceholderText(LinkPageTables::networkPlaceholder(network));
+        field->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+        field->setText(m_values.value(network));
+        connect(field, &QLineEdit::textEdited, this,
+                [this, network](const QString& text) { edited(network, text); });
+        m_form->addRow(LinkPageTables::networkLabel(network), field);
+        m_fields.insert(network, field);
+    }
+    m_fieldsHost->setVisible(!m_order.isEmpty());
+}
+
+QList<Social> SocialsSection::socials() const {
+    QList<Social> list;
+    for (const QString& network : m_order) {
+        const QString url = LinkText::trimmedBlanks(m_values.value(network));
+        if (!url.isEmpty())
+            list.append(Social{network, url});
+    }
+    return list;
+}
+
+bool SocialsSection::hasError() const {
+    return m_error->hasError();
+}
+
+QString SocialsSection::errorMessage() const {
+    return m_error->message();
+}
+
+void SocialsSection::fill() {
+    if (m_sent)
+        return;
+    m_values.clear();
+    for (const QString& network : m_order) {
+        QString url;
+        for (const Social& social : m_page.socials) {
+            if (social.network == network) {
+                url = social.url;
+                break;
+            }
+        }
+        m_values.insert(network, url);
+        if (QLineEdit* field = m_fields.value(network))
+            field->setText(url);
+    }
+    m_sent = socials();
+    m_autosaveFor = m_sent;
+}
+
+void SocialsSection::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    fill();
+    m_autosave.start();
+}
+
+void SocialsSection::hideEvent(QHideEvent* event) {
+    m_autosave.stop();
+    m_request.reset(); // calls off a save in flight
+    QWidget::hideEvent(event);
+}
+
+void SocialsSection::edited(const QString& network, const QString& text) {
+    m_values.insert(network, text);
+    const QList<Social> list = socials();
+    if (m_autosaveFor && list == *m_autosaveFor)
+        return;
+    m_autosaveFor = list;
+    m_request.reset();
+    m_autosave.start();
+}
+
+void SocialsSection::startAutosave() {
+    autosave();
+}
+
+QCoro::Task<void> SocialsSection::autosave() {
+    const QList<Social> list = socials();
+    if (m_sent && (!m_sentKnown || list != *m_sent))
+        co_await send(list);
+}
+
+QCoro::Task<void> SocialsSection::send(QList<Social> list) {
+    QPointer<SocialsSection> self(this);
+    m_error->clear();
+    m_sent = list;
+    m_sentKnown = true;
+    const quint64 generation = ++m_generation;
+    m_request = std::make_unique<CancelSource>();
+    const CancelToken token = m_request->token();
+    LinkPageUpdate update;
+    update.socials = list;
+    QPointer<APIClient> api = m_api;
+    std::optional<LinkPage> page;
+    std::exception_ptr failure;
+    try {
+        if (!api)
+            throw APIError(0, std::nullopt, QStringLiteral("Not signed in."));
+        page = co_await api->updateLinkPage(update, token);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (page) {
+        if (m_saved)
+            m_saved(*page);
+        co_return;
+    }
+    if (isCancellation(failure) || token.isCancelled()) {
+        // Called off by a newer edit: it may have landed or not, so the next
+        // save sends its list even when that equals this one.
+        if (generation == m_generation)
+            m_sentKnown = false;
+        co_return;
+    }
+    qCWarning(lcSocials) << "saving the social icons failed";
+    m_error->setError(failure);
+}
+
+} // namespace vundel

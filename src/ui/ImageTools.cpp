@@ -1,0 +1,356 @@
+#include "ui/ImageTools.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QLoggingCategory>
+#include <QMimeData>
+#include <QPainter>
+#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+Q_LOGGING_CATEGORY(lcImage, "vundel.ui")
+
+namespace vundel::ImageTools {
+
+namespace {
+
+constexpr int kQualities[] = {85, 70, 55, 40};
+/// Profile pictures decode with their shorter side at most this, four times
+/// the final side, so a very large photo never decodes whole.
+constexpr int kAvatarDecodeSide = kAvatarSide * 4;
+
+QSize scaledTo(QSize size, double factor) {
+    return QSize(std::max(1, int(std::lround(size.width() * factor))),
+                 std::max(1, int(std::lround(size.height() * factor))));
+}
+
+/// Whether a JPEG's segments run on to its end-of-image marker. The decoder
+/// fills a cut-off JPEG with grey and reports success, so a truncated upload
+/// would go out unnoticed.
+bool jpegComplete(const QByteArray& bytes) {
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    if (size < 4 || data[0] != 0xff || data[1] != 0xd8)
+        return false;
+    qsizetype i = 2;
+    while (i + 1 < size) {
+        if (data[i] != 0xff)
+            return false;
+        const uchar marker = data[i + 1];
+        if (marker == 0xff) { // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0xd9)
+            return true;
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {
+            i += 2;
+            continue;
+        }
+        if (i + 3 >= size)
+            return false;
+        const qsizetype length = (qsizetype(data[i + 2]) << 8) | data[i + 3];
+        if (length < 2)
+            return false;
+        i += 2 + length;
+        if (marker != 0xda)
+            continue;
+        // Entropy-coded data: runs until a marker other than a stuffed zero
+        // or a restart marker.
+        while (i + 1 < size) {
+            if (data[i] == 0xff && data[i + 1] != 0x00 &&
+                !(data[i + 1] >= 0xd0 && data[i + 1] <= 0xd7) && data[i + 1] != 0xff)
+                break;
+            ++i;
+        }
+    }
+    return false;
+}
+
+/// Decodes the first picture upright. `chooseSize` gets the stored pixel
+/// size and returns the size to decode at (before the orientation turn).
+template <typename Choose> QImage decode(const QByteArray& bytes, Choose chooseSize) {
+    if (bytes.isEmpty())
+        throw ImageError();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        throw ImageError();
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (!stored.isValid() || stored.isEmpty())
+        throw ImageError();
+    if (reader.format() == "jpeg" && !jpegComplete(bytes))
+        throw ImageError();
+    const QSize target = chooseSize(stored);
+    if (target != stored)
+        reader.setScaledSize(target);
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+        qCWarning(lcImage) << "picture not decoded:" << reader.errorString();
+        throw ImageError();
+    }
+    return image;
+}
+
+} // namespace
+
+const char* ImageError::what() const noexcept {
+    return "unreadable image";
+}
+
+QString ImageError::text() {
+    return QStringLiteral("That image can\u2019t be opened. Try a JPEG or PNG.");
+}
+
+QImage downscaled(const QByteArray& bytes, int maxPixelSize, bool keepFullSize) {
+    return decode(bytes, [&](QSize stored) {
+        const int longest = std::max(stored.width(), stored.height());
+        const int target = keepFullSize ? longest : std::min(maxPixelSize, longest);
+        if (target <= 0)
+            throw ImageError();
+        if (target == longest)
+            return stored;
+        return scaledTo(stored, double(target) / longest);
+    });
+}
+
+QImage flattened(const QImage& image, int width, int height) {
+    if (image.isNull() || width <= 0 || height <= 0)
+        throw ImageError();
+    QImage source = image;
+    if (source.colorSpace().isValid() && source.colorSpace() != QColorSpace(QColorSpace::SRgb))
+        source.convertToColorSpace(QColorSpace::SRgb);
+    if (source.size() != QSize(width, height))
+        source = source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage result(width, height, QImage::Format_RGB32);
+    if (result.isNull() || source.isNull())
+        throw ImageError();
+    result.fill(Qt::white);
+    {
+        QPainter painter(&result);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(0, 0, width, height), source);
+    }
+    result.setColorSpace(QColorSpace::SRgb);
+    return result;
+}
+
+QByteArray jpegDataWithin(const QImage& image, qsizetype maxBytes, int* attempts) {
+    if (attempts)
+        *attempts = 0;
+    if (image.isNull())
+        throw ImageError();
+    for (int quality : kQualities) {
+        QByteArray data;
+        QBuffer buffer(&data);
+        if (!buffer.open(QIODevice::WriteOnly))
+            continue;
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(quality);
+        if (attempts)
+            ++*attempts;
+        if (writer.write(image) && data.size() <= maxBytes)
+            return data;
+    }
+    throw ImageError();
+}
+
+QByteArray jpegData(const QImage& image) {
+    return jpegDataWithin(image, kMaxJPEGBytes);
+}
+
+QByteArray squareAvatarJPEG(const QByteArray& bytes) {
+    const QImage image = decode(bytes, [](QSize stored) {
+        const int shorter = std::min(stored.width(), stored.height());
+        if (shorter <= kAvatarDecodeSide)
+            return stored;
+        return scaledTo(stored, double(kAvatarDecodeSide) / shorter);
+    });
+    const int side = std::min(image.width(), image.height());
+    const QImage square =
+        image.copy((image.width() - side) / 2, (image.height() - side) / 2, side, side);
+    if (square.isNull())
+        throw ImageError();
+    return jpegData(flattened(square, kAvatarSide, kAvatarSide));
+}
+
+QByteArray uploadJPEG(const QByteArray& bytes) {
+    const QImage image = downscaled(bytes, kUploadPixelSize, false);
+    return jpegData(flattened(image, image.width(), image.height()));
+}
+
+namespace {
+
+struct Prepared {
+    QByteArray data;
+    bool ok = false;
+};
+
+template <typename Work> Prepared runGuarded(Work work, const QByteArray& bytes) {
+    try {
+        return Prepared{work(bytes), true};
+    } catch (const ImageError&) {
+        return {};
+    } catch (const std::bad_alloc&) {
+        qCWarning(lcImage) << "picture too large to prepare";
+        return {};
+    }
+}
+
+Prepared uploadOffThread(QByteArray bytes) {
+    return runGuarded(&uploadJPEG, bytes);
+}
+
+Prepared avatarOffThread(QByteArray bytes) {
+    return runGuarded(&squareAvatarJPEG, bytes);
+}
+
+} // namespace
+
+QCoro::Task<QByteArray> prepareUpload(QByteArray bytes) {
+    const Prepared result = co_await QtConcurrent::run(&uploadOffThread, std::move(bytes));
+    if (!result.ok)
+        throw ImageError();
+    co_return QByteArray(result.data);
+}
+
+QCoro::Task<QByteArray> prepareAvatar(QByteArray bytes) {
+    const Prepared result = co_await QtConcurrent::run(&avatarOffThread, std::move(bytes));
+    if (!result.ok)
+        throw ImageError();
+    co_return QByteArray(result.data);
+}
+
+std::optional<QByteArray> readImageFile(const QString& path) {
+    const QFileInfo info(path);
+    // Devices and pipes could block a read forever.
+    if (!info.isFile())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    if (file.size() > kMaxFileBytes)
+        return QByteArray();
+    QByteArray data = file.read(kMaxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    if (data.size() > kMaxFileBytes)
+        return QByteArray();
+    return data;
+}
+
+bool canDecode(const QByteArray& bytes) {
+    if (bytes.isEmpty())
+        return false;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return reader.canRead() && reader.size().isValid();
+}
+
+bool hasLocalFile(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls())
+        return false;
+    const QList<QUrl> urls = mime->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+std::optional<QByteArray> readDroppedImage(const QList<QUrl>& urls) {
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return std::nullopt;
+    const QString path = urls.first().toLocalFile();
+    if (QFileInfo(path).size() > kMaxFileBytes) {
+        // Only the header is read to tell a picture from anything else.
+        QImageReader reader(path);
+        if (reader.canRead())
+            return QByteArray();
+        return std::nullopt;
+    }
+    std::optional<QByteArray> bytes = readImageFile(path);
+    if (!bytes || !canDecode(*bytes))
+        return std::nullopt;
+    return bytes;
+}
+
+QString imageNameFilter() {
+    QStringList patterns;
+    const auto formats = QImageReader::supportedImageFormats();
+    for (const QByteArray& format : formats)
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format).toLower();
+    patterns.removeDuplicates();
+    return QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
+QFileDialog* pickImageFile(QWidget* parent, const QString& title,
+                           std::function<void(QByteArray)> onBytes) {
+    auto* dialog = new QFileDialog(parent, title);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(imageNameFilter());
+    QObject::connect(dialog, &QFileDialog::fileSelected,
+                     parent ? static_cast<QObject*>(parent) : dialog,
+                     [onBytes = std::move(onBytes)](const QString& path) {
+                         if (std::optional<QByteArray> bytes = readImageFile(path))
+                             onBytes(*bytes);
+                         else
+                             qCWarning(lcImage) << "picked file not read";
+                     });
+    dialog->open();
+    return dialog;
+}
+
+void writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw FileWriteError(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString message = file.errorString();
+        file.cancelWriting();
+        throw FileWriteError(message);
+    }
+    if (!file.commit())
+        throw FileWriteError(file.errorString());
+}
+
+QFileDialog* savePNG(QWidget* parent, const QByteArray& png, const QString& suggestedName,
+                     std::function<void(std::optional<QString> error)> onDone) {
+    auto* dialog = new QFileDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(QStringLiteral("PNG image (*.png)"));
+    dialog->setDefaultSuffix(QStringLiteral("png"));
+    dialog->selectFile(suggestedName);
+    QObject::connect(dialog, &QFileDialog::fileSelected,
+                     parent ? static_cast<QObject*>(parent) : dialog,
+                     [png, onDone = std::move(onDone)](const QString& path) {
+                         try {
+                             writeFileAtomically(path, png);
+                             onDone(std::nullopt);
+                         } catch (const FileWriteError& error) {
+                             qCWarning(lcImage) << "PNG not saved";
+                             onDone(error.message());
+                         }
+                     });
+    dialog->open();
+    return dialog;
+}
+
+} // namespace vundel::ImageTools

@@ -1,0 +1,492 @@
+// The "My Links" screen against the stand-in: rows, the eye, the menu, drag
+// reorder, the 50-link limit, Pro rules, the editor sheet and the toolbar.
+
+#include "LinkPageTestKit.h"
+#include "screens/linkpage/FormSection.h"
+#include "screens/linkpage/LinkEditor.h"
+#include "screens/linkpage/LinkListModel.h"
+#include "screens/linkpage/LinkPagePreview.h"
+#include "screens/linkpage/LinkPageView.h"
+#include "screens/linkpage/LinkRowDelegate.h"
+#include "screens/linkpage/LookSection.h"
+#include "ui/LoadView.h"
+#include "ui/StyledLabel.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QListView>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using namespace vundel;
+using namespace vundel::testing;
+using standin::Fixture;
+
+namespace {
+
+/// As a user's double click arrives at a widget: press, release, press, double click, release.
+void doubleClick(QWidget* widget, QPoint at) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    QTest::mousePress(widget, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+}
+
+struct Screen {
+    explicit Screen(LinkPageKit& kit)
+        : view(kit.context(), [this](const QUrl& url) { opened.append(url); }) {
+        view.resize(1120, 760);
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view))
+            qFatal("screen not shown");
+        if (!QTest::qWaitFor([this] { return view.page().isLoaded(); }, 10000))
+            qFatal("page did not load");
+    }
+    QStringList rowIds() const {
+        QStringList ids;
+        for (const PerformerLink& link : view.linkModel()->links())
+            ids << link.id;
+        return ids;
+    }
+    const PerformerLink& row(const QString& id) const {
+        for (const PerformerLink& link : view.linkModel()->links()) {
+            if (link.id == id)
+                return link;
+        }
+        qFatal("no such row");
+    }
+    QStringList menuTexts(const PerformerLink& link) {
+        std::unique_ptr<QMenu> menu(view.contextMenuFor(link));
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            texts << (a->isSeparator() ? QString("-") : a->text());
+        return texts;
+    }
+    QList<QUrl> opened;
+    LinkPageView view;
+};
+
+} // namespace
+
+class TestLinkPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rowsAndSections();
+    void footerNeedsTwoLinks_data();
+    void footerNeedsTwoLinks();
+    void addLinkLimit_data();
+    void addLinkLimit();
+    void eyeSendsTheWholeLinkFlipped();
+    void hiddenRow();
+    void failedToggleShowsItsError();
+    void deleteWithoutAsking();
+    void dragKeepsTheOrderUntilTheAnswer();
+    void dropOfTheList();
+    void movedIds_data();
+    void movedIds();
+    void unknownKindIsOnlyDeleted();
+    void freeForEveryoneWithoutActive();
+    void editorSheetReloadsOnce();
+    void viewPage_data();
+    void viewPage();
+    void failedLoad();
+    void cachedPageFirst();
+    void bioShownAsStored();
+    void editBioPushesAccount();
+    void modelDiffsById();
+};
+
+void TestLinkPage::rowsAndSections() {
+    LinkPageKit kit;
+    Screen s(kit);
+    QCOMPARE(s.view.linkModel()->rowCount(), 10);
+    QCOMPARE(s.rowIds().first(), QString(Fixture::spotlightLink));
+    QVERIFY(!s.view.emptyHint()->isVisibleTo(&s.view));
+    QVERIFY(!s.view.proNotice()->isVisibleTo(&s.view));
+    QVERIFY(s.view.lookSection()->isVisibleTo(&s.view));
+    QVERIFY(s.view.previewColumn()->isVisibleTo(&s.view));
+    QCOMPARE(s.view.preview()->name(), kit.auth->performer()->stageName);
+    QVERIFY(s.view.addLinkButton()->isEnabled());
+    QCOMPARE(s.view.addLinkButton()->toolTip(), QString("Add a link"));
+}
+
+void TestLinkPage::footerNeedsTwoLinks_data() {
+    QTest::addColumn<int>("links");
+    QTest::addColumn<bool>("footer");
+    QTest::newRow("none") << 0 << false;
+    QTest::newRow("one") << 1 << false;
+    QTest::newRow("two") << 2 << true;
+}
+
+void TestLinkPage::footerNeedsTwoLinks() {
+    QFETCH(int, links);
+    QFETCH(bool, footer);
+    LinkPageKit kit;
+    kit.giveLinks(links);
+    Screen s(kit);
+    QCOMPARE(s.view.emptyHint()->isVisibleTo(&s.view), links == 0);
+    QCOMPARE(s.view.emptyHint()->text(),
+             QString("Add your music, socials, bookings or anything fans should open."));
+    QCOMPARE(s.view.linkList()->isVisibleTo(&s.view), links > 0);
+    QCOMPARE(s.view.linksSection()->footer(),
+             footer ? QString("Drag links to change their order. Right-click a link for more.")
+                    : QString());
+}
+
+void TestLinkPage::addLinkLimit_data() {
+    QTest::addColumn<int>("links");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("49") << 49 << true;
+    QTest::newRow("50") << 50 << false;
+}
+
+void TestLinkPage::addLinkLimit() {
+    QFETCH(int, links);
+    QFETCH(bool, enabled);
+    LinkPageKit kit;
+    kit.giveLinks(links);
+    Screen s(kit);
+    QCOMPARE(s.view.linkModel()->rowCount(), links);
+    QCOMPARE(s.view.addLinkButton()->isEnabled(), enabled);
+    // The rows stay editable at the limit.
+    const PerformerLink first = s.view.linkModel()->links().first();
+    QCOMPARE(s.menuTexts(first), QStringList({QString::fromUtf8("Edit…"), "Hide", "-", "Delete"}));
+}
+
+void TestLinkPage::eyeSendsTheWholeLinkFlipped() {
+    LinkPageKit kit;
+    Screen s(kit);
+    const PerformerLink link = s.row(Fixture::windowedLink);
+    QCOMPARE(LinkRowDelegate::eyeSymbol(link), QString("eye"));
+    QCOMPARE(LinkRowDelegate::eyeHelp(link), QString("Hide from fans"));
+    // A click on the row's eye.
+    const int row = int(s.rowIds().indexOf(Fixture::windowedLink));
+    const QRect rect = s.view.linkList()->visualRect(s.view.linkModel()->index(row));
+    QSignalSpy changed(&s.view, &LinkPageView::pageChanged);
+    QTest::mouseClick(s.view.linkList()->viewport(), Qt::LeftButton, {},
+                      LinkRowDelegate::eyeRect(rect).center());
+    QTRY_COMPARE(kit.count("PUT", kLinks + "/" + Fixture::windowedLink), 1);
+    const QJsonObject body =
+        kit.requests("PUT", kLinks + "/" + Fixture::windowedLink).first().jsonBody();
+    QCOMPARE(body.value("enabled").toBool(), false);
+    QCOMPARE(body.value("kind").toString(), QString("link"));
+    QCOMPARE(body.value("title").toString(), link.title);
+    QCOMPARE(body.value("url").toString(), link.url);
+    QCOMPARE(body.value("spotlight").toBool(), false);
+    QVERIFY(body.contains("starts_at") && body.contains("ends_at"));
+    // Then the page is reloaded and the row shows it hidden.
+    QTRY_VERIFY(!s.row(Fixture::windowedLink).enabled);
+    QVERIFY(kit.count("GET", kPage) >= 1);
+}
+
+void TestLinkPage::hiddenRow() {
+    LinkPageKit kit;
+    Screen s(kit);
+    const PerformerLink link = s.row(Fixture::hiddenLink);
+    QCOMPARE(LinkRowDelegate::eyeSymbol(link), QString("eye.slash"));
+    QCOMPARE(LinkRowDelegate::eyeHelp(link), QString("Show to fans"));
+    QCOMPARE(s.menuTexts(link), QStringList({QString::fromUtf8("Edit…"), "Show", "-", "Delete"}));
+    QVERIFY(await(s.view.toggle(link)).ok());
+    const QJsonObject body =
+        kit.requests("PUT", kLinks + "/" + Fixture::hiddenLink).first().jsonBody();
+    QCOMPARE(body.value("enabled").toBool(), true);
+    QVERIFY(s.row(Fixture::hiddenLink).enabled);
+}
+
+void TestLinkPage::failedToggleShowsItsError() {
+    LinkPageKit kit;
+    Screen s(kit);
+    const QString path = kLinks + "/" + Fixture::plainLink;
+    kit.h.server.failNextWithError("PUT", path, 1, 409, "conflict", "Try that again.");
+    QVERIFY(await(s.view.toggle(s.row(Fixture::plainLink))).ok());
+    QCOMPARE(s.view.errorMessage(), QString("Try that again."));
+    QVERIFY(s.row(Fixture::plainLink).enabled);
+    // A reload does not clear it; the next row action does.
+    QVERIFY(await(s.view.load()).ok());
+    QVERIFY(s.view.hasError());
+    QVERIFY(await(s.view.toggle(s.row(Fixture::plainLink))).ok());
+    QVERIFY(!s.view.hasError());
+}
+
+void TestLinkPage::deleteWithoutAsking() {
+    LinkPageKit kit;
+    Screen s(kit);
+    const PerformerLink link = s.row(Fixture::plainLink);
+    std::unique_ptr<QMenu> menu(s.view.contextMenuFor(link));
+    QAction* remove = menu->actions().last();
+    QCOMPARE(remove->text(), QString("Delete"));
+    kit.h.server.delayNext("GET", kPage, 1, 400);
+    remove->trigger();
+    QTRY_COMPARE(kit.count("DELETE", kLinks + "/" + Fixture::plainLink), 1);
+    // The row goes only with the reloaded page.
+    QVERIFY(s.rowIds().contains(Fixture::plainLink));
+    QTRY_VERIFY(!s.rowIds().contains(Fixture::plainLink));
+}
+
+void TestLinkPage::dragKeepsTheOrderUntilTheAnswer() {
+    LinkPageKit kit;
+    kit.giveLinks(3);
+    Screen s(kit);
+    QCOMPARE(s.rowIds(), QStringList({"lnk_1", "lnk_2", "lnk_3"}));
+    kit.h.server.delayNext("PUT", kLinks + "/order", 1, 500);
+    LinkListModel* model = s.view.linkModel();
+    std::unique_ptr<QMimeData> dragged(model->mimeData({model->index(0)}));
+    // Dropped below the last row.
+    QVERIFY(!model->dropMimeData(dragged.get(), Qt::MoveAction, 3, 0, {}));
+    QTRY_COMPARE(kit.count("PUT", kLinks + "/order"), 1);
+    const QJsonArray sent =
+        kit.requests("PUT", kLinks + "/order").first().jsonBody().value("ids").toArray();
+    QCOMPARE(sent, QJsonArray({"lnk_2", "lnk_3", "lnk_1"}));
+    QCOMPARE(s.rowIds(), QStringList({"lnk_1", "lnk_2", "lnk_3"}));
+    QTRY_COMPARE(s.rowIds(), QStringList({"lnk_2", "lnk_3", "lnk_1"}));
+    QCOMPARE(s.view.preview()->page().links.first().id, QString("lnk_2"));
+    // A failed move leaves the rows as they were and says why.
+    kit.h.server.failNextWithError("PUT", kLinks + "/order", 1, 422, "invalid_order", "No.");
+    QVERIFY(await(s.view.move({2}, 0)).ok());
+    QCOMPARE(s.view.errorMessage(), QString("No."));
+    QCOMPARE(s.rowIds(), QStringList({"lnk_2", "lnk_3", "lnk_1"}));
+}
+
+void TestLinkPage::dropOfTheList() {
+    LinkPageKit kit;
+    kit.giveLinks(3);
+    Screen s(kit);
+    QListView* list = s.view.linkList();
+    QCOMPARE(list->dragDropMode(), QAbstractItemView::DragDrop);
+    QCOMPARE(list->defaultDropAction(), Qt::MoveAction);
+    LinkListModel* model = s.view.linkModel();
+    QVERIFY(model->flags(model->index(0)) & Qt::ItemIsDragEnabled);
+    QVERIFY(!(model->flags(model->index(0)) & Qt::ItemIsDropEnabled));
+    QVERIFY(model->flags({}) & Qt::ItemIsDropEnabled);
+    QSignalSpy requested(model, &LinkListModel::moveRequested);
+    std::unique_ptr<QMimeData> dragged(model->mimeData({model->index(2)}));
+    // Onto the top of the list: before the first row.
+    model->dropMimeData(dragged.get(), Qt::MoveAction, 0, 0, {});
+    QCOMPARE(requested.size(), 1);
+    QCOMPARE(requested[0][0].value<QList<int>>(), QList<int>{2});
+    QCOMPARE(requested[0][1].toInt(), 0);
+    QTRY_COMPARE(s.rowIds(), QStringList({"lnk_3", "lnk_1", "lnk_2"}));
+}
+
+void TestLinkPage::movedIds_data() {
+    QTest::addColumn<QList<int>>("sources");
+    QTest::addColumn<int>("destination");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("first to end") << QList<int>{0} << 3 << QStringList{"b", "c", "a"};
+    QTest::newRow("last to top") << QList<int>{2} << 0 << QStringList{"c", "a", "b"};
+    QTest::newRow("onto itself") << QList<int>{1} << 1 << QStringList{"a", "b", "c"};
+    QTest::newRow("just below itself") << QList<int>{1} << 2 << QStringList{"a", "b", "c"};
+    QTest::newRow("first before last") << QList<int>{0} << 2 << QStringList{"b", "a", "c"};
+    QTest::newRow("two to end") << QList<int>{0, 1} << 3 << QStringList{"c", "a", "b"};
+}
+
+void TestLinkPage::movedIds() {
+    QFETCH(QList<int>, sources);
+    QFETCH(int, destination);
+    QFETCH(QStringList, expected);
+    QCOMPARE(LinkPageView::movedIds({"a", "b", "c"}, sources, destination), expected);
+}
+
+void TestLinkPage::unknownKindIsOnlyDeleted() {
+    LinkPageKit kit;
+    Screen s(kit);
+    const PerformerLink poll = s.row(standin::LinkPageShowcase::futureKindLink);
+    QCOMPARE(poll.kind, LinkKind::unknown);
+    QVERIFY(!LinkRowDelegate::offersEditing(poll));
+    QCOMPARE(s.menuTexts(poll), QStringList({"Delete"}));
+    const int row = int(s.rowIds().indexOf(poll.id));
+    const QRect rect = s.view.linkList()->visualRect(s.view.linkModel()->index(row));
+    QTest::mouseClick(s.view.linkList()->viewport(), Qt::LeftButton, {},
+                      LinkRowDelegate::eyeRect(rect).center());
+    QTest::mouseClick(s.view.linkList()->viewport(), Qt::LeftButton, {},
+                      LinkRowDelegate::editRect(rect).center());
+    doubleClick(s.view.linkList()->viewport(), rect.center());
+    QVERIFY(!s.view.editing());
+    QVERIFY(!s.view.sheet());
+    QCOMPARE(kit.count("PUT", kLinks + "/" + poll.id), 0);
+    // Delete still works.
+    QVERIFY(await(s.view.deleteLink(poll)).ok());
+    QVERIFY(!s.rowIds().contains(poll.id));
+}
+
+void TestLinkPage::freeForEveryoneWithoutActive() {
+    LinkPageKit kit(false);
+    Screen s(kit);
+    QVERIFY(s.view.proNotice()->isVisibleTo(&s.view));
+    QCOMPARE(s.view.proNotice()->text(), QString("Pro features are free for now."));
+    QVERIFY(!s.view.lookSection()->isVisibleTo(&s.view));
+    s.view.addLinkButton()->click();
+    QTRY_VERIFY(s.view.editor());
+    QVERIFY(!s.view.editor()->kindPicker()->isVisibleTo(s.view.editor()));
+    QVERIFY(!s.view.editor()->spotlightSwitch()->isVisibleTo(s.view.editor()));
+    s.view.sheet()->reject();
+}
+
+void TestLinkPage::editorSheetReloadsOnce() {
+    LinkPageKit kit;
+    Screen s(kit);
+    // Double click on a row opens its editor.
+    const int row = int(s.rowIds().indexOf(Fixture::plainLink));
+    const QRect rect = s.view.linkList()->visualRect(s.view.linkModel()->index(row));
+    doubleClick(s.view.linkList()->viewport(), rect.center());
+    QTRY_VERIFY(s.view.sheet());
+    QCOMPARE(s.view.editing()->identity(), QString(Fixture::plainLink));
+    QCOMPARE(s.view.sheet()->size(), QSize(520, 560));
+    QCOMPARE(s.view.sheet()->windowTitle(), QString("Edit link"));
+    kit.h.server.clearRequests();
+    s.view.editor()->doneButton()->click();
+    QTRY_VERIFY(!s.view.sheet());
+    QVERIFY(!s.view.editing());
+    QTRY_COMPARE(kit.count("GET", kPage), 1);
+    // Closed another way: also one reload.
+    s.view.addLink();
+    QTRY_VERIFY(s.view.sheet());
+    QCOMPARE(s.view.editing()->identity(), QString("new"));
+    QCOMPARE(s.view.sheet()->windowTitle(), QString("Add link"));
+    QVERIFY(s.view.editor()->kindPicker()->isVisibleTo(s.view.editor()));
+    s.view.sheet()->reject();
+    QTRY_COMPARE(kit.count("GET", kPage), 2);
+    QTest::qWait(100);
+    QCOMPARE(kit.count("GET", kPage), 2);
+}
+
+void TestLinkPage::viewPage_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("code") << "K7Q2ZD"
+                          << "https://vundel.rw/K7Q2ZD";
+    QTest::newRow("space") << "K7 Q2"
+                           << "";
+    QTest::newRow("path") << "../admin"
+                          << "";
+    QTest::newRow("query") << "K7?x=1"
+                           << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestLinkPage::viewPage() {
+    QFETCH(QString, code);
+    QFETCH(QString, address);
+    LinkPageKit kit;
+    kit.h.server.state().performer->insert("code", code);
+    QVERIFY(await(kit.auth->reload()).ok());
+    Screen s(kit);
+    QCOMPARE(s.view.viewPageButton()->isVisibleTo(&s.view), !address.isEmpty());
+    if (address.isEmpty()) {
+        QVERIFY(!s.view.publicPageURL());
+        return;
+    }
+    QCOMPARE(s.view.publicPageURL()->toString(), address);
+    QCOMPARE(s.view.viewPageButton()->toolTip(), QString("Open your page on vundel.rw"));
+    s.view.viewPageButton()->click();
+    QCOMPARE(s.opened, QList<QUrl>{QUrl(address)});
+}
+
+void TestLinkPage::failedLoad() {
+    LinkPageKit kit;
+    kit.h.server.failNextWithError("GET", kPage, 1, 409, "conflict", "The page is busy.");
+    LinkPageView view(kit.context(), [](const QUrl&) {});
+    view.resize(1120, 760);
+    view.show();
+    QTRY_VERIFY(view.page().isFailed());
+    QCOMPARE(view.loadView()->state(), LoadView::State::failed);
+    QVERIFY(!view.previewColumn()->isVisibleTo(&view));
+    QVERIFY(view.addLinkButton()->isEnabled());
+    // "Try again" loads it.
+    emit view.loadView()->retryRequested();
+    QTRY_VERIFY(view.page().isLoaded());
+    QVERIFY(view.previewColumn()->isVisibleTo(&view));
+}
+
+void TestLinkPage::cachedPageFirst() {
+    LinkPageKit kit;
+    LinkPage cached = kit.page();
+    cached.bio = "From the cache";
+    kit.h.cache.write(QStringLiteral("link-page"), cached);
+    kit.h.server.delayNext("GET", kPage, 1, 500);
+    LinkPageView view(kit.context(), [](const QUrl&) {});
+    QVERIFY(view.page().isLoaded());
+    QCOMPARE(view.bioText()->text(), QString("From the cache"));
+    view.show();
+    QTRY_VERIFY(view.bioText()->text() != "From the cache");
+}
+
+void TestLinkPage::bioShownAsStored() {
+    LinkPageKit kit;
+    kit.linkPage().insert("bio", "");
+    {
+        Screen s(kit);
+        QCOMPARE(s.view.bioText()->text(), QString("No bio yet."));
+        QCOMPARE(s.view.bioText()->ink(), Theme::Ink::secondary);
+    }
+    kit.linkPage().insert("bio", "   ");
+    Screen s(kit);
+    // The cached page shows first; the reload brings the stored bio.
+    QTRY_COMPARE(s.view.bioText()->text(), QString("   "));
+    QCOMPARE(s.view.bioText()->ink(), Theme::Ink::primary);
+    // A bio changed on the account page reloads this one.
+    kit.linkPage().insert("bio", "New words");
+    Performer performer = *kit.auth->performer();
+    performer.bio = "New words";
+    kit.h.server.clearRequests();
+    kit.auth->setPerformer(performer);
+    QTRY_COMPARE(s.view.bioText()->text(), QString("New words"));
+    QCOMPARE(kit.count("GET", kPage), 1);
+}
+
+void TestLinkPage::editBioPushesAccount() {
+    LinkPageKit kit;
+    Screen s(kit);
+    QPushButton* editBio = nullptr;
+    for (QPushButton* b : s.view.findChildren<QPushButton*>()) {
+        if (b->text() == "Edit bio")
+            editBio = b;
+    }
+    QVERIFY(editBio);
+    editBio->click();
+    QCOMPARE(kit.router.path(), QList<Router::Destination>{
+                                    Router::Destination::settings(Router::SettingsPage::account)});
+}
+
+void TestLinkPage::modelDiffsById() {
+    LinkListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    auto link = [](const char* id, const char* title) {
+        PerformerLink l;
+        l.id = id;
+        l.title = title;
+        l.kind = LinkKind::link;
+        return l;
+    };
+    model.setLinks({link("a", "A"), link("b", "B"), link("c", "C")});
+    QCOMPARE(model.rowCount(), 3);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.setLinks({link("c", "C"), link("a", "A2"), link("d", "D")});
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(moved.size(), 1);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(reset.size(), 0);
+    QStringList ids;
+    for (const PerformerLink& l : model.links())
+        ids << l.id;
+    QCOMPARE(ids, QStringList({"c", "a", "d"}));
+    QCOMPARE(model.data(model.index(1)).toString(), QString("A2"));
+    model.setLinks({});
+    QCOMPARE(model.rowCount(), 0);
+}
+
+QTEST_MAIN(TestLinkPage)
+#include "tst_link_page.moc"
