@@ -28,8 +28,7 @@ QCoro::Task<void> run(QNetworkAccessManager* network, bool endActive) {
         const QString profile = qEnvironmentVariable("VUNDEL_PROFILE");
         KeychainTokenStore store(QString::fromLatin1(KeychainTokenStore::kKey) +
                                  (profile.isEmpty() ? QString() : u'-' + profile));
-        AuthClient auth(settings::authBaseURL(), QString::fromLatin1(settings::kClientId),
-                        network);
+        AuthClient auth(settings::authBaseURL(), QString::fromLatin1(settings::kClientId), network);
         const QString email = QStringLiteral("idle@example.rw");
         co_await auth.requestCode(email);
         const QString code = qEnvironmentVariable("VUNDEL_DEMO_CODE", QStringLiteral("123456"));
@@ -38,8 +37,7 @@ QCoro::Task<void> run(QNetworkAccessManager* network, bool endActive) {
             QTemporaryDir folder;
             DataCache cache(folder.path());
             MemoryTokenStore memory;
-            APIClient api(settings::apiBaseURL(), auth, network, &memory, &cache,
-                          signedIn.tokens);
+            APIClient api(settings::apiBaseURL(), auth, network, &memory, &cache, signedIn.tokens);
             for (const Session& s : co_await api.fetchSessions()) {
                 if (s.state == SessionState::live || s.state == SessionState::paused)
                     co_await api.performSessionAction(s.id, SessionAction::end);
@@ -60,7 +58,8 @@ QCoro::Task<void> run(QNetworkAccessManager* network, bool endActive) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("end-active"), QStringLiteral("End live and paused sessions.")});
+    parser.addOption(
+        {QStringLiteral("end-active"), QStringLiteral("End live and paused sessions.")});
     parser.process(app);
     QNetworkAccessManager network;
     run(&network, parser.isSet(QStringLiteral("end-active")));
