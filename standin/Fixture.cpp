@@ -505,8 +505,8 @@ StandinState Fixture::seeded(const QUrl& baseUrl, Kind kind) {
     // Money: lifetime net 367,200 = available + on hold + pending + paid out.
     giveFreshProfileData(state);
     state.earnings.insert("available_minor", 184600);
-    state.earnings.insert("on_hold_minor", 12600);
-    state.earnings.insert("pending_withdrawal_minor", 20000);
+    state.earnings.insert("on_hold_minor", 2600);
+    state.earnings.insert("pending_withdrawal_minor", 30000);
     state.earnings.insert("paid_out_minor", 150000);
     state.earnings.insert("lifetime_gross_minor", 408000);
     state.earnings.insert("lifetime_fee_minor", 40800);
@@ -528,7 +528,15 @@ StandinState Fixture::seeded(const QUrl& baseUrl, Kind kind) {
                                   c.onDay(-47, 8, 1, 12, 0));
     paid.insert("completed_at", c.onDay(-48, 16, 22, 3, 0));
     paid.insert("payout_reference", "MP250117.1622.A81923");
-    state.withdrawals = {requested, rejected, paidFeb, paid};
+    // One the performer took back before it was due: the money went back to the balance.
+    QJsonObject takenBack =
+        withdrawal("wd_cancelled_0228", 15000, "cancelled", c.onDay(-33, 18, 2, 44, 91020),
+                   c.onDay(-30, 18, 2, 44, 91020));
+    takenBack.insert("completed_at", c.onDay(-33, 18, 9, 5, 0));
+    // Due yesterday and not paid yet: too late to take back.
+    QJsonObject overdue = withdrawal("wd_requested_overdue", 10000, "requested",
+                                     c.ago(4 * W::day, 80113), c.ago(1 * W::day, 80113));
+    state.withdrawals = {requested, overdue, rejected, takenBack, paidFeb, paid};
 
     // Link page.
     state.linkPage.insert("bio", "Afro-soul singer and guitarist from Kigali. Catch me live "

@@ -4,12 +4,16 @@
 #include "app/PlaceholderScreens.h"
 #include "app/Sidebar.h"
 #include "live/LiveStore.h"
-#include "screens/linkpage/LinkPageView.h"
+#include "screens/money/EarningsView.h"
+#include "screens/money/HistoryView.h"
+#include "screens/money/HomeView.h"
+#include "screens/planning/NewSessionView.h"
+#include "screens/settings/SettingsPageView.h"
+#include "screens/settings/VenueDetailView.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSplitter>
@@ -92,8 +96,6 @@ QWidget* MainWindow::screenFor(const AppContext& context, const Router::Section&
     case Kind::earnings:
         return new EarningsView(context);
     case Kind::settings:
-        if (section.page == Router::SettingsPage::linkPage)
-            return new LinkPageView(context);
         return new SettingsPageView(context, section.page);
     }
     return new HomeView(context);
@@ -107,8 +109,6 @@ QWidget* MainWindow::pageFor(const AppContext& context, const Router::Destinatio
     case Kind::venue:
         return new VenueDetailView(context, destination.id);
     case Kind::settings:
-        if (destination.page == Router::SettingsPage::linkPage)
-            return new LinkPageView(context);
         return new SettingsPageView(context, destination.page);
     }
     return new HomeView(context);
@@ -116,6 +116,10 @@ QWidget* MainWindow::pageFor(const AppContext& context, const Router::Destinatio
 
 QWidget* MainWindow::currentScreen() const {
     return m_stack.isEmpty() ? nullptr : m_stack.last();
+}
+
+QString MainWindow::pageTitle() const {
+    return m_pageTitle->text();
 }
 
 void MainWindow::sectionChanged() {
@@ -165,10 +169,18 @@ void MainWindow::syncPath() {
 void MainWindow::showTop() {
     m_pages->setCurrentWidget(m_stack.last());
     m_navBar->setVisible(m_stack.size() > 1);
-    if (auto* placeholder = qobject_cast<PlaceholderScreen*>(m_stack.last()))
+    QWidget* top = m_stack.last();
+    disconnect(m_titleLink);
+    if (auto* placeholder = qobject_cast<PlaceholderScreen*>(top)) {
         m_pageTitle->setText(placeholder->title());
-    else
-        m_pageTitle->clear();
+    } else {
+        // A real page names itself, and may rename itself once its data arrive;
+        // one that shows its own title is not named twice.
+        m_pageTitle->setText(top->property("showsOwnTitle").toBool() ? QString()
+                                                                     : top->windowTitle());
+        if (!top->property("showsOwnTitle").toBool())
+            m_titleLink = connect(top, &QWidget::windowTitleChanged, m_pageTitle, &QLabel::setText);
+    }
 }
 
 void MainWindow::goBack() {
@@ -194,26 +206,16 @@ void MainWindow::syncNotice() {
 void MainWindow::syncSheet() {
     if (!m_context.router->showNewSession()) {
         if (m_sheet)
-            m_sheet->close();
+            m_sheet->reject();
         return;
     }
     if (m_sheet)
         return;
-    auto* sheet = new QDialog(window());
-    sheet->setWindowTitle(QStringLiteral("New session"));
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->resize(560, 620);
-    auto* layout = new QVBoxLayout(sheet);
-    layout->addWidget(new NewSessionView(m_context, sheet), 1);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, sheet);
-    connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
-    layout->addWidget(buttons);
+    QDialog* sheet = NewSessionView::present(m_context, window());
     // However it closes, the router hears of it.
     connect(sheet, &QDialog::finished, this,
             [this] { m_context.router->setShowNewSession(false); });
     m_sheet = sheet;
-    sheet->open();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screens/common/AppContext.h"
 #include "appstate/Router.h"
+#include "screens/common/AppContext.h"
 
 #include <QDialog>
 #include <QList>
@@ -31,6 +31,8 @@ public:
     GiftBanner* giftBanner() const { return m_banner; }
     /// The screen on top of the detail stack.
     QWidget* currentScreen() const;
+    /// The title the bar above a pushed page shows.
+    QString pageTitle() const;
     /// The section's root followed by the pushed pages.
     QList<QWidget*> stack() const { return m_stack; }
     QDialog* newSessionSheet() const { return m_sheet; }
@@ -58,6 +60,7 @@ private:
     QWidget* m_detail;
     QToolButton* m_back;
     QLabel* m_pageTitle;
+    QMetaObject::Connection m_titleLink;
     QWidget* m_navBar;
     QStackedWidget* m_pages;
     QList<QWidget*> m_stack;

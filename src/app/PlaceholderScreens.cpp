@@ -20,59 +20,11 @@ PlaceholderScreen::PlaceholderScreen(const QString& title, const QString& symbol
     layout->addWidget(new ContentUnavailableView(title, symbol, detail + u'\n' + kLater, this));
 }
 
-HomeView::HomeView(const AppContext&, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("Home"), QStringLiteral("house"),
-                        QStringLiteral("Your balance, the live session and recent sessions."),
-                        parent) {}
-
-HistoryView::HistoryView(const AppContext&, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("History"), QStringLiteral("clock"),
-                        QStringLiteral("Past sessions, grouped by venue."), parent) {}
-
-EarningsView::EarningsView(const AppContext&, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("Earnings"), QStringLiteral("banknote"),
-                        QStringLiteral("Your balance and withdrawals to mobile money."), parent) {}
-
 SessionScreen::SessionScreen(const AppContext&, const QString& sessionId, bool isLiveSection,
                              QWidget* parent)
     : PlaceholderScreen(isLiveSection ? QStringLiteral("Live session") : QStringLiteral("Session"),
                         QStringLiteral("record.circle"),
                         QStringLiteral("The console of session %1.").arg(sessionId), parent),
       m_sessionId(sessionId), m_isLiveSection(isLiveSection) {}
-
-QString SettingsPageView::pageTitle(Router::SettingsPage page) {
-    switch (page) {
-    case Router::SettingsPage::linkPage:
-        return QStringLiteral("My Links");
-    case Router::SettingsPage::notifications:
-        return QStringLiteral("Notifications");
-    case Router::SettingsPage::venues:
-        return QStringLiteral("Venues");
-    case Router::SettingsPage::blockedFans:
-        return QStringLiteral("Blocked fans");
-    case Router::SettingsPage::account:
-        return QStringLiteral("Account details");
-    case Router::SettingsPage::terms:
-        return QStringLiteral("Business terms");
-    case Router::SettingsPage::deleteAccount:
-        return QStringLiteral("Delete account");
-    }
-    return {};
-}
-
-SettingsPageView::SettingsPageView(const AppContext&, Router::SettingsPage page, QWidget* parent)
-    : PlaceholderScreen(pageTitle(page), QStringLiteral("person.text.rectangle"),
-                        QStringLiteral("A page of your settings."), parent),
-      m_page(page) {}
-
-VenueDetailView::VenueDetailView(const AppContext&, const QString& venueId, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("Venue"), QStringLiteral("mappin.and.ellipse"),
-                        QStringLiteral("The sessions you held at venue %1.").arg(venueId), parent),
-      m_venueId(venueId) {}
-
-NewSessionView::NewSessionView(const AppContext&, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("New session"), QStringLiteral("calendar.badge.plus"),
-                        QStringLiteral("Plan a session with its venue, poster and gift goal."),
-                        parent) {}
 
 } // namespace vundel

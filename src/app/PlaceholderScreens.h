@@ -3,8 +3,8 @@
 // Screens that later releases fill in. Each stands where its real screen will
 // stand, built with the same arguments, and says plainly that it is not there yet.
 
-#include "screens/common/AppContext.h"
 #include "appstate/Router.h"
+#include "screens/common/AppContext.h"
 
 #include <QString>
 #include <QWidget>
@@ -22,24 +22,6 @@ private:
     QString m_title;
 };
 
-class HomeView : public PlaceholderScreen {
-    Q_OBJECT
-public:
-    explicit HomeView(const AppContext& context, QWidget* parent = nullptr);
-};
-
-class HistoryView : public PlaceholderScreen {
-    Q_OBJECT
-public:
-    explicit HistoryView(const AppContext& context, QWidget* parent = nullptr);
-};
-
-class EarningsView : public PlaceholderScreen {
-    Q_OBJECT
-public:
-    explicit EarningsView(const AppContext& context, QWidget* parent = nullptr);
-};
-
 class SessionScreen : public PlaceholderScreen {
     Q_OBJECT
 public:
@@ -51,34 +33,6 @@ public:
 private:
     QString m_sessionId;
     bool m_isLiveSection;
-};
-
-class SettingsPageView : public PlaceholderScreen {
-    Q_OBJECT
-public:
-    SettingsPageView(const AppContext& context, Router::SettingsPage page,
-                     QWidget* parent = nullptr);
-    Router::SettingsPage page() const { return m_page; }
-    static QString pageTitle(Router::SettingsPage page);
-
-private:
-    Router::SettingsPage m_page;
-};
-
-class VenueDetailView : public PlaceholderScreen {
-    Q_OBJECT
-public:
-    VenueDetailView(const AppContext& context, const QString& venueId, QWidget* parent = nullptr);
-    const QString& venueId() const { return m_venueId; }
-
-private:
-    QString m_venueId;
-};
-
-class NewSessionView : public PlaceholderScreen {
-    Q_OBJECT
-public:
-    explicit NewSessionView(const AppContext& context, QWidget* parent = nullptr);
 };
 
 } // namespace vundel

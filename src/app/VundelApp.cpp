@@ -8,6 +8,7 @@
 #include "app/RootView.h"
 #include "appstate/AppDelegate.h"
 #include "appstate/Connectivity.h"
+#include "appstate/Preferences.h"
 #include "appstate/PushManager.h"
 #include "appstate/Router.h"
 #include "live/LiveStore.h"
@@ -99,6 +100,7 @@ QCoro::Task<void> VundelApp::start() {
         m_notifications, push(), [this] { showMainWindow(); }, this);
     m_context = AppContext{auth(),        router(),  live(),     push(),   m_connectivity,
                            m_cache.get(), m_network, m_delegate, m_desktop};
+    m_context.preferences = new Preferences(this);
     showMainWindow();
 }
 

@@ -30,6 +30,11 @@ QUrl webBaseURL() {
     return url;
 }
 
+QUrl mapsBaseURL() {
+    static const QUrl url = fromEnvironment("VUNDEL_MAPS_BASE_URL", VUNDEL_MAPS_BASE_URL_DEFAULT);
+    return url;
+}
+
 QUrl privacyPageURL() {
     return appendingPath(webBaseURL(), "/privacy");
 }

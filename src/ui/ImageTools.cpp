@@ -21,6 +21,8 @@
 
 Q_LOGGING_CATEGORY(lcImage, "vundel.ui")
 
+// The category is shared with the remote picture loader.
+
 namespace vundel::ImageTools {
 
 namespace {
@@ -221,17 +223,45 @@ Prepared avatarOffThread(QByteArray bytes) {
 } // namespace
 
 QCoro::Task<QByteArray> prepareUpload(QByteArray bytes) {
-    const Prepared result = co_await QtConcurrent::run(&uploadOffThread, std::move(bytes));
+    // Awaited as a named value: GCC 12 can destroy a temporary of a co_await
+    // expression twice.
+    QFuture<Prepared> future = QtConcurrent::run(&uploadOffThread, std::move(bytes));
+    const Prepared result = co_await future;
     if (!result.ok)
         throw ImageError();
     co_return QByteArray(result.data);
 }
 
 QCoro::Task<QByteArray> prepareAvatar(QByteArray bytes) {
-    const Prepared result = co_await QtConcurrent::run(&avatarOffThread, std::move(bytes));
+    QFuture<Prepared> future = QtConcurrent::run(&avatarOffThread, std::move(bytes));
+    const Prepared result = co_await future;
     if (!result.ok)
         throw ImageError();
     co_return QByteArray(result.data);
+}
+
+namespace {
+struct Decoded {
+    QImage image;
+    bool ok = false;
+};
+Decoded decodeOffThread(QByteArray bytes, int maxPixelSize) {
+    try {
+        return Decoded{downscaled(bytes, maxPixelSize, false), true};
+    } catch (const ImageError&) {
+        return {};
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+} // namespace
+
+QCoro::Task<QImage> decodedOffThread(QByteArray bytes, int maxPixelSize) {
+    QFuture<Decoded> future = QtConcurrent::run(&decodeOffThread, std::move(bytes), maxPixelSize);
+    const Decoded result = co_await future;
+    if (!result.ok)
+        throw ImageError();
+    co_return QImage(result.image);
 }
 
 std::optional<QByteArray> readImageFile(const QString& path) {

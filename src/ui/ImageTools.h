@@ -69,6 +69,9 @@ QByteArray uploadJPEG(const QByteArray& bytes);
 /// caller's (GUI) thread; they throw `ImageError`.
 QCoro::Task<QByteArray> prepareUpload(QByteArray bytes);
 QCoro::Task<QByteArray> prepareAvatar(QByteArray bytes);
+/// `downscaled` (never full size) on a worker thread, for previews; throws
+/// `ImageError`.
+QCoro::Task<QImage> decodedOffThread(QByteArray bytes, int maxPixelSize);
 
 /// The whole file, or nothing when it cannot be read (a silent failure).
 /// A file over 64 MB is not read: it yields empty bytes, which every later

@@ -5,8 +5,13 @@
 #include "app/GiftBanner.h"
 #include "app/MainWindow.h"
 #include "app/PlaceholderScreens.h"
+#include "screens/money/EarningsView.h"
+#include "screens/money/HistoryView.h"
+#include "screens/money/HomeView.h"
 #include "app/ProfileFooter.h"
 #include "app/Sidebar.h"
+#include "screens/settings/SettingsPageView.h"
+#include "screens/settings/VenueDetailView.h"
 #include "ui/AnimationClock.h"
 
 #include <QAbstractButton>
@@ -142,6 +147,25 @@ private slots:
         // Leaving the live section with nothing live clears the id.
         f.router->setSection(Section::home());
         QVERIFY(!f.router->liveSessionId());
+    }
+
+    void settingsAndVenuePagesNameThemselves() {
+        AppFixture f;
+        MainWindow window(f.context);
+        f.router->setSection(Section::settings(Page::venues));
+        auto* root = qobject_cast<SettingsPageView*>(window.currentScreen());
+        QVERIFY(root && root->page() == Page::venues);
+        f.router->push(Router::Destination::venue("v1"));
+        auto* venue = qobject_cast<VenueDetailView*>(window.currentScreen());
+        QVERIFY(venue && venue->venueId() == "v1");
+        QCOMPARE(window.pageTitle(), "Venue");
+        // The page renames itself once it knows the venue; the bar follows.
+        venue->setWindowTitle("Sundowner Lounge");
+        QCOMPARE(window.pageTitle(), "Sundowner Lounge");
+        // A settings page shows its title in its own toolbar: the bar only goes back.
+        f.router->push(Router::Destination::settings(Page::account));
+        QCOMPARE(window.currentScreen()->windowTitle(), "Account details");
+        QCOMPARE(window.pageTitle(), QString());
     }
 
     void liveSessionIdFollowsTheStore() {

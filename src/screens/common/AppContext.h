@@ -13,6 +13,7 @@ class Connectivity;
 class DataCache;
 class Desktop;
 class LiveStore;
+class Preferences;
 class PushManager;
 class Router;
 
@@ -27,6 +28,8 @@ struct AppContext {
     QNetworkAccessManager* network = nullptr;
     AppDelegate* delegate = nullptr;
     Desktop* desktop = nullptr;
+    /// Shared choices such as the hidden balance; a screen built without them keeps its own.
+    Preferences* preferences = nullptr;
 
     APIClient* api() const;
 };

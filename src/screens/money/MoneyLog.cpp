@@ -1,0 +1,3 @@
+#include "screens/money/MoneyLog.h"
+
+Q_LOGGING_CATEGORY(lcMoney, "vundel.screens.money")

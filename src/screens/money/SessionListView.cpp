@@ -1,0 +1,210 @@
+#include "screens/money/SessionListView.h"
+
+#include "screens/common/ReuseConfirmation.h"
+#include "screens/money/RecentSessionRow.h"
+#include "screens/money/ThumbnailCache.h"
+#include "ui/Theme.h"
+
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+
+namespace vundel {
+
+namespace {
+
+constexpr int kHeadingGap = 24;
+constexpr int kHeadingBelow = 4;
+
+class SessionRowDelegate : public QStyledItemDelegate {
+public:
+    explicit SessionRowDelegate(SessionListView* view) : QStyledItemDelegate(view), m_view(view) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const auto e = index.data(SessionListModel::entryRole).value<SessionListEntry>();
+        if (e.kind == SessionListEntry::Kind::heading) {
+            painter->save();
+            painter->setFont(Theme::font(TextStyle::subheadline, QFont::Medium));
+            painter->setPen(Theme::secondaryColor(option.palette));
+            const QRect text =
+                RecentSessionRow::contentRect(option.rect)
+                    .adjusted(0, e.firstHeading ? 0 : kHeadingGap, 0, -kHeadingBelow);
+            painter->drawText(text, Qt::AlignLeft | Qt::AlignBottom, e.heading);
+            painter->restore();
+            return;
+        }
+        RecentSessionRow::Look look;
+        look.hovering = option.state & QStyle::State_MouseOver;
+        look.offersReuse = RecentSessionRow::offersReuse(e.session, m_view->reuseGiven());
+        look.canReuse = m_view->canReuse();
+        look.divider = e.divider;
+        look.thumbnail =
+            m_view->thumbnails()->image(RecentSessionRow::thumbnailUrl(e.session, e.venue));
+        RecentSessionRow::paint(*painter, option.rect, option.palette, e.session, e.venue,
+                                e.underVenue, look);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        const auto e = index.data(SessionListModel::entryRole).value<SessionListEntry>();
+        if (e.kind == SessionListEntry::Kind::heading) {
+            const int text =
+                QFontMetrics(Theme::font(TextStyle::subheadline, QFont::Medium)).height();
+            return QSize(200, text + kHeadingBelow + (e.firstHeading ? 0 : kHeadingGap));
+        }
+        return QSize(200, RecentSessionRow::kMinimumHeight);
+    }
+
+private:
+    SessionListView* m_view;
+};
+
+} // namespace
+
+SessionListView::SessionListView(QNetworkAccessManager* network, QWidget* parent)
+    : FullHeightListView(parent), m_model(new SessionListModel(this)),
+      m_thumbnails(new ThumbnailCache(network, 80, this)) {
+    setAccessibleName(QStringLiteral("Sessions"));
+    setItemDelegate(new SessionRowDelegate(this));
+    setModel(m_model);
+    setAttribute(Qt::WA_Hover);
+    viewport()->setAttribute(Qt::WA_Hover);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_thumbnails, &ThumbnailCache::loaded, viewport(), qOverload<>(&QWidget::update));
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex index = indexAt(pos);
+        if (!index.isValid())
+            return;
+        QMenu* menu = menuFor(index.row());
+        if (menu->actions().isEmpty())
+            menu->deleteLater();
+        else
+            menu->popup(viewport()->mapToGlobal(pos));
+    });
+}
+
+void SessionListView::setReuseGiven(bool given) {
+    if (m_reuseGiven == given)
+        return;
+    m_reuseGiven = given;
+    viewport()->update();
+}
+
+void SessionListView::setCanReuse(bool can) {
+    if (m_canReuse == can)
+        return;
+    m_canReuse = can;
+    viewport()->update();
+}
+
+const SessionListEntry* SessionListView::entryAt(int row) const {
+    return m_model->rowAt(row);
+}
+
+QRect SessionListView::rowRect(int row) const {
+    return visualRect(m_model->index(row));
+}
+
+void SessionListView::clickRow(int row) {
+    const SessionListEntry* e = entryAt(row);
+    if (e && e->kind == SessionListEntry::Kind::session)
+        emit openRequested(e->session);
+}
+
+void SessionListView::clickReuse(int row) {
+    const SessionListEntry* e = entryAt(row);
+    if (!e || e->kind != SessionListEntry::Kind::session ||
+        !RecentSessionRow::offersReuse(e->session, m_reuseGiven) || !m_canReuse)
+        return;
+    askReuse(*e);
+}
+
+QMenu* SessionListView::menuFor(int row) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const SessionListEntry* e = entryAt(row);
+    if (!e || e->kind != SessionListEntry::Kind::session)
+        return menu;
+    const Session session = e->session;
+    menu->addAction(QStringLiteral("Open"), this, [this, session] { emit openRequested(session); });
+    if (RecentSessionRow::offersReuse(session, m_reuseGiven)) {
+        const SessionListEntry entry = *e;
+        QAction* again = menu->addAction(QStringLiteral("Go live again"), this,
+                                         [this, entry] { askReuse(entry); });
+        again->setEnabled(m_canReuse);
+    }
+    return menu;
+}
+
+void SessionListView::askReuse(const SessionListEntry& entry) {
+    if (m_confirm)
+        return;
+    const QString title =
+        reuseConfirmationTitle(RecentSessionRow::placeName(entry.session, entry.venue));
+    auto* box = new QMessageBox(QMessageBox::NoIcon, title, title, QMessageBox::NoButton, window());
+    box->setInformativeText(reuseConfirmationMessage(entry.session));
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* go = box->addButton(QStringLiteral("Go live"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box->setDefaultButton(go);
+    box->setEscapeButton(cancel);
+    const Session session = entry.session;
+    connect(box, &QMessageBox::buttonClicked, this, [this, go, session](QAbstractButton* b) {
+        if (b == go)
+            emit reuseConfirmed(session);
+    });
+    m_confirm = box;
+    box->open();
+}
+
+void SessionListView::mousePressEvent(QMouseEvent* event) {
+    m_pressed = event->button() == Qt::LeftButton ? QPersistentModelIndex(indexAt(event->pos()))
+                                                  : QPersistentModelIndex();
+    QListView::mousePressEvent(event);
+}
+
+void SessionListView::mouseReleaseEvent(QMouseEvent* event) {
+    QListView::mouseReleaseEvent(event);
+    const QModelIndex index = indexAt(event->pos());
+    if (event->button() != Qt::LeftButton || !index.isValid() || index != m_pressed)
+        return;
+    m_pressed = QPersistentModelIndex();
+    const SessionListEntry* e = entryAt(index.row());
+    if (!e || e->kind != SessionListEntry::Kind::session)
+        return;
+    if (RecentSessionRow::offersReuse(e->session, m_reuseGiven) &&
+        RecentSessionRow::reuseButtonRect(visualRect(index)).contains(event->pos())) {
+        clickReuse(index.row());
+        return;
+    }
+    clickRow(index.row());
+}
+
+void SessionListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A second click is a second click, not a way to open twice.
+    event->accept();
+}
+
+bool SessionListView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const SessionListEntry* e = index.isValid() ? entryAt(index.row()) : nullptr;
+        if (e && e->kind == SessionListEntry::Kind::session &&
+            RecentSessionRow::offersReuse(e->session, m_reuseGiven) &&
+            RecentSessionRow::reuseButtonRect(visualRect(index)).contains(help->pos()))
+            QToolTip::showText(help->globalPos(), RecentSessionRow::reuseHelp(e->session, e->venue),
+                               viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return FullHeightListView::viewportEvent(event);
+}
+
+} // namespace vundel

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "screens/money/FullHeightListView.h"
+#include "screens/money/SessionListModel.h"
+
+#include <QMessageBox>
+#include <QPointer>
+
+class QMenu;
+class QNetworkAccessManager;
+
+namespace vundel {
+
+class ThumbnailCache;
+
+/// Session rows (and venue headings) as painted lines. A click opens a session; where going
+/// live again is offered, the round button or the context menu asks to confirm it first.
+class SessionListView : public FullHeightListView {
+    Q_OBJECT
+public:
+    SessionListView(QNetworkAccessManager* network, QWidget* parent = nullptr);
+
+    SessionListModel* sessions() const { return m_model; }
+    /// Whether the rows carry the go-live-again action at all (the home screen's do).
+    void setReuseGiven(bool given);
+    bool reuseGiven() const { return m_reuseGiven; }
+    /// Whether going live again is possible now; the button fades and the menu item greys out.
+    void setCanReuse(bool can);
+    bool canReuse() const { return m_canReuse; }
+    ThumbnailCache* thumbnails() const { return m_thumbnails; }
+
+    /// Acts as a click on that part of the row would.
+    void clickRow(int row);
+    void clickReuse(int row);
+    QMenu* menuFor(int row);
+    QMessageBox* confirmation() const { return m_confirm; }
+    QRect rowRect(int row) const;
+
+signals:
+    void openRequested(const vundel::Session& session);
+    void reuseConfirmed(const vundel::Session& session);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    const SessionListEntry* entryAt(int row) const;
+    void askReuse(const SessionListEntry& entry);
+
+    SessionListModel* m_model;
+    ThumbnailCache* m_thumbnails;
+    bool m_reuseGiven = false;
+    bool m_canReuse = false;
+    QPersistentModelIndex m_pressed;
+    QPointer<QMessageBox> m_confirm;
+};
+
+} // namespace vundel

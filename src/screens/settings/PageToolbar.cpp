@@ -1,0 +1,33 @@
+#include "screens/settings/PageToolbar.h"
+
+#include "ui/Divider.h"
+#include "ui/StyledLabel.h"
+
+#include <QBoxLayout>
+
+namespace vundel {
+
+PageToolbar::PageToolbar(const QString& title, QWidget* parent) : QWidget(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_row = new QHBoxLayout;
+    m_row->setContentsMargins(20, 10, 16, 10);
+    m_title = new StyledLabel(title, TextStyle::title2, Theme::Ink::primary, this);
+    m_title->setWeight(QFont::Bold);
+    m_row->addWidget(m_title);
+    m_row->addStretch(1);
+    column->addLayout(m_row);
+    column->addWidget(new Divider(Qt::Horizontal, 0, this));
+}
+
+QString PageToolbar::title() const {
+    return m_title->text();
+}
+
+void PageToolbar::addAction(QWidget* action) {
+    action->setParent(this);
+    m_row->addWidget(action);
+}
+
+} // namespace vundel

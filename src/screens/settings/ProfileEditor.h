@@ -1,0 +1,112 @@
+#pragma once
+
+// What fans see of the business: stage name, bio and picture.
+
+#include "model/Records.h"
+#include "screens/common/AppContext.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+class QFileDialog;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QShortcut;
+
+namespace vundel {
+
+class AvatarView;
+class ErrorText;
+class SymbolLabel;
+class WideLabel;
+
+class ProfileEditor : public QWidget {
+    Q_OBJECT
+
+public:
+    ProfileEditor(const AppContext& context, const Performer& performer,
+                  std::function<void()> onSaved, QWidget* parent = nullptr);
+
+    const Performer& performer() const { return m_performer; }
+    /// The profile as last known; the fields stay the user's.
+    void setPerformer(const Performer& performer);
+    /// Copies the profile into the fields, as every showing does.
+    void resetFromPerformer();
+
+    QString stageName() const;
+    QString bio() const;
+    const std::optional<QString>& avatarURL() const { return m_avatarURL; }
+    bool isBusy() const { return m_busy; }
+    bool isSaved() const { return m_saved; }
+    bool isDropTargeted() const { return m_dropTargeted; }
+    bool isDirty() const;
+    bool canSave() const;
+
+    /// Each starts a task of its own and returns at once.
+    void save();
+    void uploadPicture(const QByteArray& bytes);
+    void removePicture();
+    /// Opens the picture chooser.
+    QFileDialog* choosePicture();
+
+    QLineEdit* stageNameField() const { return m_stageName; }
+    QPlainTextEdit* bioField() const { return m_bio; }
+    QPushButton* pictureButton() const { return m_pictureButton; }
+    QPushButton* removeButton() const { return m_removeButton; }
+    WideLabel* saveButton() const { return m_saveButton; }
+    QWidget* savedMark() const;
+    ErrorText* errorText() const { return m_error; }
+    AvatarView* avatar() const { return m_avatar; }
+
+    /// A drop of these files on the picture, as the drop target takes it;
+    /// false when it is refused.
+    bool dropFiles(const QList<QUrl>& urls);
+
+signals:
+    void busyChanged(bool busy);
+    void stateChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    enum class Change { save, upload, remove };
+    static QCoro::Task<void> runSave(QPointer<ProfileEditor> self, QString stageName,
+                                     std::optional<QString> bio);
+    static QCoro::Task<void> runUpload(QPointer<ProfileEditor> self, QByteArray bytes);
+    static QCoro::Task<void> runRemove(QPointer<ProfileEditor> self);
+    void setBusy(bool busy);
+    void setError(std::exception_ptr error);
+    void setDropTargeted(bool targeted);
+    void setAvatarURL(std::optional<QString> url);
+    void sync();
+
+    AppContext m_context;
+    Performer m_performer;
+    std::function<void()> m_onSaved;
+    std::optional<QString> m_avatarURL;
+    bool m_busy = false;
+    bool m_saved = false;
+    bool m_dropTargeted = false;
+
+    AvatarView* m_avatar;
+    QPushButton* m_pictureButton;
+    QPushButton* m_removeButton;
+    QWidget* m_progress;
+    QLineEdit* m_stageName;
+    QPlainTextEdit* m_bio;
+    ErrorText* m_error;
+    SymbolLabel* m_savedMark;
+    WideLabel* m_saveButton;
+    QShortcut* m_saveShortcut;
+};
+
+} // namespace vundel

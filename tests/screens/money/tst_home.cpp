@@ -1,0 +1,500 @@
+// The home screen against the stand-in: the going-live rule, the hero, the eight newest
+// sessions, going live again and its failure, the balance card's texts and the hidden balance
+// shared through the preferences; and the gifts-only home on the earnings feed.
+
+#include "MoneyTestKit.h"
+#include "model/TextFormatting.h"
+#include "screens/money/BalanceCard.h"
+#include "screens/money/GiftList.h"
+#include "screens/money/GiftsHomeView.h"
+#include "screens/money/HomePage.h"
+#include "screens/money/HomeView.h"
+#include "screens/money/RecentSessionRow.h"
+#include "screens/money/SessionListView.h"
+#include "ui/HeroButtonLabel.h"
+#include "ui/LoadView.h"
+#include "ui/MotionSettings.h"
+#include "ui/Skeleton.h"
+#include "ui/StyledLabel.h"
+
+#include <QAbstractItemModelTester>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace vundel;
+using namespace vundel::testing;
+using standin::Fixture;
+
+namespace {
+
+Performer performer(std::optional<bool> canGoLive, std::optional<bool> categoryCanGoLive) {
+    Performer p;
+    p.id = "prf";
+    p.accountId = "acc";
+    p.stageName = "Keza Uwase";
+    p.status = PerformerStatus::active;
+    p.registrationSource = "app";
+    p.code = "K7Q2ZD";
+    p.canGoLive = canGoLive;
+    if (categoryCanGoLive)
+        p.category = BusinessCategory{"bar", "Bar", *categoryCanGoLive};
+    p.createdAt = p.updatedAt = QDateTime::currentDateTimeUtc();
+    return p;
+}
+
+/// Nothing running: the live and paused sessions of the fixture have ended.
+void endRunningSessions(MoneyKit& kit) {
+    for (QJsonObject& s : kit.h.server.state().sessions) {
+        const QString state = s.value("state").toString();
+        if (state == "live" || state == "paused") {
+            s.insert("state", "ended");
+            s.insert("ended_at", "2025-01-01T00:00:00Z");
+        }
+    }
+}
+
+struct ShownHome {
+    explicit ShownHome(MoneyKit& kit) : view(kit.context) {
+        kit.refreshLive();
+        view.resize(884, 900);
+        view.show();
+        QTRY_COMPARE(page()->sessionsView()->state(), LoadView::State::loaded);
+        QTRY_VERIFY(!page()->venues().isEmpty());
+    }
+    HomePage* page() const { return view.homePage(); }
+    SessionListView* list() const { return page()->list(); }
+    HomeView view;
+};
+
+ConsoleTip gift(const QString& id) {
+    ConsoleTip t;
+    t.id = id;
+    t.username = "aline.m";
+    t.amountMinor = 5000;
+    t.netMinor = 4500;
+    t.currency = "RWF";
+    t.message = "Beautiful voice!";
+    t.confirmedAt = QDateTime::currentDateTimeUtc();
+    return t;
+}
+
+} // namespace
+
+class TestHome : public QObject {
+    Q_OBJECT
+
+private slots:
+    void heroTable_data() {
+        QTest::addColumn<std::optional<SessionState>>("live");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<bool>("yellow");
+        QTest::addColumn<bool>("pulsing");
+        QTest::addColumn<QString>("help");
+        QTest::newRow("none") << std::optional<SessionState>() << "GO LIVE"
+                              << "record.circle" << false << false << "Go live (Ctrl+N)";
+        QTest::newRow("live") << std::optional<SessionState>(SessionState::live)
+                              << "YOU’RE LIVE · OPEN"
+                              << "record.circle.fill" << false << true
+                              << "Open the live console (Ctrl+L)";
+        QTest::newRow("paused") << std::optional<SessionState>(SessionState::paused)
+                                << "PAUSED · OPEN AGAIN"
+                                << "pause.circle.fill" << true << false
+                                << "Open the live console (Ctrl+L)";
+    }
+    void heroTable() {
+        QFETCH(std::optional<SessionState>, live);
+        QFETCH(QString, title);
+        QFETCH(QString, symbol);
+        QFETCH(bool, yellow);
+        QFETCH(bool, pulsing);
+        QFETCH(QString, help);
+        std::optional<Session> session;
+        if (live) {
+            session = Session{};
+            session->id = "s";
+            session->state = *live;
+        }
+        const HomePage::Hero hero = HomePage::heroFor(session);
+        QCOMPARE(hero.title, title);
+        QCOMPARE(hero.symbol, symbol);
+        QCOMPARE(hero.yellow, yellow);
+        QCOMPARE(hero.pulsing, pulsing);
+        QCOMPARE(hero.help, help);
+    }
+
+    void heroFollowsTheLiveSession() {
+        MoneyKit kit;
+        ShownHome s(kit);
+        HeroButtonLabel* hero = s.page()->hero();
+        QCOMPARE(hero->title(), "YOU’RE LIVE · OPEN");
+        QVERIFY(hero->isPulsing());
+        QCOMPARE(hero->toolTip(), "Open the live console (Ctrl+L)");
+        QVERIFY(!s.list()->canReuse());
+        QTest::mouseClick(hero, Qt::LeftButton);
+        QCOMPARE(kit.router->liveSessionId(), std::optional<QString>(Fixture::liveSession));
+        QCOMPARE(kit.router->section(), Router::Section::live());
+    }
+
+    void pausedHeroIsYellow() {
+        MoneyKit kit;
+        for (QJsonObject& session : kit.h.server.state().sessions)
+            if (session.value("state").toString() == "live")
+                session.insert("state", "ended");
+        ShownHome s(kit);
+        QCOMPARE(s.page()->hero()->title(), "PAUSED · OPEN AGAIN");
+        QVERIFY(!s.page()->hero()->isPulsing());
+        QCOMPARE(s.page()->hero()->ink(), QColor(Qt::black));
+        QCOMPARE(s.page()->hero()->fill(), Theme::yellowColor(s.page()->palette()));
+    }
+
+    void noLiveSessionGoLiveOpensTheSheet() {
+        MoneyKit kit;
+        endRunningSessions(kit);
+        ShownHome s(kit);
+        QCOMPARE(s.page()->hero()->title(), "GO LIVE");
+        QVERIFY(s.list()->canReuse());
+        QTest::mouseClick(s.page()->hero(), Qt::LeftButton);
+        QVERIFY(kit.router->showNewSession());
+    }
+
+    void eightNewestOfTwelve() {
+        MoneyKit kit;
+        auto& sessions = kit.h.server.state().sessions;
+        const QJsonObject model = sessions.last();
+        for (int i = 0; i < 4; ++i) {
+            QJsonObject old = model;
+            old.insert("id", QString("ses_old_%1").arg(i));
+            old.insert("state", "ended");
+            old.insert("started_at", QString("2020-01-0%1T20:00:00Z").arg(i + 1));
+            old.insert("scheduled_start_at", QJsonValue::Null);
+            sessions.append(old);
+        }
+        QCOMPARE(sessions.size(), 12);
+        ShownHome s(kit);
+        SessionListModel* model8 = s.list()->sessions();
+        QAbstractItemModelTester tester(model8,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model8->rowCount(), 8);
+        int dividers = 0;
+        for (const SessionListEntry& e : model8->rows()) {
+            QVERIFY(!e.session.id.startsWith("ses_old_"));
+            QVERIFY(!e.underVenue);
+            dividers += e.divider ? 1 : 0;
+        }
+        QCOMPARE(dividers, 7);
+        QVERIFY(!model8->rows().last().divider);
+        // Rows carry their venue by id.
+        const int live = model8->sessionRow(Fixture::liveSession);
+        QVERIFY(model8->rows()[live].venue.has_value());
+    }
+
+    void emptyListSaysSo() {
+        MoneyKit kit;
+        kit.h.server.state().sessions.clear();
+        ShownHome s(kit);
+        QVERIFY(!s.page()->emptyLabel()->isHidden());
+        QCOMPARE(s.page()->emptyLabel()->text(), "No sessions yet.");
+        QVERIFY(s.list()->isHidden());
+    }
+
+    void loadingSessionsShowSkeletonRows() {
+        MoneyKit kit;
+        HomeView view(kit.context);
+        QCOMPARE(view.homePage()->sessionsView()->state(), LoadView::State::loading);
+        auto* skeleton = qobject_cast<Skeleton*>(view.homePage()->sessionsView()->skeleton());
+        QVERIFY(skeleton);
+        QCOMPARE(skeleton->shape().count, 3);
+    }
+
+    void runningSessionRowsOfferNoReuse() {
+        MoneyKit kit;
+        ShownHome s(kit);
+        SessionListModel* model = s.list()->sessions();
+        std::unique_ptr<QMenu> live(s.list()->menuFor(model->sessionRow(Fixture::liveSession)));
+        QCOMPARE(live->actions().size(), 1);
+        std::unique_ptr<QMenu> ended(
+            s.list()->menuFor(model->sessionRow(Fixture::endedJazzSession)));
+        QCOMPARE(ended->actions().size(), 2);
+        QCOMPARE(ended->actions()[1]->text(), "Go live again");
+        // A live session elsewhere: the item is there but greyed out, the button does nothing.
+        QVERIFY(!ended->actions()[1]->isEnabled());
+        s.list()->clickReuse(model->sessionRow(Fixture::endedJazzSession));
+        QVERIFY(!s.list()->confirmation());
+    }
+
+    void goLiveAgainFromAnEndedSession() {
+        MoneyKit kit;
+        endRunningSessions(kit);
+        ShownHome s(kit);
+        SessionListModel* model = s.list()->sessions();
+        const int row = model->sessionRow(Fixture::endedJazzSession);
+        QVERIFY(row >= 0);
+        QTest::mouseClick(s.list()->viewport(), Qt::LeftButton, {},
+                          RecentSessionRow::reuseButtonRect(s.list()->rowRect(row)).center());
+        QMessageBox* box = s.list()->confirmation();
+        QVERIFY(box);
+        QVERIFY(box->text().startsWith("Go live at "));
+        QVERIFY(box->text().endsWith("?"));
+        kit.h.server.clearRequests();
+        buttonNamed(box, "Go live")->click();
+        QTRY_VERIFY(s.page()->reuseBusy());
+        QVERIFY(!s.list()->canReuse());
+        QTRY_COMPARE(kit.router->section(), Router::Section::live());
+        QTRY_VERIFY(!s.page()->reuseBusy());
+        QCOMPARE(kit.h.requestCount("POST", "/api/v1/sessions"), 1);
+        QVERIFY(kit.router->liveSessionId().has_value());
+        QVERIFY(*kit.router->liveSessionId() != QString(Fixture::endedJazzSession));
+        QVERIFY(kit.h.requestCount("GET", "/api/v1/sessions") >= 1);
+    }
+
+    void goLiveAgainStartsADraftItself() {
+        MoneyKit kit;
+        endRunningSessions(kit);
+        ShownHome s(kit);
+        kit.h.server.clearRequests();
+        SessionListModel* model = s.list()->sessions();
+        const Session draft = model->rowAt(model->sessionRow(Fixture::draftSession))->session;
+        s.page()->goLiveAgain(draft);
+        QTRY_COMPARE(kit.router->liveSessionId(), std::optional<QString>(Fixture::draftSession));
+        QCOMPARE(kit.router->section(), Router::Section::live());
+        QCOMPARE(kit.h.requestCount("POST", "/api/v1/sessions"), 0);
+        QCOMPARE(kit.h.requestCount(
+                     "POST", QString("/api/v1/sessions/%1/start").arg(Fixture::draftSession)),
+                 1);
+    }
+
+    void failedGoLiveAgainShowsTheAlertAndRefreshes() {
+        MoneyKit kit;
+        endRunningSessions(kit);
+        ShownHome s(kit);
+        kit.h.server.clearRequests();
+        kit.h.server.failNextWithError("POST", "/api/v1/sessions", 1, 409, "already_live",
+                                       "You already have a live session.");
+        const Session ended =
+            s.list()
+                ->sessions()
+                ->rowAt(s.list()->sessions()->sessionRow(Fixture::endedJazzSession))
+                ->session;
+        s.page()->goLiveAgain(ended);
+        QTRY_VERIFY(s.page()->alert());
+        QMessageBox* alert = s.page()->alert();
+        QCOMPARE(alert->text(), "Couldn’t start");
+        QVERIFY(!alert->informativeText().isEmpty());
+        QCOMPARE(s.page()->reuseError(), std::optional<QString>(alert->informativeText()));
+        QTRY_VERIFY(!s.page()->reuseBusy());
+        QVERIFY(kit.h.requestCount("GET", "/api/v1/sessions") >= 1);
+        QCOMPARE(kit.router->section(), Router::Section::home());
+        buttonNamed(alert, "OK")->click();
+        QTRY_VERIFY(!s.page()->alert());
+        QVERIFY(!s.page()->reuseError());
+        // A new attempt is possible.
+        QVERIFY(s.list()->canReuse());
+        s.page()->goLiveAgain(ended);
+        QTRY_COMPARE(kit.router->section(), Router::Section::live());
+    }
+
+    void openRule() {
+        MoneyKit kit;
+        HomeView view(kit.context);
+        Session planned;
+        planned.id = "planned";
+        planned.state = SessionState::draft;
+        view.homePage()->open(planned);
+        QCOMPARE(kit.router->path(),
+                 QList<Router::Destination>{Router::Destination::session("planned")});
+        Session paused;
+        paused.id = "paused";
+        paused.state = SessionState::paused;
+        view.homePage()->open(paused);
+        QCOMPARE(kit.router->liveSessionId(), std::optional<QString>("paused"));
+        QCOMPARE(kit.router->section(), Router::Section::live());
+    }
+
+    void goingLiveRule_data() {
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<std::optional<bool>>("own");
+        QTest::addColumn<std::optional<bool>>("category");
+        QTest::addColumn<bool>("homePage");
+        QTest::newRow("not known yet")
+            << false << std::optional<bool>() << std::optional<bool>() << true;
+        QTest::newRow("own false, category true")
+            << true << std::optional<bool>(false) << std::optional<bool>(true) << false;
+        QTest::newRow("own true, category false")
+            << true << std::optional<bool>(true) << std::optional<bool>(false) << true;
+        QTest::newRow("category false")
+            << true << std::optional<bool>() << std::optional<bool>(false) << false;
+        QTest::newRow("both absent")
+            << true << std::optional<bool>() << std::optional<bool>() << true;
+    }
+    void goingLiveRule() {
+        QFETCH(bool, known);
+        QFETCH(std::optional<bool>, own);
+        QFETCH(std::optional<bool>, category);
+        QFETCH(bool, homePage);
+        MoneyKit kit;
+        HomeView view(kit.context);
+        QVERIFY(view.showsHomePage());
+        if (known)
+            kit.auth->setPerformer(performer(own, category));
+        QCOMPARE(view.showsHomePage(), homePage);
+        QCOMPARE(view.giftsHome() != nullptr, !homePage);
+        // The record changing switches at once.
+        kit.auth->setPerformer(performer(true, std::nullopt));
+        QVERIFY(view.showsHomePage());
+    }
+
+    void balanceTexts() {
+        const auto loading = BalanceLoadable::loading();
+        const auto failed =
+            BalanceLoadable::failed(std::make_exception_ptr(APIError(500, "x", "y")));
+        Earnings e;
+        e.availableMinor = 184600;
+        const auto loaded = BalanceLoadable::loaded(e);
+        QCOMPARE(BalanceCard::amountText(loading, false), "…");
+        QCOMPARE(BalanceCard::amountText(failed, false), "—");
+        QCOMPARE(BalanceCard::amountText(loaded, false), formatRWF(184600));
+        for (const auto* l : {&loading, &failed, &loaded})
+            QCOMPARE(BalanceCard::amountText(*l, true), "•••••• RWF");
+    }
+
+    void cardSizes() {
+        BalanceCard full(BalanceLoadable::loading(), false, nullptr);
+        BalanceCard compact(BalanceLoadable::loading(), true, nullptr);
+        QCOMPARE(full.height(), 190);
+        QCOMPARE(compact.height(), 140);
+    }
+
+    void longAmountShrinksToSixtyPercent() {
+        Earnings e;
+        e.availableMinor = 999999999999999LL;
+        BalanceCard card(BalanceLoadable::loaded(e), false, nullptr);
+        card.resize(260, 190);
+        QCOMPARE(card.fittedAmountFont().pixelSize(), int(44 * 0.6));
+        card.resize(2000, 190);
+        QCOMPARE(card.fittedAmountFont().pixelSize(), 44);
+    }
+
+    void aGrowingBalanceCountsUp() {
+        if (MotionSettings::instance()->reduceMotion())
+            QSKIP("animations are off here");
+        Earnings e;
+        e.availableMinor = 1000;
+        BalanceCard card(BalanceLoadable::loaded(e), false, nullptr);
+        card.resize(600, 190);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        e.availableMinor = 9000;
+        card.setEarnings(BalanceLoadable::loaded(e));
+        QCOMPARE(card.amountText(), formatRWF(9000));
+        QCOMPARE(card.shownText(), formatRWF(1000));
+        QTRY_COMPARE(card.shownText(), formatRWF(9000));
+        // Hidden off screen, a change jumps straight to its value.
+        card.hide();
+        e.availableMinor = 12000;
+        card.setEarnings(BalanceLoadable::loaded(e));
+        QCOMPARE(card.shownText(), formatRWF(12000));
+    }
+
+    void hiddenBalanceIsShared() {
+        MoneyKit kit;
+        Earnings e;
+        e.availableMinor = 5000;
+        BalanceCard home(BalanceLoadable::loaded(e), false, kit.preferences.get());
+        BalanceCard other(BalanceLoadable::loading(), true, kit.preferences.get());
+        QCOMPARE(home.amountText(), formatRWF(5000));
+        QCOMPARE(home.eyeButton()->toolTip(), "Hide balance");
+        QSignalSpy changed(kit.preferences.get(), &Preferences::hideBalanceChanged);
+        // The tray panel turns it on: the open home card follows.
+        kit.preferences->setHideBalance(true);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(home.amountText(), "•••••• RWF");
+        QCOMPARE(other.amountText(), "•••••• RWF");
+        QCOMPARE(home.eyeButton()->toolTip(), "Show balance");
+        QCOMPARE(home.eyeButton()->accessibleName(), "Show balance");
+        kit.preferences->setHideBalance(true);
+        QCOMPARE(changed.size(), 1);
+        QTest::mouseClick(home.eyeButton(), Qt::LeftButton);
+        QVERIFY(!kit.preferences->hideBalance());
+        QCOMPARE(other.amountText(), "…");
+        home.toggleHidden();
+        // Kept for the next start.
+        Preferences again(kit.h.scratch.filePath("prefs.ini"));
+        QVERIFY(again.hideBalance());
+    }
+
+    void giftsHomeFollowsTheFeed() {
+        MoneyKit kit;
+        EarningsSocket* socket = kit.live->earnings();
+        socket->setGifts(std::nullopt);
+        GiftsHomeView view(kit.context);
+        QVERIFY(!view.skeleton()->isHidden());
+        QVERIFY(view.gifts()->isHidden());
+        socket->setGifts(QList<ConsoleTip>{});
+        QVERIFY(view.skeleton()->isHidden());
+        QVERIFY(!view.emptyLabel()->isHidden());
+        QCOMPARE(view.emptyLabel()->text(),
+                 "No gifts yet. Show fans your QR code or business code.");
+        GiftListModel* model = view.gifts()->gifts();
+        QAbstractItemModelTester tester(model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        socket->setGifts(QList<ConsoleTip>{gift("g1")});
+        QVERIFY(view.emptyLabel()->isHidden());
+        QCOMPARE(model->rowCount(), 1);
+        QVERIFY(!model->index(0).data(GiftListModel::dividerRole).toBool());
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+        socket->setGifts(QList<ConsoleTip>{gift("g2"), gift("g1")});
+        QCOMPARE(inserted.size(), 1);
+        QVERIFY(model->index(0).data(GiftListModel::dividerRole).toBool());
+        QVERIFY(!model->index(1).data(GiftListModel::dividerRole).toBool());
+        QCOMPARE(GiftList::amountText(gift("g")), "+" + formatRWF(4500));
+
+        // The feed's balance wins over the store's, whatever state that is in.
+        QCOMPARE(view.balanceCard()->amountText(), "…");
+        Earnings e;
+        e.availableMinor = 777;
+        socket->setEarnings(e);
+        QCOMPARE(view.balanceCard()->amountText(), formatRWF(777));
+        QVERIFY(view.balanceCard()->isCompact());
+    }
+
+    void aNewGiftSlidesIn() {
+        if (MotionSettings::instance()->reduceMotion())
+            QSKIP("animations are off here");
+        GiftList list;
+        list.resize(500, 300);
+        list.gifts()->setGifts({gift("g1")});
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.gifts()->setGifts({gift("g2"), gift("g1")});
+        QVERIFY(list.isRevealing());
+        QVERIFY(list.revealOf("g2") < 1);
+        QCOMPARE(list.revealOf("g1"), 1.0);
+        QTRY_VERIFY(!list.isRevealing());
+        QCOMPARE(list.revealOf("g2"), 1.0);
+        // Nothing moves while the list is hidden.
+        list.hide();
+        list.gifts()->setGifts({gift("g3"), gift("g2"), gift("g1")});
+        QVERIFY(!list.isRevealing());
+    }
+
+    void giftsHomeStartsTheFeedOnce() {
+        MoneyKit kit;
+        kit.auth->setPerformer(performer(false, std::nullopt));
+        HomeView view(kit.context);
+        QVERIFY(view.giftsHome());
+        view.show();
+        QTRY_VERIFY(kit.live->earnings()->gifts().has_value());
+        view.hide();
+        view.show();
+        int upgrades = 0;
+        for (const auto& r : kit.h.server.requests())
+            if (r.path.contains("earnings") && r.hasHeader("Upgrade"))
+                ++upgrades;
+        QCOMPARE(upgrades, 1);
+    }
+};
+
+QTEST_MAIN(TestHome)
+#include "tst_home.moc"

@@ -1,0 +1,330 @@
+// The QR code card: cache first, offline, undecodable pictures, copying,
+// saving, sharing and replacing, against the stand-in.
+
+#include "PlanningKit.h"
+#include "api/APIClient.h"
+#include "api/AuthClient.h"
+#include "api/DataCache.h"
+#include "screens/planning/QRCodeCard.h"
+#include "ui/ImageTools.h"
+
+#include <QClipboard>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vundel;
+using namespace vundel::testing;
+
+namespace {
+
+const QString kPNG = QStringLiteral("/api/v1/performers/me/qr.png");
+
+PerformerQr cachedQR() {
+    PerformerQr qr;
+    qr.url = "https://vundel.rw/q/OLDCODE";
+    qr.createdAt = QDateTime::currentDateTimeUtc().addDays(-3);
+    return qr;
+}
+
+} // namespace
+
+class TestPlanningQR : public QObject {
+    Q_OBJECT
+
+private slots:
+    void formattedCode_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("six") << "AB12CD"
+                             << "AB1 2CD";
+        QTest::newRow("five") << "AB12C"
+                              << "AB12C";
+        QTest::newRow("seven") << "AB12CDE"
+                               << "AB12CDE";
+    }
+    void formattedCode() {
+        QFETCH(QString, code);
+        QFETCH(QString, shown);
+        QCOMPARE(QRCodeCard::formattedCode(code), shown);
+    }
+
+    void firstStartShowsTheSkeletonUntilThePictureArrives_data() {
+        QTest::addColumn<bool>("row");
+        QTest::newRow("card") << false;
+        QTest::newRow("row") << true;
+    }
+    void firstStartShowsTheSkeletonUntilThePictureArrives() {
+        QFETCH(bool, row);
+        PlanningKit kit;
+        kit.h.server.delayNext("GET", kPNG, 1, 300);
+        QRCodeCard card(kit.context, true, row);
+        QVERIFY(card.qr().isLoading());
+        QVERIFY(!card.png());
+        QVERIFY(card.showsSkeleton());
+        QVERIFY(card.saveButton()->isHidden() || !card.saveButton()->isVisibleTo(&card));
+        card.show();
+        QTRY_VERIFY(card.pictureDecodes());
+        QVERIFY(card.qr().isLoaded());
+        QVERIFY(!card.showsSkeleton());
+        QVERIFY(card.saveButton()->isVisibleTo(&card));
+        QVERIFY(card.replaceButton()->isVisibleTo(&card));
+        QCOMPARE(card.shownCode(), QRCodeCard::formattedCode(kit.auth->performer()->code));
+        // The picture and the data were kept for the next start.
+        QVERIFY(kit.h.cache.readData("qr-png"));
+        QVERIFY(kit.h.cache.read<PerformerQr>("qr"));
+        QFile file(kit.h.cache.filePath("qr-png"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), *card.png());
+    }
+
+    void withoutManageThereAreNoButtons() {
+        PlanningKit kit;
+        QRCodeCard card(kit.context);
+        card.show();
+        QTRY_VERIFY(card.pictureDecodes());
+        QVERIFY(!card.saveButton()->isVisibleTo(&card));
+        QVERIFY(!card.replaceButton()->isVisibleTo(&card));
+    }
+
+    void offlineWithACacheShowsEverything() {
+        PlanningKit kit;
+        const QByteArray png = *await(kit.h.api->fetchQRImage()).value;
+        kit.h.cache.write("qr", cachedQR());
+        kit.h.cache.writeData("qr-png", png);
+        // A client whose service does not answer.
+        QUrl dead = kit.h.server.baseUrl();
+        dead.setPort(closedPort());
+        APIClient offline(dead, AuthClient(dead, "vundel-app", &kit.h.network), &kit.h.network,
+                          &kit.h.store, &kit.h.cache, kit.h.api->tokens());
+        AuthModel auth(&offline, &kit.h.cache);
+        AppContext context = kit.context;
+        context.auth = &auth;
+        QRCodeCard card(context, true, false);
+        // At once, before any answer.
+        QVERIFY(card.qr().isLoaded());
+        QVERIFY(card.pictureDecodes());
+        QVERIFY(card.saveButton()->isVisibleTo(&card));
+        card.show();
+        QTest::qWait(400);
+        QVERIFY(card.qr().isLoaded());
+        QCOMPARE(card.qr().value()->url, cachedQR().url);
+        QCOMPARE(*card.png(), png);
+        QVERIFY(card.errorMessage().isEmpty());
+    }
+
+    void undecodablePicture_data() {
+        QTest::addColumn<bool>("row");
+        QTest::newRow("card") << false;
+        QTest::newRow("row") << true;
+    }
+    void undecodablePicture() {
+        QFETCH(bool, row);
+        PlanningKit kit;
+        kit.h.cache.writeData("qr-png", "this is not a picture");
+        kit.h.server.failNextWithError("GET", kPNG, 5, 503, "down", "Down.");
+        QRCodeCard card(kit.context, true, row);
+        card.show();
+        QTRY_VERIFY(card.qr().isLoaded());
+        QVERIFY(!card.pictureDecodes());
+        QVERIFY(card.showsSkeleton());
+        QVERIFY(card.saveButton()->isVisibleTo(&card));
+        QVERIFY(card.copyImageButton()->isVisibleTo(&card));
+        QVERIFY(card.replaceButton()->isVisibleTo(&card));
+        QVERIFY(!card.shareButton()->isVisibleTo(&card));
+        QVERIFY(!card.shareByEmail());
+        if (row) {
+            card.thumbnailButton()->click();
+            QTest::qWait(50);
+            QVERIFY(!shownWindow<QDialog>());
+        }
+    }
+
+    void copiedMarkLastsTwoSeconds() {
+        PlanningKit kit;
+        QRCodeCard card(kit.context, true, true);
+        card.show();
+        QElapsedTimer clock;
+        clock.start();
+        card.copyCodeButton()->click();
+        QVERIFY(card.copied());
+        QCOMPARE(QApplication::clipboard()->text(), kit.auth->performer()->code);
+        QTest::qWait(1000);
+        card.copyCode(); // does not extend the mark
+        QTRY_VERIFY_WITH_TIMEOUT(!card.copied(), 3000);
+        QVERIFY(clock.elapsed() < 2600);
+        QVERIFY(clock.elapsed() >= 1900);
+    }
+
+    void copiedPicture() {
+        PlanningKit kit;
+        QRCodeCard card(kit.context, true);
+        card.show();
+        QTRY_VERIFY(card.pictureDecodes());
+        card.copyImageButton()->click();
+        QCOMPARE(QApplication::clipboard()->mimeData()->data("image/png"), *card.png());
+        // The picture drags out as PNG data and as an image.
+        std::unique_ptr<QMimeData> drag(card.picture()->dragData());
+        QCOMPARE(drag->data("image/png"), *card.png());
+        QVERIFY(drag->hasImage());
+    }
+
+    void savedPicture() {
+        PlanningKit kit;
+        QRCodeCard card(kit.context, true);
+        card.show();
+        QTRY_VERIFY(card.pictureDecodes());
+        QTemporaryDir dir;
+        QFileDialog* dialog = card.saveImage();
+        QVERIFY(dialog->selectedFiles().value(0).endsWith("VUNDEL QR code.png"));
+        dialog->selectFile(dir.filePath("VUNDEL QR code.png"));
+        static_cast<QDialog*>(dialog)->accept();
+        QFile saved(dir.filePath("VUNDEL QR code.png"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), *card.png());
+        // A failed write is shown.
+        dialog = card.saveImage();
+        dialog->selectFile(dir.filePath("missing/folder/x.png"));
+        static_cast<QDialog*>(dialog)->accept();
+        QVERIFY(!card.errorMessage().isEmpty());
+    }
+
+    void shareByEmailWhereXdgEmailExists() {
+        PlanningKit kit;
+        QTemporaryDir bin;
+        const QString log = bin.filePath("args");
+        QFile script(bin.filePath("xdg-email"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(log).toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8());
+        QVERIFY(QRCodeCard::canShare());
+        QRCodeCard card(kit.context, true);
+        card.show();
+        QTRY_VERIFY(card.pictureDecodes());
+        QVERIFY(card.shareButton()->isVisibleTo(&card));
+        QVERIFY(card.shareByEmail());
+        QTRY_VERIFY(QFile::exists(log));
+        QTRY_VERIFY(QFileInfo(log).size() > 0);
+        QFile args(log);
+        args.open(QIODevice::ReadOnly);
+        const QStringList lines = QString::fromUtf8(args.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.value(0), QStringLiteral("--subject"));
+        QCOMPARE(lines.value(1), QStringLiteral("VUNDEL QR code"));
+        QCOMPARE(lines.value(2), QStringLiteral("--attach"));
+        QFile attached(lines.value(3));
+        QVERIFY(attached.open(QIODevice::ReadOnly));
+        QCOMPARE(attached.readAll(), *card.png());
+        qputenv("PATH", QByteArray());
+        QVERIFY(!QRCodeCard::canShare());
+        qputenv("PATH", oldPath);
+    }
+
+    void keepItChangesNothing() {
+        PlanningKit kit;
+        QRCodeCard card(kit.context, true);
+        card.show();
+        QTRY_VERIFY(card.pictureDecodes());
+        kit.h.server.clearRequests();
+        QMessageBox* box = card.askReplace();
+        QCOMPARE(box->text(), QStringLiteral("Replace your QR code?"));
+        QCOMPARE(box->informativeText(),
+                 QStringLiteral("Only do this if your code was misused. Every "
+                                "printed or shared copy of the current code stops working."));
+        box->findChild<QPushButton*>("keep")->click();
+        QTest::qWait(100);
+        QVERIFY(kit.h.server.requestsTo("POST", "/api/v1/performers/me/qr/rotate").isEmpty());
+    }
+
+    void replaceGivesTheNextCardTheNewCode() {
+        PlanningKit kit;
+        QRCodeCard card(kit.context, true);
+        card.show();
+        QTRY_VERIFY(card.pictureDecodes());
+        const QByteArray old = *card.png();
+        const QString oldURL = card.qr().value()->url;
+        QSignalSpy done(&card, &QRCodeCard::replaceFinished);
+        card.askReplace()->findChild<QPushButton*>("replace")->click();
+        QVERIFY(card.isBusy());
+        QVERIFY(!card.replaceButton()->isEnabled());
+        QVERIFY(done.wait());
+        QCOMPARE(done.first().first().toBool(), true);
+        QVERIFY(*card.png() != old);
+        QVERIFY(card.qr().value()->url != oldURL);
+        QRCodeCard next(kit.context, true);
+        QCOMPARE(next.qr().value()->url, card.qr().value()->url);
+        QCOMPARE(*next.png(), *card.png());
+    }
+
+    void replacedCodeWhosePictureFailsIsNeverShown() {
+        PlanningKit kit;
+        QRCodeCard card(kit.context, true);
+        card.show();
+        QTRY_VERIFY(card.pictureDecodes());
+        kit.h.server.failNextWithError("GET", kPNG, 1, 503, "down", "Pictures are resting.");
+        QSignalSpy done(&card, &QRCodeCard::replaceFinished);
+        card.replace();
+        QVERIFY(done.wait());
+        QCOMPARE(done.first().first().toBool(), false);
+        QVERIFY(!card.errorMessage().isEmpty());
+        // The dead picture is gone from the card, the memory and the disk.
+        QVERIFY(!card.png());
+        QVERIFY(!card.pictureDecodes());
+        QVERIFY(!kit.h.cache.readData("qr-png"));
+        QVERIFY(!QFile::exists(kit.h.cache.filePath("qr-png")));
+        QVERIFY(!card.saveButton()->isVisibleTo(&card));
+        QCOMPARE(kit.h.cache.read<PerformerQr>("qr")->url, card.qr().value()->url);
+    }
+
+    void aLoadFromBeforeTheReplacementIsDropped() {
+        PlanningKit kit;
+        QRCodeCard card(kit.context, true);
+        // The card's own load waits on its picture while the code is replaced.
+        kit.h.server.delayNext("GET", kPNG, 1, 800);
+        card.show();
+        QTRY_COMPARE(kit.h.requestCount("GET", kPNG), 1);
+        QSignalSpy done(&card, &QRCodeCard::replaceFinished);
+        card.replace();
+        QVERIFY(done.wait());
+        const QByteArray fresh = *card.png();
+        QTest::qWait(1000);
+        QCOMPARE(*card.png(), fresh);
+        QCOMPARE(*kit.h.cache.readData("qr-png"), fresh);
+    }
+
+    void fullSize() {
+        PlanningKit kit;
+        QRCodeCard card(kit.context, true, true);
+        card.show();
+        QTRY_VERIFY(card.pictureDecodes());
+        card.thumbnailButton()->click();
+        QDialog* sheet = shownWindow<QDialog>();
+        QVERIFY(sheet);
+        auto* picture = sheet->findChild<QRPicture*>("fullSize");
+        QVERIFY(picture);
+        QCOMPARE(picture->size(), QSize(420, 420));
+        QTest::mouseClick(picture, Qt::LeftButton);
+        QTRY_VERIFY(!sheet->isVisible());
+    }
+
+    void withoutPerformerNoCode() {
+        PlanningKit kit(false);
+        kit.h.signIn();
+        QRCodeCard card(kit.context, true);
+        card.show();
+        QTRY_VERIFY(card.pictureDecodes());
+        QCOMPARE(card.shownCode(), QString());
+        QVERIFY(card.saveButton()->isVisibleTo(&card));
+    }
+};
+
+QTEST_MAIN(TestPlanningQR)
+#include "tst_planning_qr.moc"
