@@ -128,6 +128,16 @@ bool HttpListener::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
         return false;
     }
     const bool close = wantsClose(request);
+    if (answer.cutAfterBytes >= 0) {
+        QHttpServerResponder responder = makeResponder(request, socket);
+        writeCut(responder, socket, answer.reply, answer.cutAfterBytes, answer.holdCut);
+        return true;
+    }
+    if (answer.trickleMs > 0 || answer.endless) {
+        QHttpServerResponder responder = makeResponder(request, socket);
+        writeStream(responder, socket, answer.reply, answer.trickleMs, answer.endless);
+        return true;
+    }
     if (answer.delayMs <= 0) {
         QHttpServerResponder responder = makeResponder(request, socket);
         write(responder, answer.reply);
@@ -168,6 +178,57 @@ void HttpListener::write(QHttpServerResponder& responder, const HttpReply& reply
     for (const auto& [name, value] : reply.headers)
         responder.writeHeader(name, value);
     responder.writeBody(reply.body);
+}
+
+void HttpListener::writeStream(QHttpServerResponder& responder, QTcpSocket* socket,
+                               const HttpReply& reply, int trickleMs, bool endless) {
+    responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
+    if (!reply.contentType.isEmpty())
+        responder.writeHeader("Content-Type", reply.contentType);
+    if (!endless)
+        responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+    responder.writeHeader("Connection", "close");
+    const QByteArray chunk = endless ? QByteArray(64 * 1024, ' ') : QByteArray();
+    responder.writeBody(endless ? chunk : reply.body.left(1));
+    // Owned by the socket, so it stops when the client goes.
+    auto* timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(1);
+    QObject::connect(timer, &QTimer::timeout, socket,
+                     [socket, timer, body = reply.body, chunk, endless, sent] {
+                         if (socket->state() != QAbstractSocket::ConnectedState) {
+                             timer->stop();
+                             return;
+                         }
+                         if (endless) {
+                             // Only as fast as the client reads, so the stand-in itself stays
+                             // small.
+                             if (socket->bytesToWrite() < 1024 * 1024)
+                                 socket->write(chunk);
+                             return;
+                         }
+                         if (*sent >= body.size()) {
+                             timer->stop();
+                             socket->disconnectFromHost();
+                             return;
+                         }
+                         socket->write(body.mid(*sent, 1));
+                         ++*sent;
+                     });
+    timer->start(endless ? 1 : trickleMs);
+}
+
+void HttpListener::writeCut(QHttpServerResponder& responder, QTcpSocket* socket,
+                            const HttpReply& reply, qsizetype keep, bool hold) {
+    responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
+    if (!reply.contentType.isEmpty())
+        responder.writeHeader("Content-Type", reply.contentType);
+    responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+    for (const auto& [name, value] : reply.headers)
+        responder.writeHeader(name, value);
+    responder.writeBody(reply.body.left(keep));
+    socket->flush();
+    if (!hold)
+        socket->disconnectFromHost();
 }
 
 } // namespace vundel::standin

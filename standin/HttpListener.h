@@ -25,6 +25,14 @@ public:
         HttpReply reply;
         int delayMs = 0;
         bool acceptUpgrade = false; // a WebSocket upgrade: take it, reply ignored
+        // At or above 0: the headers announce the whole body, only this many bytes of it are
+        // sent, and then the connection is closed (or held open, when `holdCut`).
+        qsizetype cutAfterBytes = -1;
+        bool holdCut = false;
+        // Above 0: the body goes out one byte every this many milliseconds.
+        int trickleMs = 0;
+        // Headers without a length, then bytes without end until the client hangs up.
+        bool endless = false;
     };
     using Handler = std::function<Answer(const RecordedRequest&)>;
 
@@ -44,6 +52,10 @@ protected:
 private:
     static RecordedRequest record(const QHttpServerRequest& request);
     static void write(QHttpServerResponder& responder, const HttpReply& reply);
+    static void writeStream(QHttpServerResponder& responder, QTcpSocket* socket,
+                            const HttpReply& reply, int trickleMs, bool endless);
+    static void writeCut(QHttpServerResponder& responder, QTcpSocket* socket,
+                         const HttpReply& reply, qsizetype keep, bool hold);
 
     Handler m_handler;
     QList<QPointer<QTcpSocket>> m_upgraded;

@@ -89,6 +89,8 @@ void LiveFeeds::accept() {
             connection->sessionId = segments[5];
         connection->tcp = m_listener->takeUpgradedSocket(socket->peerPort());
         connection->socket = std::move(socket);
+        if (m_outgoingFrameSize > 0)
+            connection->socket->setOutgoingFrameSize(m_outgoingFrameSize);
         Connection* raw = connection.get();
         connect(raw->socket.get(), &QWebSocket::textMessageReceived, this,
                 [this, raw](const QString& text) { received(raw, text); });
@@ -222,6 +224,12 @@ void LiveFeeds::pushConsole(const QString& sessionId, const QJsonObject& frame) 
 void LiveFeeds::pushEarnings(const QJsonObject& frame) {
     for (Connection* connection : earningsFeeds())
         send(*connection, frame);
+}
+
+void LiveFeeds::setOutgoingFrameSize(quint64 bytes) {
+    m_outgoingFrameSize = bytes;
+    for (const auto& connection : std::as_const(m_connections))
+        connection->socket->setOutgoingFrameSize(bytes);
 }
 
 void LiveFeeds::pushConsoleText(const QString& sessionId, const QString& text) {

@@ -68,6 +68,8 @@ public:
     // Every open connection stops reading: pings go unanswered, commands unread.
     void freezeConnections();
     void setSnapshotOnConnect(bool send) { m_snapshotOnConnect = send; }
+    // Longer messages go out in frames of this size, on open and later connections.
+    void setOutgoingFrameSize(quint64 bytes);
     // Answers to commands wait until released (in order) or until withholding ends.
     void setWithholdAnswers(bool withhold);
     void releaseAnswers();
@@ -110,6 +112,7 @@ private:
     QList<QJsonObject> m_commands;
     QList<int> m_closeCodes;
     bool m_snapshotOnConnect = true;
+    quint64 m_outgoingFrameSize = 0;
     bool m_withhold = false;
 };
 

@@ -9,6 +9,8 @@
 
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace vundel::standin {
 
 namespace {
@@ -65,6 +67,22 @@ StandinServer::StandinServer(StandinOptions options, QObject* parent)
             if (upgrade) {
                 log(request, reply.status, 0);
                 return HttpListener::Answer{reply, 0, false};
+            }
+            Rule cut;
+            if (takeRule(m_cuts, request, &cut)) {
+                log(request, reply.status, 0);
+                HttpListener::Answer answer{reply, 0};
+                answer.cutAfterBytes = std::min(cut.keepBytes, reply.body.size());
+                answer.holdCut = cut.hold;
+                return answer;
+            }
+            Rule stream;
+            if (takeRule(m_streams, request, &stream)) {
+                log(request, reply.status, 0);
+                HttpListener::Answer answer{reply, 0};
+                answer.trickleMs = stream.trickleMs;
+                answer.endless = stream.endless;
+                return answer;
             }
             Rule delay;
             const int delayMs = takeRule(m_delays, request, &delay) ? delay.delayMs : 0;
@@ -184,9 +202,52 @@ void StandinServer::delayNext(const QByteArray& method, const QRegularExpression
     m_delays.append(Rule{method, whole, count, 0, {}, {}, milliseconds});
 }
 
+void StandinServer::cutNext(const QByteArray& method, const QString& path, int count,
+                            qsizetype keepBytes, bool hold) {
+    cutNext(method, exactly(path), count, keepBytes, hold);
+}
+
+void StandinServer::cutNext(const QByteArray& method, const QRegularExpression& path, int count,
+                            qsizetype keepBytes, bool hold) {
+    if (count <= 0)
+        return;
+    QRegularExpression whole(QRegularExpression::anchoredPattern(path.pattern()),
+                             path.patternOptions());
+    Rule rule{method, whole, count, 0, {}, {}, 0};
+    rule.keepBytes = std::max<qsizetype>(keepBytes, 0);
+    rule.hold = hold;
+    m_cuts.append(rule);
+}
+
+void StandinServer::trickleNext(const QByteArray& method, const QRegularExpression& path, int count,
+                                int intervalMs) {
+    if (count <= 0)
+        return;
+    Rule rule{method,
+              QRegularExpression(QRegularExpression::anchoredPattern(path.pattern()),
+                                 path.patternOptions()),
+              count};
+    rule.trickleMs = std::max(intervalMs, 1);
+    m_streams.append(rule);
+}
+
+void StandinServer::endlessNext(const QByteArray& method, const QRegularExpression& path,
+                                int count) {
+    if (count <= 0)
+        return;
+    Rule rule{method,
+              QRegularExpression(QRegularExpression::anchoredPattern(path.pattern()),
+                                 path.patternOptions()),
+              count};
+    rule.endless = true;
+    m_streams.append(rule);
+}
+
 void StandinServer::clearRules() {
     m_failures.clear();
     m_delays.clear();
+    m_cuts.clear();
+    m_streams.clear();
 }
 
 void StandinServer::setFixedCode(const QString& code) {

@@ -9,6 +9,7 @@
 //   server.state().placesAvailable = false;       // shape the account, member by member
 //   server.failNextWithError("GET", "/api/v1/sessions", 1, 503, "maintenance", "Back soon.");
 //   server.delayNext("POST", QRegularExpression("/api/v1/sessions/[^/]+/start"), 1, 2000);
+//   server.cutNext("GET", "/api/v1/performers/me/qr.png", 1, 12); // body cut off after 12 bytes
 //   ... drive the client ...
 //   server.requests();                            // every request, as received, in order
 //
@@ -17,8 +18,8 @@
 // failNext rules, so failNextWithError("GET", path, 1, 401, ...) refuses one upgrade.
 // startDemo() lets fans act in the live session every few seconds (see DemoFans).
 //
-// Rules (failNext, delayNext) are tried in the order they were added; a request matching one
-// consumes one of its count. A failure replaces the normal answer (the state does not change);
+// Rules (failNext, delayNext, cutNext) are tried in the order they were added; a request matching
+// one consumes one of its count. A failure replaces the normal answer (the state does not change);
 // a delay lets the request take effect at once and holds back only its answer, which is
 // dropped when the client gives up first. Paths are compared percent-decoded, a pattern must
 // match the whole path, and an empty method matches any. requestReceived is emitted before the
@@ -80,6 +81,19 @@ public:
     void delayNext(const QByteArray& method, const QString& path, int count, int milliseconds);
     void delayNext(const QByteArray& method, const QRegularExpression& path, int count,
                    int milliseconds);
+    // The normal answer (its effect on the state included), but after headers announcing the
+    // whole body only `keepBytes` of it are sent; then the connection closes, or stays open
+    // with the rest never coming when `hold`.
+    void cutNext(const QByteArray& method, const QString& path, int count, qsizetype keepBytes,
+                 bool hold = false);
+    void cutNext(const QByteArray& method, const QRegularExpression& path, int count,
+                 qsizetype keepBytes, bool hold = false);
+    // The normal answer, its body sent one byte every `intervalMs` (a link that all but
+    // stalls, though never for long enough to trip a per-byte time-out).
+    void trickleNext(const QByteArray& method, const QRegularExpression& path, int count,
+                     int intervalMs);
+    // The status and headers of the normal answer, then a body that never ends.
+    void endlessNext(const QByteArray& method, const QRegularExpression& path, int count);
     void clearRules();
 
     void setFixedCode(const QString& code); // empty: random codes again
@@ -110,6 +124,10 @@ private:
         QByteArray body;
         QByteArray contentType;
         int delayMs = 0;
+        qsizetype keepBytes = -1;
+        bool hold = false;
+        int trickleMs = 0;
+        bool endless = false;
     };
 
     HttpReply answer(const RecordedRequest& request);
@@ -129,6 +147,8 @@ private:
     QList<RecordedRequest> m_requests;
     QList<Rule> m_failures;
     QList<Rule> m_delays;
+    QList<Rule> m_cuts;
+    QList<Rule> m_streams;
 };
 
 } // namespace vundel::standin

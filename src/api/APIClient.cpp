@@ -1,6 +1,7 @@
 #include "api/APIClient.h"
 
 #include "api/DataCache.h"
+#include "api/ReplyLimits.h"
 #include "api/TokenStore.h"
 
 #include <QNetworkAccessManager>
@@ -19,7 +20,7 @@ APIError unauthenticated() {
 
 QCoro::Task<QByteArray> send(QNetworkAccessManager* session, QNetworkRequest request,
                              QByteArray method, std::optional<QByteArray> body, QString token,
-                             CancelToken cancel) {
+                             ReplyLimits limits, CancelToken cancel) {
     cancel.throwIfCancelled();
     // Set last, so no extra header can stand in for them.
     request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
@@ -28,12 +29,16 @@ QCoro::Task<QByteArray> send(QNetworkAccessManager* session, QNetworkRequest req
                                 : session->sendCustomRequest(request, method);
     if (CancelState* notifier = cancel.notifier())
         QObject::connect(notifier, &CancelState::cancelled, reply, &QNetworkReply::abort);
+    ReplyWatch watch(reply, limits);
     if (!co_await replyFinished(reply))
         throw Cancellation();
     reply->deleteLater();
+    if (const auto error = watch.error())
+        throw *error;
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttribute.isValid()) {
+    // A status with a body cut short is no answer either: nothing partial is decoded.
+    if (!statusAttribute.isValid() || answerLost(reply, statusAttribute.toInt())) {
         // A time-out and an abort look alike; only the token tells them apart.
         if (cancel.isCancelled())
             throw Cancellation();
@@ -85,6 +90,9 @@ void APIClient::setTokens(const AuthTokens& tokens) {
 void APIClient::clearSession() {
     m_tokens.reset();
     ++m_generation;
+    // A refresh still under way belongs to the ended session: its waiters get
+    // "unauthenticated", and the next session starts a refresh of its own.
+    m_refreshTask.reset();
     m_store->deleteTokens();
     if (m_cache)
         m_cache->clear();
@@ -104,6 +112,8 @@ QCoro::Task<QString> APIClient::validAccessToken(CancelToken cancel) {
 QCoro::Task<QString> APIClient::refreshTokens(CancelToken cancel) {
     cancel.throwIfCancelled();
     std::shared_ptr<RefreshFlight> flight = m_refreshTask;
+    if (flight && flight->generation != m_generation)
+        flight.reset();
     if (!flight) {
         if (!m_tokens)
             throw unauthenticated();
@@ -173,6 +183,7 @@ QCoro::Task<QByteArray> APIClient::request(QByteArray method, QString path, Quer
     cancel.throwIfCancelled();
     QPointer<APIClient> self(this);
     QNetworkAccessManager* session = m_session;
+    const ReplyLimits limits = m_limits;
 
     QNetworkRequest req(endpointURL(path, query));
     req.setTransferTimeout(m_timeoutMs);
@@ -188,7 +199,7 @@ QCoro::Task<QByteArray> APIClient::request(QByteArray method, QString path, Quer
         throw Cancellation();
 
     try {
-        co_return co_await send(session, req, method, body, token, cancel);
+        co_return co_await send(session, req, method, body, token, limits, cancel);
     } catch (const APIError& e) {
         if (e.status() != 401)
             throw;
@@ -202,7 +213,7 @@ QCoro::Task<QByteArray> APIClient::request(QByteArray method, QString path, Quer
 
     std::optional<APIError> second;
     try {
-        co_return co_await send(session, req, method, body, fresh, cancel);
+        co_return co_await send(session, req, method, body, fresh, limits, cancel);
     } catch (const APIError& e) {
         if (e.status() != 401)
             throw;

@@ -3,6 +3,7 @@
 #include "api/APIError.h"
 #include "api/AuthClient.h"
 #include "api/Cancellation.h"
+#include "api/ReplyLimits.h"
 #include "model/AuthTokens.h"
 #include "model/Records.h"
 #include "model/UrlPath.h"
@@ -176,6 +177,8 @@ public:
 
     /// Shortened by tests; the service's own is 30 s.
     void setRequestTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    /// The whole-exchange deadline and the largest answer (shortened by tests).
+    void setReplyLimits(const ReplyLimits& limits) { m_limits = limits; }
 
 signals:
     void isSignedInChanged(bool isSignedIn);
@@ -210,6 +213,7 @@ private:
     bool m_isSignedIn;
     quint64 m_generation = 0;
     int m_timeoutMs = 30000;
+    ReplyLimits m_limits;
 };
 
 } // namespace vundel

@@ -55,6 +55,8 @@ namespace messages {
 inline const QString kSignInAgain = QStringLiteral("Please sign in again.");
 inline const QString kCantReach =
     QStringLiteral("Can\u2019t reach VUNDEL right now. Check your connection and try again.");
+inline const QString kAnswerTooLarge =
+    QStringLiteral("VUNDEL sent more than this app can read. Try again later.");
 inline const QString kSomethingWrong = QStringLiteral("Something went wrong. Please try again.");
 inline const QString kTrouble =
     QStringLiteral("VUNDEL is having trouble right now. Please try again shortly.");

@@ -10,6 +10,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <algorithm>
+
 #include <QCoroNetworkReply>
 
 using namespace Qt::StringLiterals;
@@ -46,7 +48,8 @@ AuthClient::AuthClient(QUrl baseURL, QString clientId, QNetworkAccessManager* se
 QString AuthClient::normalizedEmail(const QString& email) {
     // trimmed() also strips line breaks, as wanted here.
     const QString text = email.trimmed().toLower();
-    if (text.size() > 254)
+    // Characters, not UTF-16 units.
+    if (text.size() > 254 && text.toUcs4().size() > 254)
         throw invalidEmail();
     const QStringList pieces = text.split(u'@', Qt::KeepEmptyParts);
     if (pieces.size() != 2 || pieces[0].isEmpty())
@@ -131,12 +134,16 @@ QCoro::Task<QByteArray> AuthClient::post(QString path, QMap<QString, QString> bo
     // Nothing of `this` is touched after the wait: the client may be gone.
     QNetworkReply* reply =
         m_session->post(request, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    ReplyWatch watch(reply, m_limits);
     if (!co_await replyFinished(reply))
         throw APIError(0, std::nullopt, messages::kCantReach);
     reply->deleteLater();
+    if (const auto error = watch.error())
+        throw *error;
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttribute.isValid())
+    // A status with a body cut short is no answer either.
+    if (!statusAttribute.isValid() || answerLost(reply, statusAttribute.toInt()))
         throw APIError(0, std::nullopt, messages::kCantReach);
     const int status = statusAttribute.toInt();
     if (status >= 200 && status <= 299)
@@ -190,7 +197,10 @@ AuthClient::SignedIn AuthClient::signedIn(const QByteArray& reply) {
             AuthUser{id.toString(), fullName.toString(),
                      email.isString() ? std::optional<QString>(email.toString()) : std::nullopt};
     }
-    const qint64 expiresMs = qint64(expires.toDouble() * 1000.0);
+    // Held to a year: far larger lifetimes do not fit a qint64 of milliseconds,
+    // and the service refuses a token it no longer honours anyway.
+    constexpr double kLongestSeconds = 365.0 * 24 * 60 * 60;
+    const qint64 expiresMs = qint64(std::min(expires.toDouble(), kLongestSeconds) * 1000.0);
     return {AuthTokens{token.toString(), refresh.toString(),
                        QDateTime::currentDateTimeUtc().addMSecs(expiresMs)},
             authUser};

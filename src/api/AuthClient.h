@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/ReplyLimits.h"
 #include "model/AccountRecords.h"
 #include "model/AuthTokens.h"
 
@@ -48,12 +49,15 @@ public:
 
     /// Shortened by tests; the service's own is 20 s.
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    void setReplyLimits(const ReplyLimits& limits) { m_limits = limits; }
 
 private:
     QUrl m_baseURL;
     QString m_clientId;
     QNetworkAccessManager* m_session;
     int m_timeoutMs = 20000;
+    // Sign-in answers are small and nothing is uploaded.
+    ReplyLimits m_limits{.deadline = std::chrono::seconds(60), .maxBodyBytes = 1024 * 1024};
 };
 
 } // namespace vundel

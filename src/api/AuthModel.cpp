@@ -9,6 +9,10 @@ namespace vundel {
 
 AuthModel::AuthModel(APIClient* api, DataCache* cache, QObject* parent)
     : QObject(parent), m_api(api), m_cache(cache) {
+    connect(api, &APIClient::isSignedInChanged, this, [this](bool signedIn) {
+        if (!signedIn)
+            resetAfterSignOut();
+    });
     if (!api->isSignedIn()) {
         m_state = State::signedOut();
         return;
@@ -46,6 +50,28 @@ void AuthModel::setPerformer(const std::optional<Performer>& performer) {
     emit performerChanged();
 }
 
+void AuthModel::apply(const std::optional<Account>& account,
+                      const std::optional<Performer>& performer, const State& state) {
+    const bool accountMoved = m_account != account;
+    const bool performerMoved = m_performer != performer;
+    const bool stateMoved = !(m_state == state);
+    m_account = account;
+    m_performer = performer;
+    m_state = state;
+    if (accountMoved)
+        emit accountChanged();
+    if (performerMoved)
+        emit performerChanged();
+    if (stateMoved)
+        emit stateChanged();
+}
+
+void AuthModel::resetAfterSignOut() {
+    if (!m_api || m_api->isSignedIn())
+        return;
+    apply(std::nullopt, std::nullopt, State::signedOut());
+}
+
 AuthModel::State AuthModel::derivedState(const Account& account,
                                          const std::optional<Performer>& performer) {
     if (!performer)
@@ -73,19 +99,15 @@ void AuthModel::saveProfileCache() {
 }
 
 void AuthModel::applySavedProfile(const Performer& performer) {
-    setPerformer(performer);
+    apply(m_account, performer, m_account ? derivedState(*m_account, performer) : m_state);
     saveProfileCache();
-    if (m_account)
-        setState(derivedState(*m_account, performer));
 }
 
 QCoro::Task<void> AuthModel::reload() {
     QPointer<AuthModel> self(this);
     QPointer<APIClient> api = m_api;
     if (!api || !api->isSignedIn()) {
-        setAccount(std::nullopt);
-        setPerformer(std::nullopt);
-        setState(State::signedOut());
+        apply(std::nullopt, std::nullopt, State::signedOut());
         co_return;
     }
     // A deleted account's screen stays up (with its export address) while
@@ -110,32 +132,24 @@ QCoro::Task<void> AuthModel::reload() {
         // The session ended meanwhile (perhaps by this very reload's refused
         // token). Nothing fetched is applied; a newer session decides alone.
         if (!api->isSignedIn()) {
-            setAccount(std::nullopt);
-            setPerformer(std::nullopt);
-            setState(State::signedOut());
+            apply(std::nullopt, std::nullopt, State::signedOut());
         }
         co_return;
     }
 
     if (!error) {
-        setAccount(account);
-        setPerformer(performer);
+        apply(account, performer, derivedState(*account, performer));
         saveProfileCache();
-        setState(derivedState(*account, performer));
         co_return;
     }
     try {
         std::rethrow_exception(error);
     } catch (const APIError& e) {
         if (e.status() == 401) {
-            setAccount(std::nullopt);
-            setPerformer(std::nullopt);
-            setState(State::signedOut());
+            apply(std::nullopt, std::nullopt, State::signedOut());
         } else if (e.code() == u"account_deleted") {
-            setAccount(std::nullopt);
-            setPerformer(std::nullopt);
-            if (m_state.kind() != State::Kind::deleted)
-                setState(State::deleted(std::nullopt));
+            apply(std::nullopt, std::nullopt,
+                  m_state.kind() == State::Kind::deleted ? m_state : State::deleted(std::nullopt));
         } else if (e.status() == 0 && m_account) {
             // Offline: what is on screen stays.
         } else {
@@ -194,9 +208,7 @@ QCoro::Task<void> AuthModel::signOut() {
     }
     if (!self)
         co_return;
-    setAccount(std::nullopt);
-    setPerformer(std::nullopt);
-    setState(State::signedOut());
+    apply(std::nullopt, std::nullopt, State::signedOut());
 }
 
 } // namespace vundel

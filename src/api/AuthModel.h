@@ -87,6 +87,15 @@ public:
     void setState(const State& state);
     void setAccount(const std::optional<Account>& account);
     void setPerformer(const std::optional<Performer>& performer);
+    /// Account, profile and state in one step: all three are in place before
+    /// any of them notifies, so no handler reads a half-updated model.
+    void apply(const std::optional<Account>& account, const std::optional<Performer>& performer,
+               const State& state);
+
+    /// The sign-out reset: when the client is still signed out, account and
+    /// profile absent and the state signed out. Runs on every change of the
+    /// client to signed out, with or without a window.
+    void resetAfterSignOut();
 
     /// The push device token to unregister on sign-out, when one is known.
     void setDeviceTokenSource(std::function<std::optional<QString>()> source) {

@@ -132,4 +132,25 @@ inline QCoro::Task<bool> replyFinished(QNetworkReply* reply) {
     co_return !alive.isNull();
 }
 
+/// The answer did not arrive whole: the connection failed, timed out or was
+/// aborted after the status line. Qt derives no error from a 2xx status, so
+/// any error there is one; other statuses carry the errors Qt derives from
+/// them (400 is a protocol error, a refused redirect one of its own), so only
+/// the connection's own failures count.
+inline bool answerLost(const QNetworkReply* reply, int status) {
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::NoError)
+        return false;
+    if (status >= 200 && status <= 299)
+        return true;
+    switch (error) {
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+        return false;
+    default:
+        return error < 100 || (error >= QNetworkReply::ProxyConnectionRefusedError &&
+                               error <= QNetworkReply::ProxyTimeoutError);
+    }
+}
+
 } // namespace vundel

@@ -15,7 +15,13 @@ DataCache& DataCache::shared() {
     return cache;
 }
 
-DataCache::DataCache(QString directory) : m_directory(std::move(directory)) {}
+DataCache::DataCache(QString directory) : m_directory(std::move(directory)) {
+    // A write cut off by a crash can leave its temporary file ("key.XXXXXX"); cache files
+    // never hold a ".", so whatever does is such a leftover.
+    QDir dir(m_directory);
+    for (const QString& name : dir.entryList({QStringLiteral("*.*")}, QDir::Files | QDir::Hidden))
+        dir.remove(name);
+}
 
 DataCache::~DataCache() {
     flush();
@@ -71,8 +77,8 @@ std::optional<QByteArray> DataCache::readFile(const QString& key) const {
 }
 
 void DataCache::writeFile(const QString& key, const QByteArray& bytes) {
-    QDir dir(m_directory);
-    if (!dir.exists() && QDir().mkpath(m_directory))
+    // Every time: a folder left by an earlier run may have a looser mode.
+    if (QDir().mkpath(m_directory))
         QFile::setPermissions(m_directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                QFileDevice::ExeOwner);
     QSaveFile file(filePath(key));

@@ -7,10 +7,12 @@
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 
@@ -20,6 +22,8 @@ namespace {
 
 constexpr int kMaxWidth = 420;
 constexpr int kTopPadding = 10;
+// A critically damped spring of response 0.5 s settles in about this long.
+constexpr int kTransitionMs = 450;
 
 class BannerCard : public QWidget {
 public:
@@ -52,7 +56,11 @@ protected:
 
 } // namespace
 
-GiftBanner::GiftBanner(QWidget* parent) : QWidget(parent), m_card(new BannerCard(this)) {
+GiftBanner::GiftBanner(QWidget* parent)
+    : QWidget(parent), m_card(new BannerCard(this)), m_fade(new QGraphicsOpacityEffect(this)),
+      m_transition(new QParallelAnimationGroup(this)),
+      m_slide(new QPropertyAnimation(this, "pos", m_transition)),
+      m_fadeAnimation(new QPropertyAnimation(m_fade, "opacity", m_transition)) {
     setCursor(Qt::PointingHandCursor);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 4, 16, 20); // room for the shadow
@@ -86,6 +94,21 @@ GiftBanner::GiftBanner(QWidget* parent) : QWidget(parent), m_card(new BannerCard
     row->addLayout(texts, 1);
 
     setAccessibleName(QStringLiteral("Gift"));
+    m_fade->setOpacity(1);
+    setFading(false);
+    setGraphicsEffect(m_fade);
+    for (QPropertyAnimation* a : {m_slide, m_fadeAnimation}) {
+        a->setDuration(kTransitionMs);
+        a->setEasingCurve(QEasingCurve::OutCubic);
+        m_transition->addAnimation(a);
+    }
+    connect(m_transition, &QAbstractAnimation::finished, this, [this] {
+        setFading(false);
+        if (m_leaving) {
+            m_leaving = false;
+            QWidget::hide();
+        }
+    });
     QWidget::hide();
     if (parent)
         parent->installEventFilter(this);
@@ -99,33 +122,80 @@ QString GiftBanner::detail() const {
 }
 
 void GiftBanner::show(const QString& id, const QString& title, const QString& detail) {
-    const bool fresh = m_id != id;
+    const bool fresh = m_id != id || m_leaving;
     m_id = id;
     m_title->setText(title);
     m_detail->setText(detail);
+    if (!fresh)
+        return;
+    m_leaving = false;
+    m_transition->stop();
     reposition();
     raise();
     QWidget::show();
-    if (!fresh || MotionSettings::instance()->reduceMotion() || !parentWidget())
+    if (!motionAllowed()) {
+        setFading(false);
+        move(restingPos());
         return;
-    // A new gift slides in from the top edge.
-    if (!m_slide) {
-        m_slide = new QPropertyAnimation(this, "pos", this);
-        m_slide->setDuration(350);
-        m_slide->setEasingCurve(QEasingCurve::OutCubic);
     }
-    const QPoint end = pos();
-    m_slide->stop();
-    m_slide->setStartValue(QPoint(end.x(), -height()));
-    m_slide->setEndValue(end);
-    m_slide->start();
+    runTransition(true);
 }
 
 void GiftBanner::dismiss() {
     m_id.reset();
-    if (m_slide)
-        m_slide->stop();
-    QWidget::hide();
+    if (isHidden() || m_leaving)
+        return;
+    m_transition->stop();
+    if (!motionAllowed()) {
+        QWidget::hide();
+        return;
+    }
+    m_leaving = true;
+    runTransition(false);
+}
+
+bool GiftBanner::motionAllowed() const {
+    const QWidget* host = parentWidget();
+    return host && !MotionSettings::instance()->reduceMotion() && host->window()->isVisible() &&
+           !host->window()->isMinimized();
+}
+
+QPoint GiftBanner::restingPos() const {
+    const QWidget* host = parentWidget();
+    return host ? QPoint((host->width() - width()) / 2, kTopPadding - 4) : pos();
+}
+
+void GiftBanner::runTransition(bool entering) {
+    // Entering starts above the top edge, transparent; leaving goes back there
+    // from wherever the banner is.
+    const QPoint rest = restingPos();
+    const QPoint away(rest.x(), -height());
+    m_slide->setStartValue(entering ? away : pos());
+    m_slide->setEndValue(entering ? rest : away);
+    m_fadeAnimation->setStartValue(entering ? 0.0 : m_fade->opacity());
+    m_fadeAnimation->setEndValue(entering ? 1.0 : 0.0);
+    setFading(true);
+    if (entering) {
+        m_fade->setOpacity(0);
+        move(away);
+    }
+    m_transition->start();
+}
+
+void GiftBanner::setFading(bool fading) {
+    // Qt cannot draw one effect inside another: the card's shadow rests while
+    // the whole banner fades, and returns once it stands still.
+    m_fade->setEnabled(fading);
+    if (QGraphicsEffect* shadow = m_card->graphicsEffect())
+        shadow->setEnabled(!fading);
+}
+
+bool GiftBanner::isMoving() const {
+    return m_transition->state() == QAbstractAnimation::Running;
+}
+
+qreal GiftBanner::opacity() const {
+    return m_fade->isEnabled() ? m_fade->opacity() : 1.0;
 }
 
 void GiftBanner::reposition() {
@@ -134,7 +204,12 @@ void GiftBanner::reposition() {
         return;
     const int width = std::min(kMaxWidth + 32, host->width());
     resize(width, sizeHint().height());
-    move((host->width() - width) / 2, kTopPadding - 4);
+    if (isMoving()) {
+        // A resize midway lands the transition where it would have ended.
+        m_transition->setCurrentTime(m_transition->duration());
+        return;
+    }
+    move(restingPos());
 }
 
 void GiftBanner::mouseReleaseEvent(QMouseEvent* event) {

@@ -5,12 +5,17 @@
 
 #include <optional>
 
+class QGraphicsOpacityEffect;
 class QLabel;
+class QParallelAnimationGroup;
 class QPropertyAnimation;
 
 namespace vundel {
 
 /// The few seconds' announcement of a new gift, floating at the top of the window.
+/// A new gift moves it in from the top edge as it fades in; it leaves the
+/// reverse way. With Reduce Motion on, or in a window not on screen, it comes
+/// and goes at once.
 class GiftBanner : public QWidget {
     Q_OBJECT
 public:
@@ -18,7 +23,13 @@ public:
 
     /// Shows the notice (a new `id` enters afresh); nothing hides the banner.
     void show(const QString& id, const QString& title, const QString& detail);
+    /// Sends the banner away (animated where motion is allowed).
     void dismiss();
+    /// Moving in or out right now.
+    bool isMoving() const;
+    /// On its way out: still drawn, no longer holding a notice.
+    bool isLeaving() const { return m_leaving; }
+    qreal opacity() const;
     const std::optional<QString>& noticeId() const { return m_id; }
     QString title() const;
     QString detail() const;
@@ -38,8 +49,17 @@ private:
     QWidget* m_card;
     QLabel* m_title;
     QLabel* m_detail;
+    bool motionAllowed() const;
+    QPoint restingPos() const;
+    void runTransition(bool entering);
+    void setFading(bool fading);
+
     std::optional<QString> m_id;
-    QPropertyAnimation* m_slide = nullptr;
+    QGraphicsOpacityEffect* m_fade;
+    QParallelAnimationGroup* m_transition;
+    QPropertyAnimation* m_slide;
+    QPropertyAnimation* m_fadeAnimation;
+    bool m_leaving = false;
 };
 
 } // namespace vundel

@@ -209,12 +209,15 @@ void MainWindow::syncSheet() {
             m_sheet->reject();
         return;
     }
-    if (m_sheet)
+    if (m_sheet && m_sheet->isVisible())
         return;
     QDialog* sheet = NewSessionView::present(m_context, window());
     // However it closes, the router hears of it.
-    connect(sheet, &QDialog::finished, this,
-            [this] { m_context.router->setShowNewSession(false); });
+    connect(sheet, &QDialog::finished, this, [this, sheet] {
+        if (m_sheet == sheet)
+            m_sheet = nullptr;
+        m_context.router->setShowNewSession(false);
+    });
     m_sheet = sheet;
 }
 

@@ -7,6 +7,7 @@
 #include "model/TextFormatting.h"
 #include "ui/AvatarView.h"
 #include "ui/Divider.h"
+#include "ui/FittedText.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
@@ -55,8 +56,9 @@ ProfileFooter::ProfileFooter(const AppContext& context, QWidget* parent)
     row->addWidget(m_avatar);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    m_name = new QLabel(rowWidget);
-    m_name->setFont(Theme::font(TextStyle::callout, QFont::DemiBold));
+    // One line, cut with an ellipsis when the sidebar is narrow.
+    m_name = new FittedText({}, TextStyle::callout, QFont::DemiBold, 1.0, rowWidget);
+    m_name->setObjectName(QStringLiteral("stageName"));
     m_code = new QLabel(rowWidget);
     QFont codeFont = Theme::font(TextStyle::caption);
     codeFont.setStyleHint(QFont::Monospace);
@@ -117,6 +119,10 @@ QString ProfileFooter::shownCode() const {
 }
 QString ProfileFooter::shownName() const {
     return m_name->text();
+}
+
+QString ProfileFooter::drawnName() const {
+    return m_name->shownText();
 }
 
 void ProfileFooter::copyCode() {

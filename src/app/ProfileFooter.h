@@ -23,6 +23,7 @@ class AuthModel;
 namespace vundel {
 
 class AvatarView;
+class FittedText;
 
 /// Who is signed in, with the account menu.
 class ProfileFooter : public QWidget {
@@ -40,6 +41,8 @@ public:
     QMessageBox* signOutConfirmation() const { return m_confirm; }
     QString shownCode() const;
     QString shownName() const;
+    /// The stage name as drawn at the footer's width.
+    QString drawnName() const;
 
     void askToSignOut();
 
@@ -54,7 +57,7 @@ private:
 
     AppContext m_context;
     AvatarView* m_avatar;
-    QLabel* m_name;
+    FittedText* m_name;
     QLabel* m_code;
     QToolButton* m_menuButton;
     QMenu* m_menu;

@@ -1,5 +1,6 @@
 #include "app/RootView.h"
 
+#include "app/FloatingWindow.h"
 #include "app/MainWindow.h"
 #include "app/OfflineBanner.h"
 #include "appstate/AppDelegate.h"
@@ -25,37 +26,15 @@ RootView::RootView(const AppContext& context, AccountScreenFactory accountScreen
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_layout->addWidget(m_offline);
-    m_offline->setVisible(!context.connectivity->isOnline());
+    m_offline->setShown(!context.connectivity->isOnline());
 
     connect(context.connectivity, &Connectivity::isOnlineChanged, this, &RootView::onOnlineChanged);
-    connect(context.auth->api(), &APIClient::isSignedInChanged, this, [this](bool signedIn) {
-        if (!signedIn)
-            resetAfterSignOut();
-    });
     connect(context.auth, &AuthModel::stateChanged, this, &RootView::onStateChanged);
     if (context.desktop)
         connect(context.desktop, &Desktop::applicationBecameActive, this,
                 &RootView::onBecameActive);
     connect(context.push, &PushManager::pendingPathChanged, this, &RootView::consumePendingPath);
-    connect(context.live->console(), &LiveSocket::statusChanged, this, &RootView::syncLiveFeedFlag);
-    connect(context.live->earnings(), &LiveSocket::statusChanged, this,
-            &RootView::syncLiveFeedFlag);
-    connect(context.auth, &AuthModel::performerChanged, this, &RootView::onGoLiveChanged);
-    m_lastGoLive = goLiveAllowed();
-    m_lastLiveFeed = liveFeedIsActive();
     showScreenForState();
-}
-
-std::optional<bool> RootView::goLiveAllowed() const {
-    const auto& performer = m_context.auth->performer();
-    if (!performer)
-        return std::nullopt;
-    return vundel::goLiveAllowed(*performer);
-}
-
-bool RootView::liveFeedIsActive() const {
-    return m_context.live->console()->status() == LiveSocket::Status::live ||
-           m_context.live->earnings()->status() == LiveSocket::Status::live;
 }
 
 void RootView::showScreenForState() {
@@ -106,7 +85,6 @@ void RootView::onStateChanged() {
     showScreenForState();
     if (state.kind() == AuthModel::State::Kind::ready)
         startSignedInServices();
-    onGoLiveChanged();
 }
 
 void RootView::showEvent(QShowEvent* event) {
@@ -127,12 +105,9 @@ QCoro::Task<void> RootView::startUp(QPointer<RootView> self) {
 void RootView::startSignedInServices() {
     ++m_servicesStarts;
     consumePendingPath();
-    // Accounts that go live follow their gifts on the console of the live
-    // session; the others on the earnings feed.
-    if (goLiveAllowed().value_or(true))
-        m_context.live->earnings()->stop();
-    else
-        m_context.live->earnings()->start();
+    m_context.live->chooseEarningsFeed();
+    if (m_floating)
+        m_floating->follow(m_context.live, m_context.auth);
     refreshServices(QPointer<RootView>(this));
 }
 
@@ -176,18 +151,8 @@ QCoro::Task<void> RootView::reloadThenRefreshTask(QPointer<RootView> self) {
         co_await live->refresh();
 }
 
-void RootView::resetAfterSignOut() {
-    if (!m_context.auth->api()->isSignedIn()) {
-        m_context.auth->setAccount(std::nullopt);
-        m_context.auth->setPerformer(std::nullopt);
-        m_context.auth->setState(AuthModel::State::signedOut());
-    }
-    m_context.live->reset();
-    m_context.router->reset();
-}
-
 void RootView::onOnlineChanged(bool online) {
-    m_offline->setVisible(!online);
+    m_offline->setShown(!online);
     if (online && m_context.auth->state().kind() != AuthModel::State::Kind::signedOut)
         reloadThenRefresh();
 }
@@ -195,28 +160,6 @@ void RootView::onOnlineChanged(bool online) {
 void RootView::onBecameActive() {
     if (m_context.auth->state().kind() != AuthModel::State::Kind::signedOut)
         reloadThenRefresh();
-}
-
-void RootView::syncLiveFeedFlag() {
-    const bool active = liveFeedIsActive();
-    if (active == m_lastLiveFeed)
-        return;
-    m_lastLiveFeed = active;
-    if (m_context.delegate)
-        m_context.delegate->setLiveFeedActive(active);
-}
-
-void RootView::onGoLiveChanged() {
-    const std::optional<bool> allowed = goLiveAllowed();
-    if (allowed == m_lastGoLive)
-        return;
-    m_lastGoLive = allowed;
-    if (m_context.auth->state().kind() != AuthModel::State::Kind::ready || !allowed)
-        return;
-    if (*allowed)
-        m_context.live->earnings()->stop();
-    else
-        m_context.live->earnings()->start();
 }
 
 } // namespace vundel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/AuthModel.h"
+#include "app/FloatingWindow.h"
 #include "screens/common/AppContext.h"
 
 #include <QPointer>
@@ -15,11 +16,15 @@ class QVBoxLayout;
 
 namespace vundel {
 
+class FloatingWindow;
 class OfflineBanner;
 
 /// The main window's content: one screen per sign-in state, the offline
 /// banner above it, and the app's reactions to its own life (start-up work,
-/// the signed-in services, sign-out, the network returning, notification taps).
+/// the signed-in services, the network returning, notification taps). The
+/// sign-out reset, the earnings feed's switch and the live-feed flag live in
+/// the shared objects (`AppContext::connectServices`), so they hold while the
+/// window is closed too.
 class RootView : public QWidget {
     Q_OBJECT
 public:
@@ -30,15 +35,13 @@ public:
     RootView(const AppContext& context, AccountScreenFactory accountScreens,
              QWidget* parent = nullptr);
 
-    /// The rule of going live: nothing without a profile; else the profile's
-    /// own switch, its category's, or yes.
-    std::optional<bool> goLiveAllowed() const;
-    bool liveFeedIsActive() const;
+    /// The floating panel's controller, which the signed-in services hand the
+    /// live store and the sign-in model, and start following once.
+    void setFloatingWindow(FloatingWindow* floating) { m_floating = floating; }
 
     void startSignedInServices();
     void consumePendingPath();
     QCoro::Task<void> reloadThenRefresh();
-    void resetAfterSignOut();
 
     QWidget* screen() const { return m_screen; }
     OfflineBanner* offlineBanner() const { return m_offline; }
@@ -56,8 +59,6 @@ private:
     void onStateChanged();
     void onOnlineChanged(bool online);
     void onBecameActive();
-    void syncLiveFeedFlag();
-    void onGoLiveChanged();
     static QCoro::Task<void> startUp(QPointer<RootView> self);
     static QCoro::Task<void> refreshServices(QPointer<RootView> self);
     static QCoro::Task<void> reloadThenRefreshTask(QPointer<RootView> self);
@@ -68,9 +69,8 @@ private:
     OfflineBanner* m_offline;
     QWidget* m_screen = nullptr;
     std::optional<AuthModel::State::Kind> m_screenKind;
-    std::optional<bool> m_lastGoLive;
-    bool m_lastLiveFeed = false;
     int m_servicesStarts = 0;
+    QPointer<FloatingWindow> m_floating;
 };
 
 } // namespace vundel

@@ -4,8 +4,11 @@
 #include "api/AuthModel.h"
 #include "api/DataCache.h"
 #include "api/KeychainTokenStore.h"
-#include "app/AccountScreens.h"
-#include "app/RootView.h"
+#include "app/AppCommands.h"
+#include "app/AppWindow.h"
+#include "app/FloatingWindow.h"
+#include "app/Tray.h"
+#include "app/TrayPanel.h"
 #include "appstate/AppDelegate.h"
 #include "appstate/Connectivity.h"
 #include "appstate/Preferences.h"
@@ -16,10 +19,6 @@
 #include "platform/FreedesktopNotifications.h"
 #include "platform/QtDesktop.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QNetworkAccessManager>
 #include <QStandardPaths>
 
@@ -101,29 +100,26 @@ QCoro::Task<void> VundelApp::start() {
     m_context = AppContext{auth(),        router(),  live(),     push(),   m_connectivity,
                            m_cache.get(), m_network, m_delegate, m_desktop};
     m_context.preferences = new Preferences(this);
+    m_context.connectServices();
+    m_commands = new AppCommands(
+        m_context, [this] { showMainWindow(); }, this);
+    m_floating = new FloatingWindow({}, this);
+    m_commands->setShowFloatingPanel([this] { m_floating->showFromMenu(); });
+    m_tray = new Tray(
+        m_context, m_context.preferences, [this] { showMainWindow(); }, this);
+    // The commands answer there too, so their shortcuts work with the window closed.
+    m_tray->panel()->addActions(m_commands->shortcutActions());
+    if (!Tray::isAvailable())
+        m_commands->setShowTrayPanel([this] { m_tray->showPanel(); });
     showMainWindow();
 }
 
 void VundelApp::showMainWindow() {
     if (!m_context.auth)
         return;
-    if (!m_window) {
-        auto* window = new QMainWindow;
-        window->setWindowTitle(QStringLiteral("VUNDEL Business"));
-        window->setObjectName(QStringLiteral("main"));
-        window->setMinimumSize(920, 620);
-        window->resize(1120, 760);
-        QMenu* file = window->menuBar()->addMenu(QStringLiteral("&File"));
-        file->addAction(QStringLiteral("Close Window"), QKeySequence::Close, window,
-                        &QWidget::close);
-        file->addSeparator();
-        file->addAction(QStringLiteral("Quit VUNDEL Business"), QKeySequence::Quit, qApp,
-                        &QApplication::quit);
-        // A new root view each time the window opens, over the same objects.
-        window->setCentralWidget(new RootView(m_context, &accountScreenFor, window));
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        m_window = window;
-    }
+    // A new root view each time the window opens, over the same objects.
+    if (!m_window)
+        m_window = new AppWindow(m_context, m_commands, m_floating);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

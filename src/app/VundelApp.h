@@ -1,9 +1,9 @@
 #pragma once
 
-#include "screens/common/AppContext.h"
+#include "app/AppWindow.h"
 #include "model/AuthTokens.h"
+#include "screens/common/AppContext.h"
 
-#include <QMainWindow>
 #include <QObject>
 #include <QPointer>
 
@@ -12,12 +12,15 @@
 #include <memory>
 #include <optional>
 
-class QMainWindow;
 class QNetworkAccessManager;
 
 namespace vundel {
 
+class AppCommands;
 class AppDelegate;
+class FloatingWindow;
+class Preferences;
+class Tray;
 class APIClient;
 class AuthModel;
 class Connectivity;
@@ -44,7 +47,8 @@ public:
     void showMainWindow();
 
     const AppContext& context() const { return m_context; }
-    QMainWindow* window() const { return m_window; }
+    AppCommands* commands() const { return m_commands; }
+    AppWindow* window() const { return m_window; }
 
     // Created on first use and never replaced.
     AuthModel* auth();
@@ -70,7 +74,10 @@ private:
     PushManager* m_push = nullptr;
     AppDelegate* m_delegate = nullptr;
     AppContext m_context;
-    QPointer<QMainWindow> m_window;
+    AppCommands* m_commands = nullptr;
+    FloatingWindow* m_floating = nullptr;
+    Tray* m_tray = nullptr;
+    QPointer<AppWindow> m_window;
 };
 
 } // namespace vundel

@@ -8,9 +8,14 @@ namespace vundel {
 void Router::setSection(const Section& section) {
     if (m_section == section)
         return;
+    // Both in place before anyone hears: no observer may see the new section
+    // holding the old section's pages.
     m_section = section;
+    const bool hadPages = !m_path.isEmpty();
+    m_path.clear();
     emit sectionChanged();
-    setPath({});
+    if (hadPages)
+        emit pathChanged();
 }
 
 void Router::setPath(const QList<Destination>& path) {

@@ -1,6 +1,7 @@
 #include "live/LiveStore.h"
 
 #include "api/APIClient.h"
+#include "api/AuthModel.h"
 #include "api/DataCache.h"
 #include "model/TextFormatting.h"
 #include "platform/Desktop.h"
@@ -54,6 +55,15 @@ LiveStore::LiveStore(APIClient* api, Desktop* desktop, const LiveTiming& timing,
     }
     if (desktop)
         connect(desktop, &Desktop::applicationBecameActive, this, &LiveStore::becameActive);
+    // The sign-out reset runs here, window or not.
+    if (api) {
+        connect(api, &APIClient::isSignedInChanged, this, [this](bool signedIn) {
+            if (!signedIn)
+                reset();
+        });
+    }
+    connect(m_console, &LiveSocket::statusChanged, this, &LiveStore::syncLiveFeedFlag);
+    connect(m_earnings, &LiveSocket::statusChanged, this, &LiveStore::syncLiveFeedFlag);
 }
 
 LiveStore::~LiveStore() = default;
@@ -89,11 +99,60 @@ std::optional<Session> LiveStore::liveSession() const {
 }
 
 std::optional<Earnings> LiveStore::currentEarnings() const {
-    if (m_earnings->earnings())
+    if (m_earnings->status() != LiveSocket::Status::closed && m_earnings->earnings())
         return m_earnings->earnings();
     if (const Earnings* loaded = m_balance.value())
         return *loaded;
     return std::nullopt;
+}
+
+void LiveStore::followAccount(AuthModel* auth) {
+    if (m_auth || !auth)
+        return;
+    m_auth = auth;
+    m_lastGoLive = goLiveAllowed();
+    connect(auth, &AuthModel::performerChanged, this, &LiveStore::onAccountChanged);
+    connect(auth, &AuthModel::stateChanged, this, &LiveStore::onAccountChanged);
+}
+
+std::optional<bool> LiveStore::goLiveAllowed() const {
+    if (!m_auth || !m_auth->performer())
+        return std::nullopt;
+    return vundel::goLiveAllowed(*m_auth->performer());
+}
+
+void LiveStore::chooseEarningsFeed() {
+    if (goLiveAllowed().value_or(true))
+        m_earnings->stop();
+    else
+        m_earnings->start();
+}
+
+void LiveStore::onAccountChanged() {
+    // The model notifies only once account, profile and state are all in place.
+    const std::optional<bool> allowed = goLiveAllowed();
+    if (allowed == m_lastGoLive)
+        return;
+    m_lastGoLive = allowed;
+    if (m_auth->state().kind() != AuthModel::State::Kind::ready || !allowed)
+        return;
+    if (*allowed)
+        m_earnings->stop();
+    else
+        m_earnings->start();
+}
+
+bool LiveStore::liveFeedIsActive() const {
+    return m_console->status() == LiveSocket::Status::live ||
+           m_earnings->status() == LiveSocket::Status::live;
+}
+
+void LiveStore::syncLiveFeedFlag() {
+    const bool active = liveFeedIsActive();
+    if (active == m_liveFeedActive)
+        return;
+    m_liveFeedActive = active;
+    emit liveFeedIsActiveChanged(active);
 }
 
 QCoro::Task<void> LiveStore::refresh() {
@@ -146,6 +205,7 @@ void LiveStore::showGiftNotice(const ConsoleTip& gift) {
     if (m_desktop && !m_desktop->isApplicationActive()) {
         ++m_unseen;
         m_desktop->setBadgeCount(m_unseen);
+        emit unseenChanged(m_unseen);
     }
     reloadBalanceForGift();
 }
@@ -180,9 +240,12 @@ QCoro::Task<void> LiveStore::runGiftReloads() {
 }
 
 void LiveStore::becameActive() {
+    const bool had = m_unseen != 0;
     m_unseen = 0;
     if (m_desktop)
         m_desktop->setBadgeCount(std::nullopt);
+    if (had)
+        emit unseenChanged(0);
 }
 
 QCoro::Task<Session> LiveStore::reuse(Session old) {
@@ -215,9 +278,12 @@ void LiveStore::reset() {
     setSessions(SessionsLoadable::loading());
     setBalance(BalanceLoadable::loading());
     setNotice(std::nullopt);
+    const bool had = m_unseen != 0;
     m_unseen = 0;
     if (m_desktop)
         m_desktop->setBadgeCount(std::nullopt);
+    if (had)
+        emit unseenChanged(0);
 }
 
 } // namespace vundel

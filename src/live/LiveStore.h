@@ -19,6 +19,7 @@
 namespace vundel {
 
 class APIClient;
+class AuthModel;
 class Desktop;
 
 using SessionsLoadable = Loadable<QList<Session>>;
@@ -67,8 +68,20 @@ public:
 
     /// The first loaded session that is live, else the first paused one.
     std::optional<Session> liveSession() const;
-    /// The earnings feed's balance when it has one, else the loaded balance.
+    /// The earnings feed's balance while that feed runs and has one, else the loaded
+    /// balance: a stopped feed keeps a value nobody updates.
     std::optional<Earnings> currentEarnings() const;
+
+    /// The account whose right to go live picks the earnings feed. Set once.
+    void followAccount(AuthModel* auth);
+    /// The rule of going live: nothing without a profile; else the profile's own
+    /// switch, its category's, or yes.
+    std::optional<bool> goLiveAllowed() const;
+    /// Accounts that go live follow their gifts on the console of the live session; the
+    /// others on the earnings feed. An unknown profile counts as allowed.
+    void chooseEarningsFeed();
+    /// Either socket shows gifts live.
+    bool liveFeedIsActive() const;
 
     /// Reloads balance and sessions side by side, then points the console at the live
     /// session (or at none). Never fails: failures land in `sessions` and `balance`.
@@ -86,6 +99,9 @@ signals:
     void sessionsChanged();
     void balanceChanged();
     void noticeChanged();
+    void liveFeedIsActiveChanged(bool active);
+    /// The count of gifts since the app was last active, with the launcher badge.
+    void unseenChanged(qint64 unseen);
 
 private:
     void setSessions(SessionsLoadable sessions);
@@ -95,9 +111,14 @@ private:
     void reloadBalanceForGift();
     QCoro::Task<void> runGiftReloads();
     void becameActive();
+    void onAccountChanged();
+    void syncLiveFeedFlag();
 
     QPointer<APIClient> m_api;
     QPointer<Desktop> m_desktop;
+    QPointer<AuthModel> m_auth;
+    std::optional<bool> m_lastGoLive;
+    bool m_liveFeedActive = false;
     LiveTiming m_timing;
     SessionsLoadable m_sessions = SessionsLoadable::loading();
     BalanceLoadable m_balance = BalanceLoadable::loading();

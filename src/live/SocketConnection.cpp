@@ -28,6 +28,9 @@ SocketConnection::SocketConnection(const LiveTiming& timing, QObject* parent)
         emit changed();
     });
     connect(&m_socket, &QWebSocket::pong, this, [this] { m_pongTimer.stop(); });
+    // Qt's own bounds are about 2 GiB: a peer could make one message eat all memory.
+    m_socket.setMaxAllowedIncomingMessageSize(quint64(m_timing.maxMessageBytes));
+    m_socket.setMaxAllowedIncomingFrameSize(quint64(m_timing.maxMessageBytes));
 }
 
 SocketConnection::~SocketConnection() {

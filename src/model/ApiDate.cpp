@@ -6,9 +6,14 @@ namespace vundel {
 
 namespace {
 
+bool isAsciiDigit(QChar c) {
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
 // Cuts an over-long fraction to three characters. The end of the fraction is
-// the first character after the first "." that is neither numeric nor ".";
-// without such an end the text is left alone.
+// the first character after the first "." that is neither a digit nor ".";
+// without such an end the text is left alone. Only ASCII digits count, so a
+// foreign digit is never cut away silently: it ends the fraction and fails.
 QString trimFraction(QStringView text) {
     const qsizetype dot = text.indexOf(u'.');
     if (dot < 0)
@@ -16,7 +21,7 @@ QString trimFraction(QStringView text) {
     qsizetype end = -1;
     for (qsizetype i = dot + 1; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (!c.isNumber() && c != u'.') {
+        if (!isAsciiDigit(c) && c != u'.') {
             end = i;
             break;
         }
@@ -115,7 +120,13 @@ std::optional<Date> parseForm(QStringView text, bool withFraction) {
         return std::nullopt;
     const qint64 days = date.toJulianDay() - QDate(1970, 1, 1).toJulianDay();
     const qint64 secs = days * 86400 + hour * 3600 + minute * 60 + second - offsetSeconds;
-    return QDateTime::fromMSecsSinceEpoch(secs * 1000 + millis, Qt::UTC);
+    QDateTime instant = QDateTime::fromMSecsSinceEpoch(secs * 1000 + millis, Qt::UTC);
+    // An offset can push the instant out of the four-digit years that the wire
+    // form writes; such a date could never be written back, so it is refused.
+    const int utcYear = instant.date().year();
+    if (utcYear < 1 || utcYear > 9999)
+        return std::nullopt;
+    return instant;
 }
 
 void appendNumber(QByteArray& out, int value, int width) {

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
+#include <utility>
+
 namespace vundel {
 
 namespace {
@@ -111,8 +113,19 @@ QString formatPhone(const QString& text) {
 }
 
 QString maskName(const QString& text) {
-    static const QRegularExpression whitespace(QStringLiteral("\\s+"));
-    const QStringList words = text.split(whitespace, Qt::SkipEmptyParts);
+    // Every run of white space, Unicode's included (no-break space, em space).
+    QStringList words;
+    QString current;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            if (!current.isEmpty())
+                words.push_back(std::exchange(current, QString()));
+        } else {
+            current += c;
+        }
+    }
+    if (!current.isEmpty())
+        words.push_back(current);
     QStringList masked;
     for (const QString& word : words) {
         const QStringList characters = graphemes(word);

@@ -4,6 +4,7 @@
 #include "ClientHarness.h"
 
 #include <QDir>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -245,6 +246,24 @@ private slots:
         QCOMPARE(h.requestCount("GET", kSessions), 0);
     }
 
+    void newSessionNeverJoinsAnOldRefresh() {
+        ClientHarness h;
+        h.signIn(5);
+        h.server.delayNext("POST", kRefresh, 1, 800);
+        auto old = start(getSessions(*h.api));
+        QTRY_COMPARE(h.requestCount("POST", kRefresh), 1);
+        h.api->clearSession();
+        h.signIn(5);
+        // The new session's first request needs a refresh of its own.
+        auto next = start(getSessions(*h.api));
+        QVERIFY(waitFor(old));
+        QCOMPARE(*old->error, APIError(401, "unauthenticated", "Please sign in again."));
+        QVERIFY(waitFor(next));
+        QVERIFY(next->ok());
+        QCOMPARE(h.requestCount("POST", kRefresh), 2);
+        QVERIFY(h.api->isSignedIn());
+    }
+
     void cancellationIsNotAnOutage() {
         ClientHarness h;
         h.signIn();
@@ -289,6 +308,58 @@ private slots:
         QCOMPARE(*out.error, APIError(0, std::nullopt,
                                       QString::fromUtf8("Can\u2019t reach VUNDEL right now. Check "
                                                         "your connection and try again.")));
+    }
+
+    // Headers announce the whole body, the connection ends after a few bytes of it.
+    void cutBodyIsNoAnswer() {
+        ClientHarness h;
+        h.signIn();
+        const APIError noAnswer(0, std::nullopt,
+                                QString::fromUtf8("Can\u2019t reach VUNDEL right now. Check "
+                                                  "your connection and try again."));
+        h.server.cutNext("GET", "/api/v1/performers/me/qr.png", 1, 12);
+        const auto image = await(h.api->fetchQRImage());
+        QVERIFY(!image.value);
+        QVERIFY(image.error);
+        QCOMPARE(*image.error, noAnswer);
+
+        h.server.cutNext("GET", kSessions, 1, 12);
+        const auto list = await(h.api->fetchSessions());
+        QVERIFY(list.error);
+        QCOMPARE(*list.error, noAnswer);
+
+        // The same call answered whole works, so the cut was the only fault.
+        QVERIFY(await(h.api->fetchQRImage()).ok());
+    }
+
+    void stalledBodyTimesOutAsNoAnswer() {
+        ClientHarness h;
+        h.signIn();
+        h.api->setRequestTimeout(300);
+        h.server.cutNext("GET", kSessions, 1, 5, /*hold=*/true);
+        const auto out = await(getSessions(*h.api));
+        QVERIFY(!out.value);
+        QVERIFY(out.error);
+        QCOMPARE(out.error->status(), 0);
+    }
+
+    void cancellingAfterTheHeadersIsACancellation() {
+        ClientHarness h;
+        h.signIn();
+        h.server.cutNext("GET", kSessions, 1, 5, /*hold=*/true);
+        CancelSource source;
+        auto pending = start(getSessions(*h.api, source.token()));
+        // Wait until the status line is in, so the abort comes after the headers.
+        QTRY_VERIFY([&] {
+            const auto replies = h.network.findChildren<QNetworkReply*>();
+            return !replies.isEmpty() &&
+                   replies.first()->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+        }());
+        source.cancel();
+        QVERIFY(waitFor(pending));
+        QVERIFY(pending->cancelled);
+        QVERIFY(!pending->value);
+        QVERIFY(!pending->error);
     }
 
     void redirectToAnotherOriginIsRefused() {

@@ -50,6 +50,13 @@ private slots:
         QTest::newRow("254 characters") << QString(254 - domain.size(), 'a') + domain
                                         << QString(254 - domain.size(), 'a') + domain;
         QTest::newRow("255 characters") << QString(255 - domain.size(), 'a') + domain << "";
+        // Characters, not UTF-16 units: each of these takes two.
+        QString wide;
+        for (int i = 0; i < 254 - domain.size(); ++i)
+            wide += QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("254 characters outside the BMP") << wide + domain << wide + domain;
+        QTest::newRow("255 characters outside the BMP")
+            << QString::fromUcs4(U"\U0001F600") + wide + domain << "";
     }
     void emailCheck() {
         QFETCH(QString, input);
@@ -185,6 +192,15 @@ private slots:
                                                         "your connection and try again.")));
     }
 
+    void cutVerifyReplyIsNoAnswer() {
+        ClientHarness h;
+        h.server.cutNext("POST", "/auth/native/public/verify-otp", 1, 10);
+        QVERIFY(await(h.api->auth().requestCode("ana@example.rw")).ok());
+        const auto out = await(h.api->auth().verifyCode("ana@example.rw", "123456"));
+        QVERIFY(out.error);
+        QCOMPARE(out.error->status(), 0);
+    }
+
     void unusableVerifyReplies_data() {
         QTest::addColumn<QByteArray>("reply");
         QTest::newRow("no lifetime")
@@ -205,6 +221,19 @@ private slots:
         const auto out = await(h.api->auth().verifyCode("ana@example.rw", "123456"));
         QVERIFY(out.error);
         QCOMPARE(*out.error, APIError(503, std::nullopt, kTrouble));
+    }
+
+    // A lifetime far beyond any clock is held to a year, not converted past what fits.
+    void hugeLifetimeIsClamped() {
+        ClientHarness h;
+        h.server.failNext("POST", "/auth/native/public/verify-otp", 1, 200,
+                          R"({"token":"t","refreshToken":"r","expiresInSeconds":1e300})");
+        const auto out = await(h.api->auth().verifyCode("ana@example.rw", "123456"));
+        QVERIFY(out.ok());
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime expires = out.value->tokens.accessExpiresAt;
+        QVERIFY(expires > now.addDays(364));
+        QVERIFY(expires <= now.addDays(366));
     }
 
     void verifyReplyUsers() {

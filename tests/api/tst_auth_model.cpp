@@ -281,6 +281,33 @@ private slots:
         QVERIFY(!h.cache.read<Performer>("performer"));
     }
 
+    // Every handler of a reload sees the account, the profile and the state of that reload.
+    void reloadNotifiesWithEverythingInPlace() {
+        ClientHarness h;
+        h.signIn();
+        AuthModel model(h.api.get(), &h.cache);
+        QVERIFY(await(model.reload()).ok());
+        QCOMPARE(model.state().kind(), Kind::ready);
+        QList<Kind> seen;
+        connect(&model, &AuthModel::performerChanged, this, [&] { seen << model.state().kind(); });
+        h.server.state().performer->insert("status", "suspended");
+        QVERIFY(await(model.reload()).ok());
+        QCOMPARE(seen, QList<Kind>{Kind::suspended});
+    }
+
+    // A session that ends anywhere (here a refused refresh) resets the model by itself.
+    void clientSigningOutResetsTheModel() {
+        ClientHarness h;
+        h.signIn();
+        AuthModel model(h.api.get(), &h.cache);
+        QVERIFY(await(model.reload()).ok());
+        QVERIFY(model.account() && model.performer());
+        h.server.failNext("POST", "/auth/native/refresh", 1, 400, "{}");
+        QVERIFY(await(h.api->refreshTokens()).error);
+        QCOMPARE(model.state().kind(), Kind::signedOut);
+        QVERIFY(!model.account() && !model.performer());
+    }
+
     void settersNotifyOnChangeOnly() {
         ClientHarness h;
         AuthModel model(h.api.get(), &h.cache);

@@ -76,6 +76,17 @@ private slots:
         QVERIFY(QDir(dir).entryList(QDir::Files).size() == 2); // no temporary files left
     }
 
+    void existingLooserFolderIsTightened() {
+        QTemporaryDir root;
+        const QString dir = root.path() + "/api-cache";
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(QFile::setPermissions(dir, QFile::Permissions(0x7755)));
+        DataCache cache(dir);
+        cache.write("earnings", earnings(1));
+        QCOMPARE(QFileInfo(dir).permissions() & QFile::Permissions(0x0777),
+                 QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    }
+
     void memoryFirstWhenDiskFails() {
         QTemporaryDir root;
         // A file where the folder should be: no write can reach the disk.

@@ -126,6 +126,29 @@ private slots:
         QVERIFY(!h.cache.read<PerformerTerms>("performer-terms"));
     }
 
+    // A body cut off after the status is a lost network: the loaded value and its cache stay.
+    void cutAnswerKeepsTheLoadedValue() {
+        ClientHarness h;
+        h.signIn();
+        QList<Session> old;
+        h.cache.write("sessions", old);
+        h.server.cutNext("GET", "/api/v1/sessions", 1, 12);
+        auto out = await(refreshLoadable(Loadable<QList<Session>>::loaded(old), QString("sessions"),
+                                         h.api->fetchSessions(), &h.cache,
+                                         QPointer<APIClient>(h.api.get())));
+        QVERIFY(out.value->isLoaded());
+        QVERIFY(out.value->value()->isEmpty());
+        QVERIFY(h.cache.read<QList<Session>>("sessions")->isEmpty());
+
+        // With nothing loaded yet it is the no-answer failure, not a decoding one.
+        h.server.cutNext("GET", "/api/v1/sessions", 1, 12);
+        auto first = await(refreshLoadable(Loadable<QList<Session>>::loading(), QString("sessions"),
+                                           h.api->fetchSessions(), &h.cache,
+                                           QPointer<APIClient>(h.api.get())));
+        QVERIFY(first.value->isFailed());
+        QCOMPARE(first.value->apiError()->status(), 0);
+    }
+
     void answerAfterSignOutWritesNothing() {
         ClientHarness h;
         h.signIn();

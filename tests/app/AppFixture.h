@@ -4,13 +4,13 @@
 
 #include "ClientHarness.h"
 #include "api/AuthModel.h"
-#include "screens/common/AppContext.h"
 #include "appstate/AppDelegate.h"
 #include "appstate/Connectivity.h"
 #include "appstate/PushManager.h"
 #include "appstate/Router.h"
 #include "live/LiveStore.h"
 #include "platform/Desktop.h"
+#include "screens/common/AppContext.h"
 
 #include <memory>
 
@@ -54,6 +54,7 @@ struct AppFixture {
         delegate = std::make_unique<AppDelegate>(&notifications, push.get(), [] {});
         context = AppContext{auth.get(), router.get(), live.get(),     push.get(), &connectivity,
                              &h.cache,   &h.network,   delegate.get(), &desktop};
+        context.connectServices();
     }
 
     static LiveTiming fastTiming() {

@@ -13,6 +13,7 @@
 #include "screens/settings/SettingsPageView.h"
 #include "screens/settings/VenueDetailView.h"
 #include "ui/AnimationClock.h"
+#include "ui/MotionSettings.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -224,12 +225,56 @@ private slots:
         QCOMPARE(window.giftBanner()->title(), "New gift: 4,500 RWF");
         QCOMPARE(window.giftBanner()->detail(), "keza: Murakoze!");
         QVERIFY(window.giftBanner()->width() <= 452);
-        // It slides in from the top edge to 10 points below it.
-        QTRY_VERIFY(window.giftBanner()->y() >= 0);
+        // It moves in from the top edge to 10 points below it, fading in.
+        QVERIFY(window.giftBanner()->isMoving());
+        QVERIFY(window.giftBanner()->y() < 0);
+        QVERIFY(window.giftBanner()->opacity() < 1);
+        QTRY_VERIFY(!window.giftBanner()->isMoving());
+        QCOMPARE(window.giftBanner()->y(), 6);
+        QCOMPARE(window.giftBanner()->opacity(), 1.0);
         saveShot(window, "main-window-gift");
         QTest::mouseClick(window.giftBanner(), Qt::LeftButton);
         QVERIFY(!f.live->notice());
+        // It leaves the reverse way.
+        QVERIFY(window.giftBanner()->isLeaving() && window.giftBanner()->isMoving());
+        QTRY_VERIFY(window.giftBanner()->y() < 0);
+        QTRY_VERIFY(!window.giftBanner()->isVisible());
+        QVERIFY(!window.giftBanner()->isLeaving());
+
+        // A new gift while the last one leaves comes in afresh.
+        f.live->setNotice(LiveStore::GiftNotice{"tip_2", "New gift: 900 RWF", "from ana"});
+        f.live->setNotice(std::nullopt);
+        f.live->setNotice(LiveStore::GiftNotice{"tip_3", "New gift: 1,800 RWF", "from eric"});
+        QVERIFY(!window.giftBanner()->isLeaving());
+        QTRY_VERIFY(!window.giftBanner()->isMoving());
+        QVERIFY(window.giftBanner()->isVisible());
+        QCOMPARE(window.giftBanner()->title(), "New gift: 1,800 RWF");
+
+        // With Reduce Motion on it comes and goes at once.
+        MotionSettings::instance()->setDesktopAnimationsEnabled(false);
+        f.live->setNotice(std::nullopt);
         QVERIFY(!window.giftBanner()->isVisible());
+        f.live->setNotice(LiveStore::GiftNotice{"tip_4", "New gift: 450 RWF", "from jo"});
+        QVERIFY(window.giftBanner()->isVisible() && !window.giftBanner()->isMoving());
+        QCOMPARE(window.giftBanner()->y(), 6);
+        MotionSettings::instance()->setDesktopAnimationsEnabled(true);
+    }
+
+    void longStageNameEndsInAnEllipsis() {
+        AppFixture f;
+        Performer p = performer(true);
+        p.stageName = "Keza Uwase and the Kigali Night Orchestra of Nyamirambo";
+        f.auth->setPerformer(p);
+        MainWindow window(f.context);
+        window.resize(1120, 760);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ProfileFooter* footer = window.sidebar()->footer();
+        QCOMPARE(footer->shownName(), p.stageName);
+        QTRY_VERIFY(footer->drawnName().endsWith(QChar(0x2026)));
+        QVERIFY(footer->drawnName().size() < p.stageName.size());
+        QVERIFY(footer->width() <= window.sidebar()->width());
+        saveShot(window, "main-window-long-name");
     }
 
     void footerAndSignOut() {
@@ -291,8 +336,55 @@ private slots:
         QTRY_VERIFY(!f.router->showNewSession());
         f.router->setShowNewSession(true);
         QTRY_VERIFY(window.newSessionSheet());
+        QVERIFY(window.newSessionSheet()->isVisible());
         f.router->setShowNewSession(false);
         QTRY_VERIFY(!window.newSessionSheet());
+    }
+
+    // The pages of the old section are never built under the new section's root.
+    void sectionChangeBuildsOnlyTheNewRoot() {
+        AppFixture f;
+        MainWindow window(f.context);
+        f.router->setSection(Section::history());
+        f.router->push(Router::Destination::session("ses_x"));
+        QCOMPARE(window.stack().size(), 2);
+        int builtUnderNewRoot = -1;
+        connect(f.router.get(), &Router::sectionChanged, this,
+                [&] { builtUnderNewRoot = int(window.stack().size()); });
+        f.router->setSection(Section::earnings());
+        QCOMPARE(builtUnderNewRoot, 1);
+        QCOMPARE(window.stack().size(), 1);
+        QVERIFY(qobject_cast<EarningsView*>(window.currentScreen()));
+    }
+
+    // Dismissed and asked for again in the same turn, before the old dialog is deleted.
+    void sheetReopensAtOnce() {
+        AppFixture f;
+        MainWindow window(f.context);
+        window.show();
+        f.router->setShowNewSession(true);
+        QPointer<QDialog> first = window.newSessionSheet();
+        QVERIFY(first && first->isVisible());
+        first->reject();
+        QVERIFY(!f.router->showNewSession());
+        f.router->setShowNewSession(true);
+        QVERIFY(window.newSessionSheet());
+        QVERIFY(window.newSessionSheet() != first.data());
+        QVERIFY(window.newSessionSheet()->isVisible());
+
+        // Closed by the router and asked for again, in one turn too.
+        QPointer<QDialog> second = window.newSessionSheet();
+        f.router->setShowNewSession(false);
+        f.router->setShowNewSession(true);
+        QVERIFY(window.newSessionSheet() && window.newSessionSheet() != second.data());
+        QVERIFY(window.newSessionSheet()->isVisible());
+        QTRY_VERIFY(!first && !second);
+
+        // And every later request still opens one.
+        window.newSessionSheet()->reject();
+        QTest::qWait(0);
+        f.router->setShowNewSession(true);
+        QTRY_VERIFY(window.newSessionSheet() && window.newSessionSheet()->isVisible());
     }
 };
 

@@ -9,8 +9,11 @@
 #include "app/RootView.h"
 #include "screens/account/SignInView.h"
 #include "ui/ContentUnavailableView.h"
+#include "ui/MotionSettings.h"
 #include "ui/Skeleton.h"
 
+#include <QDir>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QTest>
 
@@ -95,13 +98,51 @@ private slots:
         QCOMPARE(f.h.requestCount("GET", "/api/v1/account/me"),
                  2); // going offline reloads nothing here
         f.connectivity.applyReachability(true);
-        QVERIFY(!root.offlineBanner()->isVisible());
+        QVERIFY(!root.offlineBanner()->isShown());
+        QTRY_VERIFY(!root.offlineBanner()->isVisible());
         QTRY_COMPARE(f.h.requestCount("GET", "/api/v1/account/me"), 3);
         QTRY_VERIFY(f.h.requestCount("GET", "/api/v1/sessions") >= 2);
 
         // Becoming active reloads too.
         f.desktop.becomeActive();
         QTRY_COMPARE(f.h.requestCount("GET", "/api/v1/account/me"), 4);
+    }
+
+    void offlineBannerMovesInAndOut() {
+        AppFixture f;
+        f.connectivity.applyReachability(true);
+        RootView root(f.context, &accountScreenFor);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        OfflineBanner* banner = root.offlineBanner();
+        QVERIFY(!banner->isVisible());
+
+        f.connectivity.applyReachability(false);
+        QVERIFY(banner->isVisible());
+        QVERIFY(banner->isMoving());
+        QVERIFY(banner->progress() < 1);
+        QTRY_VERIFY(!banner->isMoving());
+        QCOMPARE(banner->progress(), 1.0);
+        QVERIFY(banner->height() > 0);
+        // The inset pushes the screen down by the banner's height.
+        QTRY_COMPARE(root.screen()->y(), banner->height());
+        QDir().mkpath(QStringLiteral(VUNDEL_BUILD_DIR) + "/screenshots");
+        root.grab().save(QStringLiteral(VUNDEL_BUILD_DIR) + "/screenshots/root-offline.png");
+
+        f.connectivity.applyReachability(true);
+        QVERIFY(banner->isVisible()); // leaving, the reverse way
+        QVERIFY(banner->isMoving());
+        QTRY_VERIFY(!banner->isVisible());
+        QTRY_COMPARE(root.screen()->y(), 0);
+
+        // With Reduce Motion on it comes and goes at once.
+        MotionSettings::instance()->setDesktopAnimationsEnabled(false);
+        f.connectivity.applyReachability(false);
+        QVERIFY(banner->isVisible() && !banner->isMoving());
+        QCOMPARE(banner->progress(), 1.0);
+        f.connectivity.applyReachability(true);
+        QVERIFY(!banner->isVisible());
+        MotionSettings::instance()->setDesktopAnimationsEnabled(true);
     }
 
     void signedOutIgnoresNetworkAndActivation() {
@@ -191,8 +232,79 @@ private slots:
         root.show();
         QTRY_COMPARE(f.live->console()->status(), LiveSocket::Status::live);
         QTRY_VERIFY(f.delegate->liveFeedActive());
-        root.resetAfterSignOut();
+        f.h.api->clearSession();
         QTRY_VERIFY(!f.delegate->liveFeedActive());
+    }
+
+    // The window (and its root view) is gone when a background refresh is refused.
+    void signOutWhileTheWindowIsClosed() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        {
+            RootView root(f.context, &accountScreenFor);
+            root.show();
+            QTRY_COMPARE(f.live->console()->status(), LiveSocket::Status::live);
+            QTRY_VERIFY(f.delegate->liveFeedActive());
+        }
+        f.router->setSection(Router::Section::earnings());
+        f.router->push(Router::Destination::session("x"));
+        f.router->setShowNewSession(true);
+        f.h.server.failNext("POST", "/auth/native/refresh", 1, 400, "{}");
+        QVERIFY(await(f.h.api->refreshTokens()).error);
+        QVERIFY(!f.h.api->isSignedIn());
+
+        QCOMPARE(f.auth->state().kind(), Kind::signedOut);
+        QVERIFY(!f.auth->account() && !f.auth->performer());
+        QVERIFY(f.live->sessions().isLoading() && f.live->balance().isLoading());
+        QVERIFY(!f.live->connectedId());
+        QVERIFY(f.router->section() == Router::Section::home());
+        QVERIFY(f.router->path().isEmpty() && !f.router->showNewSession());
+        QTRY_VERIFY(!f.delegate->liveFeedActive());
+
+        // The reopened window starts from what is now true.
+        RootView reopened(f.context, &accountScreenFor);
+        QVERIFY(qobject_cast<SignInView*>(reopened.screen()));
+    }
+
+    void liveFeedFlagFollowsWithoutAWindow() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        QVERIFY(!f.delegate->liveFeedActive());
+        QVERIFY(await(f.live->refresh()).ok());
+        QTRY_COMPARE(f.live->console()->status(), LiveSocket::Status::live);
+        QVERIFY(f.delegate->liveFeedActive());
+    }
+
+    // The earnings feed switches only while ready, reading the profile and the state of
+    // the same reload.
+    void goLiveChangeLeavingReadyLeavesTheFeed() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        RootView root(f.context, &accountScreenFor);
+        root.show();
+        QTRY_VERIFY(f.live->sessions().isLoaded());
+        QCOMPARE(f.live->earnings()->status(), LiveSocket::Status::closed);
+
+        QJsonObject& performer = *f.h.server.state().performer;
+        performer.insert("can_go_live", false);
+        performer.insert("status", "suspended");
+        QVERIFY(await(f.auth->reload()).ok());
+        QCOMPARE(f.auth->state().kind(), Kind::suspended);
+        QCOMPARE(f.live->earnings()->status(), LiveSocket::Status::closed);
+
+        // Ready again: the services start with the feed this account needs.
+        performer.insert("status", "active");
+        QVERIFY(await(f.auth->reload()).ok());
+        QCOMPARE(f.auth->state().kind(), Kind::ready);
+        QVERIFY(f.live->earnings()->status() != LiveSocket::Status::closed);
+
+        // A change while ready switches at once.
+        performer.insert("can_go_live", true);
+        QVERIFY(await(f.auth->reload()).ok());
+        QCOMPARE(f.live->earnings()->status(), LiveSocket::Status::closed);
     }
 };
 

@@ -60,6 +60,24 @@ private slots:
         QCOMPARE(r.path().isEmpty(), emptied);
     }
 
+    // Whoever hears of the new section already finds its path empty, and hears of the
+    // path after the section.
+    void newSectionNeverHoldsTheOldPath() {
+        Router r;
+        r.setSection(Section::history());
+        r.push(Destination::session("s1"));
+        QStringList heard;
+        connect(&r, &Router::sectionChanged, this,
+                [&] { heard << QString("section, path of %1").arg(r.path().size()); });
+        connect(&r, &Router::pathChanged, this,
+                [&] { heard << QString("path of %1").arg(r.path().size()); });
+        r.setSection(Section::earnings());
+        QCOMPARE(heard, QStringList({"section, path of 0", "path of 0"}));
+        heard.clear();
+        r.setSection(Section::home());
+        QCOMPARE(heard, QStringList({"section, path of 0"}));
+    }
+
     void settersNotifyOnlyOnChange() {
         Router r;
         QSignalSpy live(&r, &Router::liveSessionIdChanged);

@@ -46,6 +46,8 @@ private slots:
     void giftReloadsAreCoalesced();
     void aWaitingGiftReloadBelongsToItsSession();
     void resetWritesTheLastGiftsToDisk();
+    void stoppedFeedLeavesTheBalanceToTheStore();
+    void signOutResetsTheStoreByItself();
 };
 
 namespace {
@@ -161,10 +163,11 @@ void TestLiveStore::startsFromTheCacheAndPrefersTheFeedsBalance() {
     LiveStore store(h.api.get(), &desktop, fastTiming());
     QCOMPARE(store.liveSession()->id, QString("ses_1"));
     QCOMPARE(store.currentEarnings()->availableMinor, 100);
-    Earnings live = cached;
-    live.availableMinor = 250;
-    store.earnings()->setEarnings(live);
-    QCOMPARE(store.currentEarnings()->availableMinor, 250);
+    // A stopped feed's value is nobody's news: the loaded balance holds.
+    Earnings stale = cached;
+    stale.availableMinor = 250;
+    store.earnings()->setEarnings(stale);
+    QCOMPARE(store.currentEarnings()->availableMinor, 100);
     // Nothing was fetched or connected.
     QCOMPARE(h.server.requests().size(), 0);
 }
@@ -495,8 +498,7 @@ void TestLiveStore::nothingFetchedBeforeSignOutIsApplied() {
     QSignalSpy balance(r.store.get(), &LiveStore::balanceChanged);
     const auto refreshing = start(r.store->refresh());
     QVERIFY(QTest::qWaitFor([&] { return r.h.requestCount("GET", kBalancePath) == 1; }, 5000));
-    r.h.api->clearSession();
-    r.store->reset();
+    r.h.api->clearSession(); // the store resets itself on it
     QVERIFY(waitFor(refreshing));
     QVERIFY(refreshing->ok());
     QVERIFY(r.store->sessions().isLoading());
@@ -592,6 +594,45 @@ void TestLiveStore::resetWritesTheLastGiftsToDisk() {
     const auto onDisk = DataCache(r.h.cache.directory()).read<QList<ConsoleTip>>("gifts");
     QVERIFY(onDisk);
     QCOMPARE(onDisk->first().id, tip["id"].toString());
+}
+
+void TestLiveStore::stoppedFeedLeavesTheBalanceToTheStore() {
+    // What a launch with a cached balance leaves behind, for an account that goes live.
+    ClientHarness h;
+    h.signIn();
+    Earnings cached;
+    cached.currency = "RWF";
+    cached.availableMinor = 100;
+    h.cache.write("earnings", cached);
+    FakeDesktop desktop;
+    LiveStore store(h.api.get(), &desktop, fastTiming());
+    QCOMPARE(store.earnings()->earnings()->availableMinor, 100);
+    QVERIFY(await(store.refresh()).ok());
+    const qint64 served = h.server.state().earnings.value("available_minor").toInteger();
+    QVERIFY(served != 100);
+    QCOMPARE(store.balance().value()->availableMinor, served);
+    QCOMPARE(store.earnings()->status(), Status::closed);
+    QCOMPARE(store.currentEarnings()->availableMinor, served);
+
+    // A running feed is the fresher source.
+    store.console()->disconnectSession();
+    store.earnings()->start();
+    QVERIFY(waitForStatus(*store.earnings(), Status::live));
+    QCOMPARE(store.currentEarnings(), store.earnings()->earnings());
+    store.earnings()->stop();
+}
+
+void TestLiveStore::signOutResetsTheStoreByItself() {
+    Rig r;
+    QVERIFY(r.refresh());
+    QVERIFY(waitForStatus(*r.store->console(), Status::live));
+    QSignalSpy flag(r.store.get(), &LiveStore::liveFeedIsActiveChanged);
+    r.h.api->clearSession();
+    QVERIFY(r.store->sessions().isLoading() && r.store->balance().isLoading());
+    QVERIFY(!r.store->connectedId());
+    QCOMPARE(r.store->console()->status(), Status::closed);
+    QCOMPARE(flag.size(), 1);
+    QCOMPARE(flag.first().first().toBool(), false);
 }
 
 QTEST_GUILESS_MAIN(TestLiveStore)

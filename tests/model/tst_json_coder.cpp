@@ -129,6 +129,35 @@ private slots:
         QTest::newRow("empty fraction") << "2025-03-01T18:30:05.Z" << QDateTime();
         QTest::newRow("trailing text") << "2025-03-01T18:30:05Zjunk" << QDateTime();
         QTest::newRow("empty") << "" << QDateTime();
+        // Foreign digits are no digits, also where they would be cut from a fraction.
+        QTest::newRow("arabic-indic digit after a long fraction")
+            << QStringLiteral("2025-03-01T18:30:05.123\u0663Z") << QDateTime();
+        QTest::newRow("arabic-indic digit inside the fraction")
+            << QStringLiteral("2025-03-01T18:30:05.1\u0662Z") << QDateTime();
+        QTest::newRow("fullwidth digit in the seconds")
+            << QStringLiteral("2025-03-01T18:30:0\uFF15Z") << QDateTime();
+        // Instants outside the years the wire form can write.
+        QTest::newRow("first instant") << "0001-01-01T00:00:00Z" << utc(1, 1, 1, 0, 0, 0);
+        QTest::newRow("before year 1 in UTC") << "0001-01-01T00:00:00+01:00" << QDateTime();
+        QTest::newRow("last instant") << "9999-12-31T23:59:59Z" << utc(9999, 12, 31, 23, 59, 59);
+        QTest::newRow("after year 9999 in UTC") << "9999-12-31T23:59:59-01:00" << QDateTime();
+    }
+
+    // Whatever the parser accepts is written again, and that text stays as it is.
+    void acceptedDatesEncodeAgain() {
+        const QStringList texts = {
+            "0001-01-01T00:00:00Z",      "0001-01-01T01:00:00+01:00", "9999-12-31T23:59:59Z",
+            "9999-12-31T22:59:59-01:00", "1969-12-31T23:59:59.999Z",  "2025-03-01T20:30:05+0200",
+        };
+        for (const QString& text : texts) {
+            const auto parsed = parseAPIDate(text);
+            QVERIFY2(parsed, qPrintable(text));
+            const QByteArray written = encodeAPIDate(*parsed);
+            QVERIFY2(!written.isEmpty(), qPrintable(text));
+            const auto again = parseAPIDate(QString::fromLatin1(written));
+            QVERIFY2(again, written.constData());
+            QCOMPARE(encodeAPIDate(*again), written);
+        }
     }
     void dates() {
         QFETCH(QString, text);

@@ -155,6 +155,11 @@ private slots:
             << QString::fromUtf8("E\u0301lise") << QString::fromUtf8("E\u0301") + b.repeated(4);
         QTest::newRow("empty") << "   "
                                << "";
+        QTest::newRow("no-break space")
+            << QString::fromUtf8("Ann\u00A0Lee") << "A" + b.repeated(2) + " L" + b.repeated(2);
+        QTest::newRow("em space and tab")
+            << QString::fromUtf8("Ann\u2003\tLee") << "A" + b.repeated(2) + " L" + b.repeated(2);
+        QTest::newRow("only Unicode spaces") << QString::fromUtf8("\u2003\u00A0") << "";
     }
     void names() {
         QFETCH(QString, text);

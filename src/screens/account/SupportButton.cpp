@@ -20,11 +20,15 @@ QCoro::Task<void> SupportButton::openSupport() {
     if (!api)
         co_return;
     setOpening(true);
+    // The page opens even when the screen was replaced meanwhile, as the
+    // user asked for it: only copies are touched after the wait.
+    const UrlOpener openUrl = m_openUrl;
     // Never fails: the fixed support page stands in for any failure.
     const QUrl url = co_await api->supportURL();
+    if (openUrl)
+        openUrl(url);
     if (!guard)
         co_return;
-    m_openUrl(url);
     setOpening(false);
 }
 

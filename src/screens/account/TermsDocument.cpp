@@ -4,7 +4,9 @@
 #include "ui/Theme.h"
 
 #include <QBoxLayout>
+#include <QFutureWatcher>
 #include <QLabel>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace vundel {
 
@@ -85,7 +87,24 @@ TermsDocument::TermsDocument(const PerformerTerms& terms, UrlOpener openUrl, QWi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    for (const TermsBlock& b : blocks(terms.contentMarkdown)) {
+    layout->addStretch(1);
+    if (terms.contentMarkdown.size() <= kLargeDocument) {
+        addRows(blocks(terms.contentMarkdown));
+        return;
+    }
+    // A long document is read on a worker thread so the window keeps answering;
+    // its rows appear when the parse is done.
+    auto* watcher = new QFutureWatcher<QList<TermsBlock>>(this);
+    connect(watcher, &QFutureWatcher<QList<TermsBlock>>::finished, this, [this, watcher] {
+        addRows(watcher->result());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run(&TermsDocument::blocks, terms.contentMarkdown));
+}
+
+void TermsDocument::addRows(const QList<TermsBlock>& list) {
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    for (const TermsBlock& b : list) {
         auto* row = new QLabel;
         row->setWordWrap(true);
         row->setFont(Theme::font(b.heading ? TextStyle::headline : TextStyle::body));
@@ -103,16 +122,25 @@ TermsDocument::TermsDocument(const PerformerTerms& terms, UrlOpener openUrl, QWi
             if (isOpenableLink(url))
                 m_openUrl(url);
         });
-        layout->addWidget(row);
+        layout->insertWidget(layout->count() - 1, row);
         m_rows.append(row);
     }
-    layout->addStretch(1);
+    applySelectable();
+    m_ready = true;
+    emit ready();
 }
 
 void TermsDocument::setTextSelectable(bool selectable) {
+    m_selectable = selectable;
+    applySelectable();
+}
+
+void TermsDocument::applySelectable() {
+    if (!m_selectable)
+        return;
     for (QLabel* row : std::as_const(m_rows)) {
-        row->setTextInteractionFlags(selectable ? Qt::TextBrowserInteraction
-                                                : Qt::LinksAccessibleByMouse);
+        row->setTextInteractionFlags(*m_selectable ? Qt::TextBrowserInteraction
+                                                   : Qt::LinksAccessibleByMouse);
     }
 }
 

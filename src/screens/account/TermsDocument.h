@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 
 namespace vundel {
@@ -32,6 +34,9 @@ class TermsDocument : public QWidget {
     Q_OBJECT
 
 public:
+    /// Larger documents are parsed off the GUI thread.
+    static constexpr qsizetype kLargeDocument = 32 * 1024;
+
     explicit TermsDocument(const PerformerTerms& terms, UrlOpener openUrl = {},
                            QWidget* parent = nullptr);
 
@@ -42,11 +47,21 @@ public:
     const PerformerTerms& terms() const { return m_terms; }
     void setTextSelectable(bool selectable);
     const QList<QLabel*>& rows() const { return m_rows; }
+    /// False while a large document is still being parsed.
+    bool isReady() const { return m_ready; }
+
+signals:
+    void ready();
 
 private:
+    void addRows(const QList<TermsBlock>& list);
+    void applySelectable();
+
     PerformerTerms m_terms;
     UrlOpener m_openUrl;
     QList<QLabel*> m_rows;
+    std::optional<bool> m_selectable;
+    bool m_ready = false;
 };
 
 } // namespace vundel

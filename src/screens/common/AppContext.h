@@ -32,6 +32,13 @@ struct AppContext {
     Preferences* preferences = nullptr;
 
     APIClient* api() const;
+
+    /// Ties the objects to each other, once, for the app's whole life, so these
+    /// run with or without a window: the earnings feed follows the account's
+    /// right to go live, the navigation goes back to its start on sign-out
+    /// (after the sign-in model and the live store reset themselves), and the
+    /// delegate's live-feed flag follows the sockets.
+    void connectServices() const;
 };
 
 } // namespace vundel

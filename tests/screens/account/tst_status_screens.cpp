@@ -35,6 +35,7 @@ private slots:
     void contactSupportOpensOneAddress_data();
     void contactSupportOpensOneAddress();
     void contactSupportTwiceQuicklyOpensOnePage();
+    void contactSupportOpensAfterTheScreenWent();
     void signOutAndDone_data();
     void signOutAndDone();
 };
@@ -256,6 +257,18 @@ void TestStatusScreens::contactSupportTwiceQuicklyOpensOnePage() {
     QCOMPARE(kit.opened[0].path(), "/support");
 }
 
+void TestStatusScreens::contactSupportOpensAfterTheScreenWent() {
+    AccountKit kit;
+    kit.h.server.delayNext("POST", kSupportLink, 1, 200);
+    auto* view = new PendingView(kit.context());
+    view->show();
+    QTest::mouseClick(view->supportButton(), Qt::LeftButton);
+    QTRY_COMPARE(kit.h.server.requestsTo("POST", kSupportLink).size(), 1);
+    delete view; // the state moved on while the address was asked for
+    QTRY_COMPARE(kit.opened.size(), 1);
+    QCOMPARE(kit.opened[0].path(), "/support");
+}
+
 void TestStatusScreens::signOutAndDone_data() {
     QTest::addColumn<Screen>("screen");
     QTest::newRow("pending") << Screen::pending;
@@ -272,7 +285,7 @@ void TestStatusScreens::signOutAndDone() {
     QTest::mouseClick(view->signOutButton(), Qt::LeftButton);
     QTRY_COMPARE(kit.auth->state().kind(), Kind::signedOut);
     QVERIFY(!kit.h.api->isSignedIn());
-    QCOMPARE(kit.h.server.requestsTo("POST", "/auth/native/logout").size(), 1);
+    QTRY_COMPARE(kit.h.server.requestsTo("POST", "/auth/native/logout").size(), 1);
 }
 
 QTEST_MAIN(TestStatusScreens)

@@ -29,6 +29,9 @@ private slots:
     void inlineMarkdown_data();
     void inlineMarkdown();
     void refusedMarkdownShowsPlainText();
+    void pathologicalMarkdown_data();
+    void pathologicalMarkdown();
+    void largeDocumentIsParsedOffTheWindowThread();
     void documentRows();
     void documentOpensOnlyWebAndMailLinks();
     void readerReportsAgreement();
@@ -159,6 +162,71 @@ void TestTerms::inlineMarkdown_data() {
                                  << "- a\n- **b**";
     QTest::newRow("percent after strong") << "**10%** of every gift"
                                           << "**10%** of every gift";
+    // An opener too long to pair at first pairs once an inner pair shortened it.
+    QTest::newRow("opener shortened by an inner pair") << "**_*_* _*x"
+                                                       << "*_*_ _*x";
+    QTest::newRow("code span closed by the later equal run") << "``a`b``"
+                                                             << "`a`b`";
+    QTest::newRow("balanced parentheses in a destination") << "[a](x(1)y)"
+                                                           << "[a](x(1)y)";
+    QTest::newRow("angle destination") << "[a](<x y>)"
+                                       << "[a](x y)";
+    QTest::newRow("brackets before a link open none") << "[[a](x)](y)"
+                                                      << "[[a](x)](y)";
+}
+
+// Many openers without closers and the like: every shape still parses, and the
+// result keeps the text as written.
+void TestTerms::pathologicalMarkdown_data() {
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("tail");
+    QTest::newRow("stars") << "*a"
+                           << "";
+    QTest::newRow("backticks of growing length") << "`a``"
+                                                 << "";
+    QTest::newRow("unclosed destinations") << "[a]("
+                                           << "";
+    QTest::newRow("unclosed angle destinations") << "[a](<"
+                                                 << "";
+    QTest::newRow("unclosed titles") << "[a]( \""
+                                     << "";
+    QTest::newRow("open brackets then one link") << "["
+                                                 << "[x](y)";
+}
+
+void TestTerms::pathologicalMarkdown() {
+    QFETCH(QString, unit);
+    QFETCH(QString, tail);
+    QString text;
+    while (text.size() < 20000)
+        text += unit;
+    text += tail;
+    QList<TextRun> runs;
+    try {
+        runs = InlineMarkdown::parse(text);
+    } catch (const InlineMarkdown::ParseError&) {
+        return; // refused is fine: the document shows it plainly
+    }
+    QString all;
+    for (const TextRun& run : runs)
+        all += run.text;
+    QVERIFY(!all.isEmpty());
+    QVERIFY(all.size() <= text.size());
+}
+
+void TestTerms::largeDocumentIsParsedOffTheWindowThread() {
+    QString markdown;
+    while (markdown.size() <= TermsDocument::kLargeDocument)
+        markdown += QStringLiteral("## Part\n\nSome **bold** text.\n\n");
+    TermsDocument document(terms(markdown), [](const QUrl&) {});
+    document.setTextSelectable(true);
+    QVERIFY(!document.isReady());
+    QVERIFY(document.rows().isEmpty());
+    QSignalSpy ready(&document, &TermsDocument::ready);
+    QVERIFY(ready.wait());
+    QVERIFY(document.isReady());
+    QCOMPARE(document.rows().size(), TermsDocument::blocks(markdown).size());
+    QVERIFY(document.rows().first()->textInteractionFlags() & Qt::TextSelectableByMouse);
 }
 
 void TestTerms::inlineMarkdown() {

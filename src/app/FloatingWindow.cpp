@@ -1,0 +1,193 @@
+#include "app/FloatingWindow.h"
+
+#include "api/AuthModel.h"
+#include "app/FocusThread.h"
+#include "live/LiveStore.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace vundel {
+
+namespace {
+
+constexpr int kWidth = 360;
+constexpr int kHeight = 560;
+
+} // namespace
+
+FloatingPanel::FloatingPanel(LiveStore* live, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+    setWindowTitle(QStringLiteral("Requests"));
+    setObjectName(QStringLiteral("floatingPanel"));
+    // Shown over whatever is in front without taking its focus.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    setMinimumSize(280, 320);
+    resize(kWidth, kHeight);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new FocusThread(live, this));
+}
+
+void FloatingPanel::closeEvent(QCloseEvent* event) {
+    emit closing();
+    // Only hidden: the same panel opens again later.
+    event->accept();
+}
+
+void FloatingPanel::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (isVisible())
+        emit frameChanged();
+}
+
+void FloatingPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (isVisible())
+        emit frameChanged();
+}
+
+FloatingWindow::FloatingWindow(QString settingsFile, QObject* parent)
+    : QObject(parent), m_settingsFile(std::move(settingsFile)) {}
+
+FloatingWindow::~FloatingWindow() {
+    delete m_panel.data();
+}
+
+void FloatingWindow::follow(LiveStore* live, AuthModel* auth) {
+    m_live = live;
+    m_auth = auth;
+    if (m_following || !live || !auth)
+        return;
+    m_following = true;
+    // Every value the rule reads; several changes in one turn lead to one sync
+    // after they are all in place.
+    connect(auth, &AuthModel::stateChanged, this, &FloatingWindow::scheduleSync);
+    connect(auth, &AuthModel::performerChanged, this, &FloatingWindow::scheduleSync);
+    connect(live, &LiveStore::sessionsChanged, this, &FloatingWindow::scheduleSync);
+    connect(live->console(), &ConsoleSocket::snapshotChanged, this, &FloatingWindow::scheduleSync);
+    sync();
+}
+
+void FloatingWindow::scheduleSync() {
+    if (m_syncQueued)
+        return;
+    m_syncQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_syncQueued = false;
+        sync();
+    });
+}
+
+std::optional<QString> FloatingWindow::currentSessionId() const {
+    if (!m_live || !m_auth)
+        return std::nullopt;
+    if (m_auth->state().kind() != AuthModel::State::Kind::ready)
+        return std::nullopt;
+    if (!m_live->goLiveAllowed().value_or(true))
+        return std::nullopt;
+    const std::optional<Session> live = m_live->liveSession();
+    if (!live)
+        return std::nullopt;
+    // The console may know the session is over before the list does.
+    if (const auto& snapshot = m_live->console()->snapshot()) {
+        if (snapshot->session.id == live->id &&
+            (snapshot->session.state == SessionState::ended ||
+             snapshot->session.state == SessionState::cancelled))
+            return std::nullopt;
+    }
+    return live->id;
+}
+
+void FloatingWindow::sync() {
+    const std::optional<QString> current = currentSessionId();
+    if (current) {
+        if (m_dismissed == current)
+            return;
+        if (!isPanelVisible())
+            show();
+        return;
+    }
+    m_dismissed.reset();
+    if (isPanelVisible()) {
+        m_closingBySession = true;
+        m_panel->close();
+        m_closingBySession = false;
+    }
+}
+
+void FloatingWindow::show() {
+    if (!m_live)
+        return;
+    bool placeByDefault = false;
+    if (!m_panel) {
+        m_panel = new FloatingPanel(m_live);
+        connect(m_panel, &FloatingPanel::closing, this, &FloatingWindow::panelClosing);
+        connect(m_panel, &FloatingPanel::frameChanged, this, &FloatingWindow::saveFrame);
+        placeByDefault = !restoreFrame();
+    }
+    m_panel->show();
+    m_panel->raise();
+    // Once shown, so the frame that is placed includes the window's decoration.
+    if (placeByDefault)
+        placeAtTopRight();
+}
+
+void FloatingWindow::showFromMenu() {
+    m_dismissed.reset();
+    if (!currentSessionId() || !m_live)
+        return;
+    show();
+}
+
+void FloatingWindow::panelClosing() {
+    if (m_closingBySession)
+        return;
+    // The user closed it: it stays closed for this session.
+    m_dismissed = currentSessionId();
+}
+
+std::unique_ptr<QSettings> FloatingWindow::settings() const {
+    return m_settingsFile.isEmpty()
+               ? std::make_unique<QSettings>()
+               : std::make_unique<QSettings>(m_settingsFile, QSettings::IniFormat);
+}
+
+bool FloatingWindow::restoreFrame() {
+    const QByteArray saved = settings()->value(QLatin1String(kFrameKey)).toByteArray();
+    m_placing = true;
+    const bool restored = !saved.isEmpty() && m_panel->restoreGeometry(saved);
+    m_placing = false;
+    return restored;
+}
+
+void FloatingWindow::placeAtTopRight() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    m_placing = true;
+    m_panel->move(area.right() + 1 - m_panel->frameGeometry().width() - kEdgeMargin,
+                  area.top() + kEdgeMargin);
+    m_placing = false;
+}
+
+void FloatingWindow::saveFrame() {
+    if (m_placing || !m_panel)
+        return;
+    std::unique_ptr<QSettings> settings =
+        m_settingsFile.isEmpty()
+            ? std::make_unique<QSettings>()
+            : std::make_unique<QSettings>(m_settingsFile, QSettings::IniFormat);
+    settings->setValue(QLatin1String(kFrameKey), m_panel->saveGeometry());
+}
+
+} // namespace vundel

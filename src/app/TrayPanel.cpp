@@ -1,0 +1,378 @@
+#include "app/TrayPanel.h"
+
+#include "api/AuthModel.h"
+#include "appstate/Preferences.h"
+#include "appstate/Router.h"
+#include "live/LiveStore.h"
+#include "model/TextFormatting.h"
+#include "ui/BrandMark.h"
+#include "ui/Divider.h"
+#include "ui/ErrorText.h"
+#include "ui/FittedText.h"
+#include "ui/HeroButtonLabel.h"
+#include "ui/StyledLabel.h"
+#include "ui/Theme.h"
+#include "ui/WideLabel.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace vundel {
+
+namespace {
+
+// Inks are worked out again whenever the palette changes (light and dark).
+StyledLabel* label(const QString& text, TextStyle style, QFont::Weight weight, QWidget* parent,
+                   Theme::Ink ink = Theme::Ink::primary) {
+    auto* l = new StyledLabel(text, style, ink, parent);
+    l->setWeight(weight);
+    return l;
+}
+
+StyledLabel* secondary(StyledLabel* l) {
+    l->setInk(Theme::Ink::secondary);
+    return l;
+}
+
+QFont bigMoney(int pixelSize) {
+    QFont font = Theme::font(TextStyle::largeTitle, QFont::Bold);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QPushButton* borderless(const QString& title, QWidget* parent) {
+    auto* b = new QPushButton(title, parent);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+} // namespace
+
+QString TrayPanel::balanceText(bool hide, const std::optional<Earnings>& earnings) {
+    if (hide)
+        return QString::fromUtf8("\u2022\u2022\u2022\u2022\u2022\u2022 RWF");
+    if (!earnings)
+        return QString::fromUtf8("\u2014");
+    return formatRWF(earnings->availableMinor);
+}
+
+QString TrayPanel::summaryLine(const std::optional<Snapshot>& snapshot, const Session& session,
+                               const QDateTime& now) {
+    const qint64 count = snapshot ? snapshot->totals.count : 0;
+    QStringList parts{QString::number(count) +
+                      (count == 1 ? QStringLiteral(" gift") : QStringLiteral(" gifts"))};
+    if (session.startedAt)
+        parts << formatDuration(session.startedAt, std::nullopt, now);
+    return parts.join(QStringLiteral(" \u00B7 "));
+}
+
+QList<ConsoleTip> TrayPanel::recentTips(const QList<ConsoleTip>& tips) {
+    QList<ConsoleTip> out;
+    for (qsizetype i = tips.size() - 1; i >= 0 && out.size() < 4; --i)
+        out.append(tips[i]);
+    return out;
+}
+
+TrayPanel::TrayPanel(const AppContext& context, Preferences* preferences,
+                     std::function<void()> openWindow, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_context(context),
+      m_preferences(preferences), m_openWindow(std::move(openWindow)) {
+    setWindowTitle(QStringLiteral("VUNDEL"));
+    setObjectName(QStringLiteral("trayPanel"));
+    setFixedWidth(kWidth);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(14);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto* brand = new QHBoxLayout;
+    brand->setSpacing(8);
+    brand->addWidget(new BrandMark(20, this));
+    brand->addWidget(label(QStringLiteral("VUNDEL"), TextStyle::headline, QFont::Bold, this));
+    brand->addWidget(
+        secondary(label(QStringLiteral("Business"), TextStyle::subheadline, QFont::Light, this)));
+    brand->addStretch(1);
+    column->addLayout(brand);
+
+    m_sections = new QStackedWidget(this);
+    m_sections->setFixedWidth(kWidth - 32);
+    column->addWidget(m_sections);
+
+    // A: not signed in (or not ready).
+    m_signedOut = new QWidget(m_sections);
+    {
+        auto* v = new QVBoxLayout(m_signedOut);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(10);
+        StyledLabel* hint = secondary(label(QStringLiteral("Sign in to follow your gifts here."),
+                                            TextStyle::body, QFont::Normal, m_signedOut));
+        hint->setWordWrap(true);
+        v->addWidget(hint);
+        auto* open = WideLabel::actionButton(QStringLiteral("Open VUNDEL"), true, m_signedOut);
+        open->setControlSize(WideLabel::ControlSize::large);
+        connect(open, &QPushButton::clicked, this, &TrayPanel::openMainWindow);
+        v->addWidget(open);
+    }
+    m_sections->addWidget(m_signedOut);
+
+    // B: the live card.
+    m_live = new QWidget(m_sections);
+    {
+        auto* v = new QVBoxLayout(m_live);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(10);
+        auto* head = new QVBoxLayout;
+        head->setSpacing(4);
+        auto* titleRow = new QHBoxLayout;
+        titleRow->setSpacing(6);
+        m_liveMark = label({}, TextStyle::headline, QFont::Bold, m_live);
+        titleRow->addWidget(m_liveMark);
+        m_liveTitle = new FittedText({}, TextStyle::headline, QFont::Bold, 1.0, m_live);
+        titleRow->addWidget(m_liveTitle, 1);
+        head->addLayout(titleRow);
+        m_liveAmount = new QLabel(m_live);
+        m_liveAmount->setFont(bigMoney(30));
+        head->addWidget(m_liveAmount);
+        m_summary = secondary(label({}, TextStyle::caption, QFont::Normal, m_live));
+        head->addWidget(m_summary);
+        v->addLayout(head);
+        m_liveGifts = new QVBoxLayout;
+        m_liveGifts->setSpacing(10);
+        v->addLayout(m_liveGifts);
+        auto* buttons = new QHBoxLayout;
+        m_openConsole = WideLabel::actionButton(QStringLiteral("Open console"), true, m_live);
+        m_openConsole->setControlSize(WideLabel::ControlSize::large);
+        connect(m_openConsole, &QPushButton::clicked, this, [this] {
+            if (const auto session = m_context.live->liveSession())
+                openConsole(*session);
+        });
+        buttons->addWidget(m_openConsole);
+        m_pause = WideLabel::actionButton(QStringLiteral("Pause"), false, m_live);
+        m_pause->setControlSize(WideLabel::ControlSize::large);
+        connect(m_pause, &QPushButton::clicked, this, [this] {
+            if (const auto session = m_context.live->liveSession())
+                setPaused(session->state == SessionState::paused);
+        });
+        buttons->addWidget(m_pause);
+        v->addLayout(buttons);
+    }
+    m_sections->addWidget(m_live);
+
+    // C: ready, no session running.
+    m_noSession = new QWidget(m_sections);
+    {
+        auto* v = new QVBoxLayout(m_noSession);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(12);
+        auto* balance = new QVBoxLayout;
+        balance->setSpacing(2);
+        balance->addWidget(secondary(
+            label(QStringLiteral("Balance"), TextStyle::caption, QFont::Normal, m_noSession)));
+        m_balance = new QLabel(m_noSession);
+        m_balance->setFont(bigMoney(26));
+        balance->addWidget(m_balance);
+        v->addLayout(balance);
+        m_goLive = new HeroButtonLabel(QStringLiteral("Go live"), QStringLiteral("record.circle"),
+                                       Theme::heroRed(palette()), Qt::white, false, m_noSession);
+        connect(m_goLive, &QAbstractButton::clicked, this, &TrayPanel::goLive);
+        v->addWidget(m_goLive);
+        m_earningsGifts = new QVBoxLayout;
+        m_earningsGifts->setSpacing(10);
+        v->addLayout(m_earningsGifts);
+    }
+    m_sections->addWidget(m_noSession);
+
+    m_error = new ErrorText(this);
+    column->addWidget(m_error);
+    column->addWidget(new Divider(Qt::Horizontal, 0, this));
+    auto* footer = new QHBoxLayout;
+    m_open = borderless(QStringLiteral("Open VUNDEL"), this);
+    connect(m_open, &QPushButton::clicked, this, &TrayPanel::openMainWindow);
+    footer->addWidget(m_open);
+    footer->addStretch(1);
+    m_quit = borderless(QStringLiteral("Quit"), this);
+    m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(m_quit, &QPushButton::clicked, qApp, &QApplication::quit, Qt::QueuedConnection);
+    footer->addWidget(m_quit);
+    column->addLayout(footer);
+
+    AuthModel* auth = context.auth;
+    LiveStore* live = context.live;
+    connect(auth, &AuthModel::stateChanged, this, &TrayPanel::refresh);
+    connect(auth, &AuthModel::performerChanged, this, &TrayPanel::refresh);
+    connect(live, &LiveStore::sessionsChanged, this, &TrayPanel::refresh);
+    connect(live, &LiveStore::balanceChanged, this, &TrayPanel::refresh);
+    connect(live->console(), &ConsoleSocket::snapshotChanged, this, &TrayPanel::refresh);
+    connect(live->console(), &LiveSocket::statusChanged, this, &TrayPanel::refresh);
+    connect(live->earnings(), &EarningsSocket::earningsChanged, this, &TrayPanel::refresh);
+    connect(live->earnings(), &EarningsSocket::giftsChanged, this, &TrayPanel::refresh);
+    connect(live->earnings(), &LiveSocket::statusChanged, this, &TrayPanel::refresh);
+    if (preferences)
+        connect(preferences, &Preferences::hideBalanceChanged, this, &TrayPanel::refresh);
+    refresh();
+}
+
+TrayPanel::Section TrayPanel::section() const {
+    if (m_context.auth->state().kind() != AuthModel::State::Kind::ready)
+        return Section::signedOut;
+    return m_context.live->liveSession() ? Section::live : Section::noSession;
+}
+
+void TrayPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The summary's elapsed time does not tick; it is fresh whenever the panel opens.
+    refresh();
+}
+
+void TrayPanel::refresh() {
+    switch (section()) {
+    case Section::signedOut:
+        m_sections->setCurrentWidget(m_signedOut);
+        break;
+    case Section::live: {
+        m_sections->setCurrentWidget(m_live);
+        const Session session = *m_context.live->liveSession();
+        const bool paused = session.state == SessionState::paused;
+        ConsoleSocket* console = m_context.live->console();
+        const std::optional<Snapshot>& snapshot = console->snapshot();
+        m_liveMark->setText(paused ? QStringLiteral("\u275A\u275A") : QStringLiteral("\u25CF"));
+        m_liveMark->setInk(paused ? Theme::Ink::secondary : Theme::Ink::red);
+        m_liveTitle->setText(session.title);
+        m_liveAmount->setText(formatRWF(snapshot ? snapshot->totals.netMinor : 0));
+        m_summary->setText(summaryLine(snapshot, session));
+        fillGifts(m_liveGifts, snapshot ? recentTips(snapshot->tips) : QList<ConsoleTip>());
+        m_pause->setTitle(paused ? QStringLiteral("Open again") : QStringLiteral("Pause"));
+        m_pause->setEnabled(!m_busy && console->status() == LiveSocket::Status::live);
+        break;
+    }
+    case Section::noSession: {
+        m_sections->setCurrentWidget(m_noSession);
+        m_balance->setText(balanceText(m_preferences && m_preferences->hideBalance(),
+                                       m_context.live->currentEarnings()));
+        const bool allowed = m_context.live->goLiveAllowed().value_or(true);
+        m_goLive->setVisible(allowed);
+        QList<ConsoleTip> gifts;
+        if (!allowed) {
+            if (const auto& all = m_context.live->earnings()->gifts())
+                gifts = all->mid(0, 4);
+        }
+        fillGifts(m_earningsGifts, gifts);
+        break;
+    }
+    }
+    adjustSize();
+}
+
+void TrayPanel::fillGifts(QVBoxLayout* list, const QList<ConsoleTip>& gifts) {
+    while (QLayoutItem* item = list->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const ConsoleTip& gift : gifts) {
+        auto* row = new QWidget(this);
+        row->setObjectName(QStringLiteral("giftRow"));
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(8);
+        StyledLabel* amount = label(formatRWF(gift.amountMinor), TextStyle::subheadline,
+                                    QFont::Bold, row, Theme::Ink::green);
+        line->addWidget(amount);
+        const QString text = gift.message && !gift.message->isEmpty()
+                                 ? gift.username + QStringLiteral(": ") + *gift.message
+                                 : gift.username;
+        auto* who = new FittedText(text, TextStyle::subheadline, QFont::Normal, 1.0, row);
+        who->setObjectName(QStringLiteral("giftText"));
+        line->addWidget(who, 1);
+        list->addWidget(row);
+    }
+}
+
+void TrayPanel::openMainWindow() {
+    if (m_openWindow)
+        m_openWindow();
+}
+
+void TrayPanel::openConsole(const Session& session) {
+    openMainWindow();
+    if (isActive(session.state)) {
+        m_context.router->setLiveSessionId(session.id);
+        m_context.router->setSection(Router::Section::live());
+    } else {
+        m_context.router->push(Router::Destination::session(session.id));
+    }
+}
+
+void TrayPanel::goLive() {
+    openMainWindow();
+    m_context.router->setShowNewSession(true);
+}
+
+QCoro::Task<void> TrayPanel::setPaused(bool paused) {
+    const ScreenLife::Guard guard = m_life.guard();
+    QPointer<LiveStore> live = m_context.live;
+    if (m_busy || !live)
+        co_return;
+    m_busy = true;
+    m_error->setMessage({});
+    refresh();
+    std::exception_ptr error;
+    try {
+        co_await live->console()->send(
+            ConsoleCommand::session(paused ? SessionAction::resume : SessionAction::pause));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    // The session list is the source of truth: reloaded at once, so the icon,
+    // the card and this button follow the new state also with the window closed.
+    if (!error && live)
+        live->refresh();
+    if (!guard)
+        co_return;
+    m_busy = false;
+    if (error)
+        m_error->setError(error);
+    refresh();
+}
+
+QString TrayPanel::liveAmountText() const {
+    return m_liveAmount->text();
+}
+QString TrayPanel::summaryText() const {
+    return m_summary->text();
+}
+QString TrayPanel::balanceShown() const {
+    return m_balance->text();
+}
+QStringList TrayPanel::giftRows() const {
+    QStringList out;
+    QWidget* page = m_sections->currentWidget();
+    for (const QWidget* row : page->findChildren<QWidget*>(QStringLiteral("giftRow"))) {
+        if (const auto* text = row->findChild<FittedText*>(QStringLiteral("giftText")))
+            out << text->text();
+    }
+    return out;
+}
+QPushButton* TrayPanel::pauseButton() const {
+    return m_pause;
+}
+QAbstractButton* TrayPanel::goLiveButton() const {
+    return m_goLive->isVisibleTo(this) ? m_goLive : nullptr;
+}
+QPushButton* TrayPanel::openConsoleButton() const {
+    return m_openConsole;
+}
+QPushButton* TrayPanel::openButton() const {
+    return m_open;
+}
+QPushButton* TrayPanel::quitButton() const {
+    return m_quit;
+}
+QString TrayPanel::errorShown() const {
+    return m_error->message();
+}
+
+} // namespace vundel

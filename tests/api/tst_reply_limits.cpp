@@ -1,0 +1,97 @@
+// Bounds on one exchange against the stand-in: a body trickled a byte at a time ends at
+// the whole-exchange deadline (the transfer time-out alone never fires), a body larger
+// than the bound or one that never ends stops at the bound with a clear error, and an
+// answer at the bound still reads.
+
+#include "ClientHarness.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace vundel;
+using namespace vundel::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kSessions = QStringLiteral("/api/v1/sessions");
+const QRegularExpression kSessionsPattern(QStringLiteral("/api/v1/sessions"));
+
+const APIError kNoAnswer(0, std::nullopt,
+                         QString::fromUtf8("Can\u2019t reach VUNDEL right now. Check your "
+                                           "connection and try again."));
+const APIError kTooLarge(0, QStringLiteral("response_too_large"),
+                         QStringLiteral("VUNDEL sent more than this app can read. Try again "
+                                        "later."));
+
+qsizetype sessionsBodySize(ClientHarness& h) {
+    const auto whole =
+        await(h.api->request("GET", kSessions, {}, std::nullopt, std::nullopt, {}, {}));
+    return whole.value ? whole.value->size() : -1;
+}
+
+} // namespace
+
+class TestReplyLimits : public QObject {
+    Q_OBJECT
+
+private slots:
+    void trickledBodyEndsAtTheDeadline() {
+        ClientHarness h;
+        h.signIn();
+        h.api->setReplyLimits({.deadline = 600ms});
+        h.server.trickleNext("GET", kSessionsPattern, 1, 20);
+        const auto out = await(h.api->fetchSessions());
+        QVERIFY(!out.value);
+        QVERIFY(out.error);
+        QCOMPARE(*out.error, kNoAnswer);
+        // The next answer comes whole again.
+        QVERIFY(await(h.api->fetchSessions()).ok());
+    }
+
+    void trickledSignInEndsAtTheDeadline() {
+        ClientHarness h;
+        h.api->auth().setReplyLimits({.deadline = 600ms, .maxBodyBytes = 1024 * 1024});
+        QVERIFY(await(h.api->auth().requestCode("ana@example.rw")).ok());
+        h.server.trickleNext("POST", QRegularExpression("/auth/native/public/verify-otp"), 1, 20);
+        const auto out = await(h.api->auth().verifyCode("ana@example.rw", "123456"));
+        QVERIFY(out.error);
+        QCOMPARE(*out.error, kNoAnswer);
+    }
+
+    void endlessBodyStopsAtTheBound() {
+        ClientHarness h;
+        h.signIn();
+        h.api->setReplyLimits({.maxBodyBytes = 2 * 1024 * 1024});
+        h.server.endlessNext("GET", kSessionsPattern, 1);
+        const auto out = await(h.api->fetchSessions());
+        QVERIFY(out.error);
+        QCOMPARE(*out.error, kTooLarge);
+    }
+
+    void announcedLengthOverTheBoundStopsAtOnce() {
+        ClientHarness h;
+        h.signIn();
+        const qsizetype size = sessionsBodySize(h);
+        QVERIFY(size > 100);
+        h.api->setReplyLimits({.maxBodyBytes = size - 1});
+        // Only the headers and a few bytes come, then nothing: the length alone decides.
+        h.server.cutNext("GET", kSessions, 1, 5, /*hold=*/true);
+        const auto out = await(h.api->fetchSessions());
+        QVERIFY(out.error);
+        QCOMPARE(*out.error, kTooLarge);
+    }
+
+    void answerAtTheBoundReads() {
+        ClientHarness h;
+        h.signIn();
+        const qsizetype size = sessionsBodySize(h);
+        h.api->setReplyLimits({.maxBodyBytes = size});
+        const auto out = await(h.api->fetchSessions());
+        QVERIFY(out.ok());
+        QVERIFY(!out.value->isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReplyLimits)
+#include "tst_reply_limits.moc"

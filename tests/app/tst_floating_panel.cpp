@@ -1,0 +1,323 @@
+// The floating "Requests" panel: what it shows of a snapshot, and when it opens
+// and closes by itself, against the stand-in's console.
+
+#include "AppFixture.h"
+#include "LiveFeeds.h"
+#include "app/AccountScreens.h"
+#include "app/FloatingWindow.h"
+#include "app/FocusThread.h"
+#include "app/RootView.h"
+#include "model/TextFormatting.h"
+#include "ui/Theme.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vundel;
+using namespace vundel::testing;
+using standin::Fixture;
+using Item = FocusThread::Item;
+using TopFan = FocusThread::TopFan;
+
+namespace {
+
+const QDateTime kAt(QDate(2026, 5, 1), QTime(20, 0), Qt::UTC);
+
+ConsoleTip tip(const QString& id, const QString& sender, const QString& name, qint64 amount,
+               int second, std::optional<QString> message = std::nullopt) {
+    ConsoleTip t;
+    t.id = id;
+    t.senderAccountId = sender;
+    t.username = name;
+    t.amountMinor = amount;
+    t.netMinor = amount * 9 / 10;
+    t.currency = "RWF";
+    t.message = std::move(message);
+    t.confirmedAt = kAt.addSecs(second);
+    return t;
+}
+
+Message message(const QString& id, const QString& name, const QString& body, int second,
+                bool gift = false) {
+    Message m;
+    m.id = id;
+    m.username = name;
+    m.body = body;
+    m.gift = gift;
+    m.createdAt = kAt.addSecs(second);
+    return m;
+}
+
+void cacheReadyAccount(AppFixture& f) {
+    f.h.signIn();
+    AuthModel warmUp(f.h.api.get(), &f.h.cache);
+    QVERIFY(await(warmUp.reload()).ok());
+}
+
+const QString kLive = QString::fromLatin1(Fixture::liveSession);
+
+} // namespace
+
+class TestFloatingPanel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void threadItems() {
+        Snapshot s;
+        s.tips = {tip("1", "a", "ana", 1000, 10, QString("Murakoze")),
+                  tip("2", "b", "eric", 500, 30)};
+        // The gift's own message, a plain one at the gift's time, and a later one.
+        s.messages = {message("9", "ana", "Murakoze", 10, true), message("5", "jo", "Hello", 30),
+                      message("6", "kim", "", 40)};
+        const QList<Item> items = FocusThread::items(s);
+        QStringList ids;
+        for (const Item& i : items)
+            ids << i.id;
+        // Newest first; at equal times the gift before the message; the gift's text once.
+        QCOMPARE(ids, QStringList({"m6", "t2", "m5", "t1"}));
+        QCOMPARE(items[3].text, std::optional<QString>("Murakoze"));
+        QCOMPARE(items[3].amountMinor, std::optional<qint64>(1000));
+        QVERIFY(!items[2].amountMinor);
+    }
+
+    void topFans() {
+        // One sender renamed between gifts keeps the first name and the sum.
+        QList<ConsoleTip> tips{tip("1", "a", "ana", 1000, 1), tip("2", "a", "ana.m", 500, 2),
+                               tip("3", "a", "anita", 250, 3)};
+        QCOMPARE(FocusThread::topFans(tips), QList<TopFan>({{"ana", 1750}}));
+
+        // Seven senders: the five largest, equal totals in the order of their first gifts.
+        tips = {tip("1", "a", "a", 100, 1), tip("2", "b", "b", 700, 2), tip("3", "c", "c", 300, 3),
+                tip("4", "d", "d", 300, 4), tip("5", "e", "e", 50, 5),  tip("6", "f", "f", 900, 6),
+                tip("7", "g", "g", 300, 7)};
+        QCOMPARE(FocusThread::topFans(tips),
+                 QList<TopFan>({{"f", 900}, {"b", 700}, {"c", 300}, {"d", 300}, {"g", 300}}));
+        QVERIFY(FocusThread::topFans({}).isEmpty());
+    }
+
+    void goalAndReactionLines() {
+        Snapshot s;
+        QVERIFY(!FocusThread::goalText(s));
+        s.session.tipGoal = 0;
+        QVERIFY(!FocusThread::goalText(s));
+        s.session.tipGoal = 20;
+        s.totals.count = 12;
+        QCOMPARE(*FocusThread::goalText(s), QString::fromUtf8("\U0001F3AF 12 / 20 requests"));
+        QVERIFY(!FocusThread::reactionsText(s));
+        s.reactions = ReactionTotals{};
+        QVERIFY(!FocusThread::reactionsText(s));
+        s.reactions->total = 3;
+        QCOMPARE(*FocusThread::reactionsText(s), QString::fromUtf8("\u2764\uFE0F 3 reactions"));
+    }
+
+    void contentFollowsTheConsole() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        FocusThread view(f.live.get());
+        QAbstractItemModelTester tester(view.thread()->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        view.resize(360, 560);
+        view.show();
+        QVERIFY(view.isConnecting());
+
+        QVERIFY(await(f.live->refresh()).ok());
+        QTRY_VERIFY(!view.isConnecting());
+        QVERIFY(!view.titleText().isEmpty());
+        const int rowsBefore = view.thread()->model()->rowCount();
+        f.h.server.feeds().sendTip(kLive, "acc_fan_new", "newfan", 2000, "Bravo");
+        QTRY_COMPARE(view.thread()->model()->rowCount(), rowsBefore + 1);
+        QVERIFY(view.fanRows().join('\n').contains("newfan") || view.fanRows().size() == 5);
+        QVERIFY(!view.showsNoRequests());
+
+        const QString dir = QStringLiteral(VUNDEL_BUILD_DIR) + "/screenshots";
+        QDir().mkpath(dir);
+        QApplication::sendPostedEvents();
+        view.grab().save(dir + "/floating-panel.png");
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(Theme::standardPalette(true));
+        {
+            FocusThread dark(f.live.get());
+            dark.resize(360, 560);
+            dark.show();
+            QTRY_VERIFY(!dark.isConnecting());
+            QApplication::sendPostedEvents(); // the layout requests, before the picture
+            dark.grab().save(dir + "/floating-panel-dark.png");
+        }
+        QApplication::setPalette(before);
+    }
+
+    // A new snapshot that leaves the thread as it was moves nothing: the model is diffed,
+    // never reset, so the reader keeps their place.
+    void threadKeepsItsPlace() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        FocusThread view(f.live.get());
+        view.resize(360, 400);
+        view.show();
+        QVERIFY(await(f.live->refresh()).ok());
+        QTRY_VERIFY(!view.isConnecting());
+        for (int i = 0; i < 8; ++i)
+            f.h.server.feeds().sendMessage(kLive, "acc_fan_m", "chatty", QString("Line %1").arg(i));
+        QTRY_VERIFY(view.thread()->verticalScrollBar()->maximum() > 0);
+        QApplication::sendPostedEvents();
+        QSignalSpy resets(view.thread()->model(), &QAbstractItemModel::modelReset);
+        view.thread()->verticalScrollBar()->setValue(view.thread()->verticalScrollBar()->maximum() /
+                                                     2);
+        const int place = view.thread()->verticalScrollBar()->value();
+        QVERIFY(place > 0);
+        QSignalSpy snapshots(f.live->console(), &ConsoleSocket::snapshotChanged);
+        f.h.server.feeds().sendReaction(kLive, "heart");
+        QTRY_VERIFY(snapshots.size() > 0);
+        QApplication::sendPostedEvents();
+        QCOMPARE(view.thread()->verticalScrollBar()->value(), place);
+        QCOMPARE(resets.size(), 0);
+    }
+
+    void emptySession() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.h.server.state().activity[kLive] = {};
+        f.build();
+        FocusThread view(f.live.get());
+        view.show();
+        QVERIFY(await(f.live->refresh()).ok());
+        QTRY_VERIFY(!view.isConnecting());
+        QVERIFY(view.showsNoRequests());
+        QVERIFY(view.fanRows().isEmpty());
+        QCOMPARE(view.totalText(), formatRWF(0));
+        QVERIFY(view.reactionsLine().isEmpty());
+    }
+
+    void opensAndClosesWithTheSession() {
+        QTemporaryDir dir;
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        FloatingWindow floating(dir.filePath("settings.ini"));
+        floating.follow(f.live.get(), f.auth.get());
+        QVERIFY(!floating.panel());
+        QVERIFY(await(f.live->refresh()).ok());
+        QTRY_VERIFY(floating.isPanelVisible());
+        QCOMPARE(floating.currentSessionId(), kLive);
+        QCOMPARE(floating.panel()->windowTitle(), "Requests");
+        QVERIFY(floating.panel()->testAttribute(Qt::WA_ShowWithoutActivating));
+        QVERIFY(floating.panel()->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(floating.panel()->minimumWidth() >= 280 &&
+                floating.panel()->minimumHeight() >= 320);
+        // The top right of the screen, 24 in from the right and 24 down.
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(floating.panel()->frameGeometry().right(), area.right() - 24);
+        QCOMPARE(floating.panel()->frameGeometry().top(), area.top() + 24);
+
+        // Closed by the user: it stays closed while gifts come in.
+        floating.panel()->close();
+        QVERIFY(!floating.isPanelVisible());
+        QCOMPARE(floating.dismissedSessionId(), kLive);
+        f.h.server.feeds().sendTip(kLive, "acc_fan_x", "x", 500, {});
+        QTest::qWait(100);
+        QVERIFY(!floating.isPanelVisible());
+
+        // The menu command brings it back.
+        floating.showFromMenu();
+        QVERIFY(floating.isPanelVisible());
+        QVERIFY(!floating.dismissedSessionId());
+
+        // Paused is still current.
+        f.h.server.state().findSession(kLive)->insert("state", "paused");
+        f.h.server.feeds().sessionChanged(kLive);
+        QTRY_COMPARE(f.live->console()->snapshot()->session.state, SessionState::paused);
+        QTest::qWait(50);
+        QVERIFY(floating.isPanelVisible());
+
+        // The console says ended while the list still says active: it closes, no dismissal.
+        f.h.server.state().findSession(kLive)->insert("state", "ended");
+        f.h.server.feeds().sessionChanged(kLive);
+        QTRY_VERIFY(!floating.isPanelVisible());
+        QVERIFY(f.live->liveSession());
+        QVERIFY(!floating.dismissedSessionId());
+    }
+
+    void signOutClosesIt() {
+        QTemporaryDir dir;
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        FloatingWindow floating(dir.filePath("settings.ini"));
+        floating.follow(f.live.get(), f.auth.get());
+        QVERIFY(await(f.live->refresh()).ok());
+        QTRY_VERIFY(floating.isPanelVisible());
+        f.h.api->clearSession();
+        QTRY_VERIFY(!floating.isPanelVisible());
+        QVERIFY(!floating.dismissedSessionId());
+        QVERIFY(!floating.currentSessionId());
+    }
+
+    void accountThatMayNotGoLiveNeverSeesIt() {
+        QTemporaryDir dir;
+        AppFixture f(false);
+        f.h.server.state().performer->insert("can_go_live", false);
+        cacheReadyAccount(f);
+        f.build();
+        FloatingWindow floating(dir.filePath("settings.ini"));
+        floating.follow(f.live.get(), f.auth.get());
+        QVERIFY(await(f.live->refresh()).ok());
+        QVERIFY(f.live->liveSession());
+        QTest::qWait(100);
+        QVERIFY(!floating.panel());
+        floating.showFromMenu();
+        QVERIFY(!floating.panel());
+    }
+
+    // The root view starts the following when the signed-in services start.
+    void rootViewStartsTheFollowing() {
+        QTemporaryDir dir;
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        FloatingWindow floating(dir.filePath("settings.ini"));
+        RootView root(f.context, &accountScreenFor);
+        root.setFloatingWindow(&floating);
+        QVERIFY(!floating.isFollowing());
+        root.show();
+        QVERIFY(floating.isFollowing());
+        QTRY_VERIFY(floating.isPanelVisible());
+        QCOMPARE(floating.currentSessionId(), kLive);
+    }
+
+    void frameIsRemembered() {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("settings.ini");
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        QRect moved;
+        {
+            FloatingWindow floating(ini);
+            floating.follow(f.live.get(), f.auth.get());
+            QVERIFY(await(f.live->refresh()).ok());
+            QTRY_VERIFY(floating.isPanelVisible());
+            floating.panel()->setGeometry(100, 120, 400, 500);
+            moved = floating.panel()->geometry();
+        }
+        // A later launch: the next panel comes back where the user left it.
+        FloatingWindow again(ini);
+        again.follow(f.live.get(), f.auth.get());
+        QTRY_VERIFY(again.isPanelVisible());
+        QCOMPARE(again.panel()->geometry(), moved);
+    }
+};
+
+QTEST_MAIN(TestFloatingPanel)
+#include "tst_floating_panel.moc"

@@ -1,0 +1,246 @@
+// The tray: its icon and tooltip, and the panel's three sections, against the
+// stand-in's console and earnings feed.
+
+#include "AppFixture.h"
+#include "LiveFeeds.h"
+#include "app/Tray.h"
+#include "app/TrayPanel.h"
+#include "appstate/Preferences.h"
+#include "model/TextFormatting.h"
+#include "ui/Theme.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vundel;
+using namespace vundel::testing;
+using standin::Fixture;
+using Section = TrayPanel::Section;
+using Kind = Tray::Label::Kind;
+
+namespace {
+
+const QString kLive = QString::fromLatin1(Fixture::liveSession);
+
+void cacheReadyAccount(AppFixture& f) {
+    f.h.signIn();
+    AuthModel warmUp(f.h.api.get(), &f.h.cache);
+    QVERIFY(await(warmUp.reload()).ok());
+}
+
+ConsoleTip tip(int n) {
+    ConsoleTip t;
+    t.id = QString("tip_%1").arg(n);
+    t.senderAccountId = QString("acc_%1").arg(n);
+    t.username = QString("fan%1").arg(n);
+    t.amountMinor = 100 * n;
+    return t;
+}
+
+void saveShot(QWidget& w, const QString& name) {
+    const QString dir = QStringLiteral(VUNDEL_BUILD_DIR) + "/screenshots";
+    QDir().mkpath(dir);
+    QApplication::sendPostedEvents(); // the layout requests, before the picture
+    w.grab().save(dir + "/" + name + ".png");
+}
+
+} // namespace
+
+class TestTray : public QObject {
+    Q_OBJECT
+
+private slots:
+    void balanceTexts() {
+        Earnings e;
+        e.availableMinor = 184600;
+        QCOMPARE(TrayPanel::balanceText(true, e),
+                 QString::fromUtf8("\u2022\u2022\u2022\u2022\u2022\u2022 RWF"));
+        QCOMPARE(TrayPanel::balanceText(false, std::nullopt), QString::fromUtf8("\u2014"));
+        QCOMPARE(TrayPanel::balanceText(false, e), formatRWF(184600));
+    }
+
+    void summaryLines_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("none, no start") << -1 << false << "0 gifts";
+        QTest::newRow("one") << 1 << false << "1 gift";
+        QTest::newRow("two, started")
+            << 2 << true << QString::fromUtf8("2 gifts \u00B7 ") + "1 h 5 min";
+    }
+    void summaryLines() {
+        QFETCH(int, count);
+        QFETCH(bool, started);
+        QFETCH(QString, line);
+        const QDateTime now(QDate(2026, 5, 1), QTime(21, 5), Qt::UTC);
+        Session session;
+        if (started)
+            session.startedAt = now.addSecs(-3900);
+        std::optional<Snapshot> snapshot;
+        if (count >= 0) {
+            snapshot = Snapshot{};
+            snapshot->totals.count = count;
+        }
+        QCOMPARE(TrayPanel::summaryLine(snapshot, session, now), line);
+    }
+
+    void recentTipsAreTheLastFourReversed() {
+        QList<ConsoleTip> tips;
+        for (int i = 1; i <= 6; ++i)
+            tips << tip(i);
+        QStringList ids;
+        for (const ConsoleTip& t : TrayPanel::recentTips(tips))
+            ids << t.id;
+        QCOMPARE(ids, QStringList({"tip_6", "tip_5", "tip_4", "tip_3"}));
+        QCOMPARE(TrayPanel::recentTips(tips.mid(0, 3)).size(), 3);
+    }
+
+    void signedOut() {
+        AppFixture f;
+        int opens = 0;
+        Tray tray(f.context, nullptr, [&] { ++opens; });
+        QCOMPARE(tray.label(), Tray::Label{});
+        TrayPanel* panel = tray.panel();
+        QCOMPARE(panel->section(), Section::signedOut);
+        QCOMPARE(panel->width(), TrayPanel::kWidth);
+        panel->openButton()->click();
+        QCOMPARE(opens, 1);
+        QCOMPARE(panel->quitButton()->shortcut(), QKeySequence("Ctrl+Q"));
+        panel->show();
+        saveShot(*panel, "tray-signed-out");
+    }
+
+    void readyWithoutASession() {
+        QTemporaryDir dir;
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        for (QJsonObject& s : f.h.server.state().sessions) {
+            const QString state = s.value("state").toString();
+            if (state == "live" || state == "paused")
+                s.insert("state", "ended");
+        }
+        f.build();
+        Preferences preferences(dir.filePath("settings.ini"));
+        int opens = 0;
+        Tray tray(f.context, &preferences, [&] { ++opens; });
+        QVERIFY(await(f.live->refresh()).ok());
+        QCOMPARE(tray.label(), Tray::Label{});
+        TrayPanel* panel = tray.panel();
+        QCOMPARE(panel->section(), Section::noSession);
+        const qint64 available = f.h.server.state().earnings.value("available_minor").toInteger();
+        QCOMPARE(panel->balanceShown(), formatRWF(available));
+        panel->show();
+        saveShot(*panel, "tray-no-session");
+
+        // The shared preference hides it here too, at once.
+        preferences.setHideBalance(true);
+        QCOMPARE(panel->balanceShown(),
+                 QString::fromUtf8("\u2022\u2022\u2022\u2022\u2022\u2022 RWF"));
+        Preferences reread(dir.filePath("settings.ini"));
+        QVERIFY(reread.hideBalance());
+
+        QVERIFY(panel->goLiveButton());
+        panel->goLiveButton()->click();
+        QCOMPARE(opens, 1);
+        QVERIFY(f.router->showNewSession());
+    }
+
+    void liveSessionCardAndPause() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        int opens = 0;
+        Tray tray(f.context, nullptr, [&] { ++opens; });
+        TrayPanel* panel = tray.panel();
+        panel->show();
+        QVERIFY(await(f.live->refresh()).ok());
+        QCOMPARE(panel->section(), Section::live);
+        QTRY_VERIFY(f.live->console()->snapshot().has_value());
+        const Snapshot& snapshot = *f.live->console()->snapshot();
+        QCOMPARE(tray.label().kind, Kind::record);
+        QCOMPARE(tray.label().text, formatRWF(snapshot.totals.netMinor));
+        QVERIFY(tray.toolTip().contains(formatRWF(snapshot.totals.netMinor)));
+        QCOMPARE(panel->liveAmountText(), formatRWF(snapshot.totals.netMinor));
+        QVERIFY(panel->summaryText().startsWith(QString::number(snapshot.totals.count) + " gift"));
+        QCOMPARE(panel->giftRows().size(), std::min<qsizetype>(4, snapshot.tips.size()));
+        QTRY_VERIFY(panel->pauseButton()->isEnabled());
+        QCOMPARE(panel->pauseButton()->text(), "Pause");
+        saveShot(*panel, "tray-live");
+        {
+            const QPalette before = QApplication::palette();
+            QApplication::setPalette(Theme::standardPalette(true));
+            TrayPanel dark(f.context, nullptr, [] {});
+            dark.show();
+            saveShot(dark, "tray-live-dark");
+            QApplication::setPalette(before);
+        }
+
+        // A new gift: on top of the card, counted in the tooltip while the app is away.
+        f.desktop.active = false;
+        f.h.server.feeds().sendTip(kLive, "acc_fan_new", "newfan", 2000, "Bravo");
+        QTRY_VERIFY(panel->giftRows().value(0) == "newfan: Bravo");
+        QTRY_VERIFY(tray.toolTip().contains("1 new gift"));
+
+        // Pause: sent, acknowledged, and the reloaded list turns the card to paused.
+        panel->pauseButton()->click();
+        QVERIFY(panel->isBusy());
+        QVERIFY(!panel->pauseButton()->isEnabled());
+        QTRY_VERIFY(!panel->isBusy());
+        QVERIFY(panel->errorShown().isEmpty());
+        QTRY_COMPARE(f.live->liveSession()->state, SessionState::paused);
+        QCOMPARE(tray.label().kind, Kind::pause);
+        QTRY_COMPARE(panel->pauseButton()->text(), "Open again");
+
+        panel->openConsoleButton()->click();
+        QCOMPARE(opens, 1);
+        QVERIFY(f.router->section() == Router::Section::live());
+        QCOMPARE(f.router->liveSessionId(), kLive);
+    }
+
+    void pauseWhileNotLiveIsDisabled() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        Tray tray(f.context, nullptr, [] {});
+        TrayPanel* panel = tray.panel();
+        QVERIFY(await(f.live->refresh()).ok());
+        QCOMPARE(panel->section(), Section::live);
+        QTRY_COMPARE(f.live->console()->status(), LiveSocket::Status::live);
+        QVERIFY(panel->pauseButton()->isEnabled());
+        f.h.server.feeds().dropConnections();
+        QTRY_VERIFY(f.live->console()->status() != LiveSocket::Status::live);
+        QVERIFY(!panel->pauseButton()->isEnabled());
+        QTRY_COMPARE(f.live->console()->status(), LiveSocket::Status::live);
+        QVERIFY(panel->pauseButton()->isEnabled());
+    }
+
+    void accountThatMayNotGoLive() {
+        AppFixture f(false);
+        f.h.server.state().performer->insert("can_go_live", false);
+        cacheReadyAccount(f);
+        for (QJsonObject& s : f.h.server.state().sessions) {
+            const QString state = s.value("state").toString();
+            if (state == "live" || state == "paused")
+                s.insert("state", "ended");
+        }
+        f.build();
+        Tray tray(f.context, nullptr, [] {});
+        TrayPanel* panel = tray.panel();
+        QVERIFY(await(f.live->refresh()).ok());
+        QCOMPARE(panel->section(), Section::noSession);
+        QVERIFY(!panel->goLiveButton());
+        QList<ConsoleTip> gifts;
+        for (int i = 1; i <= 6; ++i)
+            gifts << tip(i);
+        f.live->earnings()->setGifts(gifts);
+        QCOMPARE(panel->giftRows(), QStringList({"fan1", "fan2", "fan3", "fan4"}));
+    }
+};
+
+QTEST_MAIN(TestTray)
+#include "tst_tray.moc"

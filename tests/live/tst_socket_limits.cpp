@@ -1,0 +1,99 @@
+// Both live feeds against the stand-in with a message larger than they take, whole or
+// in many frames: the connection is closed as "too much data" and opened again, and a
+// message under the bound is read as usual.
+
+#include "LiveSupport.h"
+#include "live/ConsoleSocket.h"
+#include "live/EarningsSocket.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace vundel;
+using namespace vundel::testing;
+using standin::Fixture;
+using standin::LiveFeeds;
+using Feed = LiveFeeds::Feed;
+using Status = LiveSocket::Status;
+
+class TestSocketLimits : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { settle(); }
+    void oversizedMessageReconnects_data();
+    void oversizedMessageReconnects();
+};
+
+namespace {
+
+constexpr qint64 kLimit = 64 * 1024;
+constexpr int kTooMuchData = 1009;
+
+LiveTiming limitedTiming() {
+    LiveTiming t = fastTiming();
+    t.maxMessageBytes = kLimit;
+    return t;
+}
+
+// Not JSON, so a message that gets through is dropped without effect on the state.
+QString filler(qint64 bytes) {
+    return QString(bytes, u'x');
+}
+
+} // namespace
+
+void TestSocketLimits::oversizedMessageReconnects_data() {
+    QTest::addColumn<bool>("earnings");
+    QTest::addColumn<quint64>("frameSize"); // 0: one frame
+    QTest::newRow("console, one frame") << false << quint64(0);
+    QTest::newRow("console, fragmented") << false << quint64(4096);
+    QTest::newRow("earnings, one frame") << true << quint64(0);
+    QTest::newRow("earnings, fragmented") << true << quint64(4096);
+}
+
+void TestSocketLimits::oversizedMessageReconnects() {
+    QFETCH(bool, earnings);
+    QFETCH(quint64, frameSize);
+    ClientHarness h;
+    h.signIn();
+    LiveFeeds& wire = h.server.feeds();
+    wire.setOutgoingFrameSize(frameSize);
+    const QString session = QString::fromLatin1(Fixture::liveSession);
+    const Feed feed = earnings ? Feed::earnings : Feed::console;
+
+    std::unique_ptr<LiveSocket> socket;
+    if (earnings) {
+        auto* s = new EarningsSocket(h.api.get(), limitedTiming());
+        socket.reset(s);
+        s->start();
+    } else {
+        auto* s = new ConsoleSocket(h.api.get(), limitedTiming());
+        socket.reset(s);
+        s->connectSession(session);
+    }
+    QVERIFY(waitForStatus(*socket, Status::live));
+    QCOMPARE(wire.connectionsOpened(feed), 1);
+
+    const auto push = [&](const QString& text) {
+        if (earnings)
+            wire.pushEarningsText(text);
+        else
+            wire.pushConsoleText(session, text);
+    };
+
+    // Under the bound: read (and dropped as no frame), the connection stays.
+    push(filler(kLimit / 2 - 1024)); // UTF-8 on the wire, under half the bound
+    settle(200);
+    QCOMPARE(wire.connectionsOpened(feed), 1);
+    QVERIFY(wire.closeCodes().isEmpty());
+
+    push(filler(kLimit + 1));
+    QTRY_COMPARE(wire.connectionsOpened(feed), 2);
+    QVERIFY(waitForStatus(*socket, Status::live));
+    QCOMPARE(wire.closeCodes(), QList<int>{kTooMuchData});
+}
+
+QTEST_GUILESS_MAIN(TestSocketLimits)
+#include "tst_socket_limits.moc"
