@@ -1,5 +1,7 @@
 #include "api/DataCache.h"
 
+#include "api/Logging.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -82,11 +84,14 @@ void DataCache::writeFile(const QString& key, const QByteArray& bytes) {
         QFile::setPermissions(m_directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                QFileDevice::ExeOwner);
     QSaveFile file(filePath(key));
-    if (!file.open(QIODevice::WriteOnly))
+    // The value stays in memory; only the next start misses it.
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcApi) << "Cache write of" << fileName(key) << "failed:" << file.errorString();
         return;
+    }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(bytes);
-    file.commit();
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        qCWarning(lcApi) << "Cache write of" << fileName(key) << "failed:" << file.errorString();
 }
 
 std::optional<QByteArray> DataCache::readData(const QString& key) {

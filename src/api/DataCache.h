@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/Logging.h"
 #include "model/JsonCoder.h"
 
 #include <QByteArray>
@@ -53,7 +54,8 @@ public:
         QByteArray bytes;
         try {
             bytes = apiEncoder().encode(value);
-        } catch (const EncodingError&) {
+        } catch (const EncodingError& e) {
+            qCWarning(lcApi) << "Cache write of" << fileName(key) << "failed:" << e.what();
             return;
         }
         writeFile(key, bytes);

@@ -1,6 +1,7 @@
 #include "api/KeychainTokenStore.h"
 
 #include "api/Cancellation.h"
+#include "api/KeychainFailure.h"
 
 #include <QCoroSignal>
 
@@ -32,6 +33,7 @@ QCoro::Task<std::optional<AuthTokens>> KeychainTokenStore::loadTokens() {
     QObject::connect(job.get(), &QKeychain::Job::finished, &finished, &SignalRace::fire);
     job->start();
     co_await qCoro(&finished, &SignalRace::fired);
+    reportKeychainFailure("read", job->error(), job->errorString());
     if (job->error() != QKeychain::NoError)
         co_return std::nullopt;
     co_return decodeTokenBlob(job->binaryData());
@@ -72,6 +74,10 @@ void KeychainTokenStore::startNext() {
     m_pending.pop_front();
     connect(job, &QKeychain::Job::finished, this, &KeychainTokenStore::startNext,
             Qt::QueuedConnection);
+    connect(job, &QKeychain::Job::finished, this, [](QKeychain::Job* done) {
+        const bool removal = qobject_cast<QKeychain::DeletePasswordJob*>(done);
+        reportKeychainFailure(removal ? "delete" : "save", done->error(), done->errorString());
+    });
     job->start();
 }
 

@@ -4,6 +4,7 @@
 #include "app/ProfileFooter.h"
 #include "live/LiveStore.h"
 #include "ui/PulseAnimation.h"
+#include "ui/RowDelegate.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
@@ -11,7 +12,6 @@
 #include <QListView>
 #include <QPainter>
 #include <QStandardItemModel>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace vundel {
@@ -29,48 +29,43 @@ enum Roles {
 
 enum class RowInk { normal, accent, yellow, secondary };
 
-/// Where a row's symbol sits, for painting it and for repainting it alone.
-QRectF symbolRect(const QRect& rowRect) {
-    const QRect r = rowRect.adjusted(8, 1, -8, -1);
+/// Where a row's symbol sits in the row's inset rectangle, for painting it and for
+/// repainting it alone.
+QRectF symbolRect(const QRect& r) {
     const int s = Theme::symbolSize(TextStyle::body);
     return QRectF(r.left() + 10, r.center().y() - s / 2.0, s, s);
 }
 
-class SidebarDelegate : public QStyledItemDelegate {
+class SidebarDelegate : public RowDelegate {
 public:
-    SidebarDelegate(PulseAnimation* pulse, QObject* parent)
-        : QStyledItemDelegate(parent), m_pulse(pulse) {}
-
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
-        if (index.data(HeaderRole).toBool())
-            return {200, 30};
-        return {200, index.data(CaptionRole).toString().isEmpty() ? 32 : 44};
-    }
+    SidebarDelegate(PulseAnimation* pulse, QObject* parent) : RowDelegate(parent), m_pulse(pulse) {}
 
     void paint(QPainter* p, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        p->save();
-        p->setRenderHint(QPainter::Antialiasing);
-        const QPalette& pal = option.palette;
-        const QRect r = option.rect.adjusted(8, 1, -8, -1);
-        if (index.data(HeaderRole).toBool()) {
-            p->setFont(Theme::font(TextStyle::caption, QFont::DemiBold));
-            p->setPen(Theme::secondaryColor(pal));
-            p->drawText(r.adjusted(8, 8, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                        index.data().toString());
-            p->restore();
+        if (!index.data(HeaderRole).toBool()) {
+            RowDelegate::paint(p, option, index);
             return;
         }
-        const bool selected = option.state & QStyle::State_Selected;
-        if (selected) {
-            p->setPen(Qt::NoPen);
-            p->setBrush(Theme::withOpacity(Theme::accentColor(pal), 0.18));
-            p->drawRoundedRect(r, 6, 6);
-        } else if (option.state & QStyle::State_MouseOver) {
-            p->setPen(Qt::NoPen);
-            p->setBrush(Theme::withOpacity(Theme::primaryColor(pal), 0.05));
-            p->drawRoundedRect(r, 6, 6);
-        }
+        // A group header is never hovered or selected: no plate.
+        p->save();
+        p->setFont(Theme::font(TextStyle::caption, QFont::DemiBold));
+        p->setPen(Theme::secondaryColor(option.palette));
+        p->drawText(option.rect.adjusted(kInset + 8, 9, -kInset, -1),
+                    Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
+        p->restore();
+    }
+
+protected:
+    int rowHeight(const QModelIndex& index) const override {
+        if (index.data(HeaderRole).toBool())
+            return 30;
+        return index.data(CaptionRole).toString().isEmpty() ? 32 : 44;
+    }
+
+    void paintRow(QPainter* p, const QStyleOptionViewItem& option,
+                  const QModelIndex& index) const override {
+        const QPalette& pal = option.palette;
+        const QRect r = option.rect;
         QColor ink = Theme::primaryColor(pal);
         switch (RowInk(index.data(InkRole).toInt())) {
         case RowInk::accent:
@@ -111,7 +106,6 @@ public:
                 bottom, Qt::AlignLeft | Qt::AlignTop,
                 QFontMetrics(p->font()).elidedText(caption, Qt::ElideRight, bottom.width()));
         }
-        p->restore();
     }
 
 private:
@@ -132,10 +126,9 @@ Sidebar::Sidebar(const AppContext& context, QWidget* parent)
     layout->setContentsMargins(0, 8, 0, 0);
     layout->setSpacing(0);
     m_list->setModel(m_model);
-    m_list->setItemDelegate(new SidebarDelegate(m_pulse, m_list));
+    (new SidebarDelegate(m_pulse, m_list))->attach(m_list);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setMouseTracking(true);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setAccessibleName(QStringLiteral("Sections"));
@@ -255,7 +248,8 @@ void Sidebar::repaintLiveSymbol() {
     if (m_rows.isEmpty() || !m_rows.front().tag ||
         m_rows.front().tag->kind != Router::Section::Kind::live)
         return;
-    const QRect row = m_list->visualRect(m_model->index(0, 0));
+    const QRect row = m_list->visualRect(m_model->index(0, 0))
+                          .adjusted(RowDelegate::kInset, 1, -RowDelegate::kInset, -1);
     m_list->viewport()->update(symbolRect(row).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 

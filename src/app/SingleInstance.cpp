@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include "app/Logging.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QtGlobal>
@@ -34,8 +36,11 @@ bool SingleInstance::listen() {
     if (!m_server->listen(m_name)) {
         // A stale socket from a crashed run: nobody answered above, so take it over.
         QLocalServer::removeServer(m_name);
-        if (!m_server->listen(m_name))
+        if (!m_server->listen(m_name)) {
+            qCWarning(lcApp) << "A second start cannot reach this window:"
+                             << m_server->errorString();
             return false;
+        }
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {

@@ -1,5 +1,7 @@
 #include "appstate/PushManager.h"
 
+#include "appstate/Logging.h"
+
 namespace vundel {
 
 PushManager::PushManager(NotificationCenter* center, APIClient* api, QObject* parent)
@@ -60,7 +62,8 @@ QCoro::Task<void> PushManager::sendDevice(QPointer<APIClient> api, QString token
     try {
         co_await api->registerPushDevice(token);
     } catch (...) {
-        // The next permission refresh tries again.
+        qCWarning(lcAppState,
+                  "Push device registration failed; the next permission refresh tries again");
     }
 }
 

@@ -1,5 +1,7 @@
 #include "live/EarningsFrame.h"
 
+#include "live/Logging.h"
+
 namespace vundel {
 
 namespace {
@@ -37,9 +39,10 @@ std::optional<EarningsFrame> EarningsFrame::tryDecode(const QByteArray& utf8) {
     try {
         const QJsonValue value = json::parseJson(utf8);
         if (!value.isObject())
-            return std::nullopt;
+            throw DecodingError(QStringLiteral("A frame is one JSON object"));
         return decode(value.toObject());
-    } catch (const DecodingError&) {
+    } catch (const DecodingError& e) {
+        qCWarning(lcLive) << "Dropped an earnings frame that does not decode:" << e.description();
         return std::nullopt;
     }
 }

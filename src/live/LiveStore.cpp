@@ -3,6 +3,7 @@
 #include "api/APIClient.h"
 #include "api/AuthModel.h"
 #include "api/DataCache.h"
+#include "live/Logging.h"
 #include "model/TextFormatting.h"
 #include "platform/Desktop.h"
 
@@ -262,6 +263,7 @@ QCoro::Task<Session> LiveStore::reuse(Session old) {
         try {
             co_await api->reusePoster(created.id, *old.posterUrl);
         } catch (...) {
+            qCWarning(lcLive, "The poster did not carry over to the new session");
         }
         if (!api)
             throw Cancellation();

@@ -1,5 +1,7 @@
 #include "live/ServerFrame.h"
 
+#include "live/Logging.h"
+
 namespace vundel {
 
 namespace {
@@ -74,7 +76,8 @@ ServerFrame ServerFrame::decode(const QByteArray& utf8) {
 std::optional<ServerFrame> ServerFrame::tryDecode(const QByteArray& utf8) {
     try {
         return decode(utf8);
-    } catch (const DecodingError&) {
+    } catch (const DecodingError& e) {
+        qCWarning(lcLive) << "Dropped a console frame that does not decode:" << e.description();
         return std::nullopt;
     }
 }

@@ -1,5 +1,6 @@
 #include "model/BuildSettings.h"
 
+#include "model/Logging.h"
 #include "model/UrlPath.h"
 
 #include <QtGlobal>
@@ -10,7 +11,11 @@ namespace {
 
 QUrl fromEnvironment(const char* name, const char* builtIn) {
     const QByteArray value = qgetenv(name);
-    return QUrl(QString::fromUtf8(value.isEmpty() ? QByteArray(builtIn) : value));
+    const QUrl url(QString::fromUtf8(value.isEmpty() ? QByteArray(builtIn) : value));
+    // The value itself stays out of the log: it may carry a user name and password.
+    if (!url.isValid() || url.isRelative())
+        qCWarning(lcModel, "%s is not an absolute URL", name);
+    return url;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/FreedesktopNotifications.h"
 
+#include "platform/Logging.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
@@ -80,6 +82,8 @@ void FreedesktopNotifications::present(const QString& title, const QString& body
                 QDBusPendingReply<uint> reply = *w;
                 if (reply.isValid())
                     m_shown.insert(reply.value(), userInfo);
+                else
+                    qCWarning(lcPlatform) << "Notification not shown:" << reply.error().message();
                 w->deleteLater();
             });
 }

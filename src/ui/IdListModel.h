@@ -2,6 +2,8 @@
 
 // A list model of records that carry their own id, changed row by row.
 
+#include "ui/Logging.h"
+
 #include <QAbstractListModel>
 #include <QList>
 #include <QSet>
@@ -155,8 +157,8 @@ private:
             ++kept;
         }
         if (kept != list.size())
-            qWarning("IdListModel: %lld records with an id seen before were left out",
-                     qlonglong(list.size() - kept));
+            qCWarning(lcUi, "IdListModel: %lld records with an id seen before were left out",
+                      qlonglong(list.size() - kept));
         list.resize(kept);
         return list;
     }

@@ -1,5 +1,6 @@
 #include "ui/Symbols.h"
 
+#include "ui/Logging.h"
 #include "ui/SymbolIconEngine.h"
 
 #include <QHash>
@@ -121,6 +122,8 @@ QSvgRenderer* renderer(const QString& resource) {
     if (it == renderers.end()) {
         Symbols::ensureResources();
         auto r = std::make_shared<QSvgRenderer>(resource);
+        if (!r->isValid())
+            qCWarning(lcUi) << "Symbol" << resource << "does not load";
         it = renderers.insert(resource, r->isValid() ? r : nullptr);
     }
     return it->get();

@@ -1,11 +1,17 @@
 #include "ui/UrlOpener.h"
 
+#include "ui/Logging.h"
+
 #include <QDesktopServices>
 
 namespace vundel {
 
 UrlOpener desktopUrlOpener() {
-    return [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    return [](const QUrl& url) {
+        if (!QDesktopServices::openUrl(url))
+            qCWarning(lcUi) << "No desktop handler opened a" << url.scheme() << "link to"
+                            << url.host();
+    };
 }
 
 } // namespace vundel

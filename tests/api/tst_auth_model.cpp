@@ -2,6 +2,7 @@
 // reload and its failures, sign-in and sign-out.
 
 #include "ClientHarness.h"
+#include "SampleRecords.h"
 #include "api/AuthModel.h"
 
 #include <QSignalSpy>
@@ -16,20 +17,9 @@ Q_DECLARE_METATYPE(AuthModel::State::Kind)
 
 namespace {
 
-Account account(QList<Role> roles) {
-    return Account{"acc", "sub", "keza", roles};
-}
-
 Performer performer(PerformerStatus status, bool termsRequired = false) {
-    Performer p;
-    p.id = "prf";
-    p.accountId = "acc";
-    p.stageName = "Keza";
-    p.status = status;
-    p.registrationSource = "app";
-    p.terms = TermsStatus{"2025.2", "2025.2", std::nullopt, termsRequired};
-    p.code = "K7Q2ZD";
-    p.createdAt = p.updatedAt = QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC);
+    Performer p = sample::performer(status);
+    p.terms.acceptanceRequired = termsRequired;
     return p;
 }
 
@@ -70,8 +60,9 @@ private slots:
         QFETCH(bool, performerRole);
         QFETCH(bool, termsRequired);
         QFETCH(Kind, expected);
-        const Account a = account(performerRole ? QList<Role>{Role::attendee, Role::performer}
-                                                : QList<Role>{Role::attendee});
+        const Account a =
+            sample::account(performerRole ? QList<Role>{Role::attendee, Role::performer}
+                                          : QList<Role>{Role::attendee});
         const auto p = hasProfile ? std::optional(performer(status, termsRequired)) : std::nullopt;
         QCOMPARE(AuthModel::derivedState(a, p).kind(), expected);
     }
@@ -96,7 +87,7 @@ private slots:
             AuthModel model(h.api.get(), &h.cache);
             QCOMPARE(model.state().kind(), Kind::loading);
         }
-        h.cache.write("account", account({Role::performer}));
+        h.cache.write("account", sample::account({Role::performer}));
         {
             // The account alone is not installed.
             AuthModel model(h.api.get(), &h.cache);

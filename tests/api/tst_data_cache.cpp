@@ -1,26 +1,19 @@
 // The response cache: file names, memory first, broken files, clearing, and
 // a folder that only its user can read.
 
+#include "SampleRecords.h"
 #include "api/DataCache.h"
 #include "model/Records.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace vundel;
-
-namespace {
-Earnings earnings(qint64 available) {
-    Earnings e;
-    e.currency = "RWF";
-    e.availableMinor = available;
-    e.feeRateBps = 1000;
-    return e;
-}
-} // namespace
+using namespace vundel::testing;
 
 class TestDataCache : public QObject {
     Q_OBJECT
@@ -49,9 +42,10 @@ private slots:
     void writesAndReadsBack() {
         QTemporaryDir root;
         const QString dir = root.path() + "/cache/api-cache";
+        QTest::failOnWarning(QRegularExpression("Cache write"));
         {
             DataCache cache(dir);
-            cache.write("earnings", earnings(125000));
+            cache.write("earnings", sample::earnings(125000));
             QCOMPARE(cache.read<Earnings>("earnings")->availableMinor, 125000);
             cache.writeData("qr-png", QByteArray("\x89PNG\r\n", 6));
         }
@@ -82,7 +76,7 @@ private slots:
         QVERIFY(QDir().mkpath(dir));
         QVERIFY(QFile::setPermissions(dir, QFile::Permissions(0x7755)));
         DataCache cache(dir);
-        cache.write("earnings", earnings(1));
+        cache.write("earnings", sample::earnings(1));
         QCOMPARE(QFileInfo(dir).permissions() & QFile::Permissions(0x0777),
                  QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
     }
@@ -94,8 +88,14 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         DataCache cache(root.path() + "/api-cache");
-        cache.write("earnings", earnings(5));
+        // The failure is not silent, and names the entry, never its contents.
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^Cache write of \"earnings\" failed: .+"));
+        cache.write("earnings", sample::earnings(5));
         QCOMPARE(cache.read<Earnings>("earnings")->availableMinor, 5);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cache write of \"qr-png\" failed"));
+        cache.writeData("qr-png", QByteArray("png"));
+        QCOMPARE(*cache.readData("qr-png"), QByteArray("png"));
         DataCache restarted(root.path() + "/api-cache");
         QVERIFY(!restarted.read<Earnings>("earnings"));
     }
@@ -108,7 +108,7 @@ private slots:
         file.write(R"({"currency":"RWF","available_minor":1})"); // required members missing
         file.close();
         QVERIFY(!cache.read<Earnings>("earnings"));
-        cache.write("earnings", earnings(7));
+        cache.write("earnings", sample::earnings(7));
         QCOMPARE(DataCache(root.path()).read<Earnings>("earnings")->availableMinor, 7);
     }
 
@@ -116,7 +116,7 @@ private slots:
         QTemporaryDir root;
         const QString dir = root.path() + "/api-cache";
         DataCache cache(dir);
-        cache.write("earnings", earnings(1));
+        cache.write("earnings", sample::earnings(1));
         cache.write("sign-in-email", QStringLiteral("ana@example.rw"));
         cache.writeData("qr-png", "png");
         cache.clear();

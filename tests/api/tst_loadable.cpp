@@ -1,6 +1,7 @@
 // The cache-first refresh: what a screen keeps for each outcome.
 
 #include "ClientHarness.h"
+#include "SampleRecords.h"
 #include "api/Loadable.h"
 
 #include <QTest>
@@ -9,14 +10,6 @@ using namespace vundel;
 using namespace vundel::testing;
 
 namespace {
-
-Earnings earnings(qint64 available) {
-    Earnings e;
-    e.currency = "RWF";
-    e.availableMinor = available;
-    e.feeRateBps = 1000;
-    return e;
-}
 
 QCoro::Task<Earnings> fails(std::exception_ptr error) {
     std::rethrow_exception(error);
@@ -31,7 +24,7 @@ Loadable<Earnings> make(const QString& kind) {
     if (kind == "loading")
         return Loadable<Earnings>::loading();
     if (kind == "loaded")
-        return Loadable<Earnings>::loaded(earnings(100));
+        return Loadable<Earnings>::loaded(sample::earnings(100));
     return Loadable<Earnings>::failed(std::make_exception_ptr(APIError(500, std::nullopt, "old")));
 }
 
@@ -80,10 +73,10 @@ private slots:
         QFETCH(QString, failure);
         QFETCH(QString, result);
         ClientHarness h;
-        h.cache.write("earnings", earnings(100));
+        h.cache.write("earnings", sample::earnings(100));
         QCoro::Task<Earnings> fetch = [&]() {
             if (failure.isEmpty())
-                return succeeds(earnings(250));
+                return succeeds(sample::earnings(250));
             if (failure == "cancel")
                 return fails(std::make_exception_ptr(Cancellation()));
             if (failure == "0")
@@ -103,7 +96,7 @@ private slots:
     void firstValueFromTheCache() {
         ClientHarness h;
         QVERIFY(cachedLoadable<Earnings>(h.cache, "earnings").isLoading());
-        h.cache.write("earnings", earnings(7));
+        h.cache.write("earnings", sample::earnings(7));
         QCOMPARE(cachedLoadable<Earnings>(h.cache, "earnings").value()->availableMinor, 7);
         // One entry per session: two summaries never share.
         QVERIFY(cachedLoadable<Snapshot>(h.cache, "summary-a").isLoading());

@@ -1,17 +1,21 @@
 // The session blob, and the real Secret Service store (run inside the
 // throwaway keyring that scripts/test starts).
 
+#include "api/KeychainFailure.h"
 #include "api/KeychainTokenStore.h"
 
 #include <QCoroTask>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <qt6keychain/keychain.h>
 
 using namespace vundel;
+
+Q_DECLARE_METATYPE(KeychainFailure)
 
 namespace {
 
@@ -99,12 +103,60 @@ private slots:
             QCOMPARE(tokens->accessExpiresAt, QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC));
     }
 
+    void failuresToldApart_data() {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<KeychainFailure>("failure");
+        QTest::addColumn<QString>("logged"); // empty: nothing at warning level
+        const QString denied = QStringLiteral("access to the keyring was denied");
+        const QString noService = QStringLiteral("no Secret Service on the session bus");
+        QTest::newRow("done") << int(QKeychain::NoError) << QString() << KeychainFailure::none
+                              << QString();
+        QTest::newRow("no item is no session")
+            << int(QKeychain::EntryNotFound) << QStringLiteral("Entry not found")
+            << KeychainFailure::notFound << QString();
+        QTest::newRow("locked") << int(QKeychain::AccessDenied) << QStringLiteral("locked")
+                                << KeychainFailure::accessDenied << denied;
+        QTest::newRow("refused by the user") << int(QKeychain::AccessDeniedByUser) << QString()
+                                             << KeychainFailure::accessDenied << denied;
+        QTest::newRow("no backend") << int(QKeychain::NoBackendAvailable) << QString()
+                                    << KeychainFailure::noSecretService << noService;
+        // The Secret Service backend reports a missing service only in its text.
+        QTest::newRow("service not provided")
+            << int(QKeychain::OtherError)
+            << QStringLiteral(
+                   "The name org.freedesktop.secrets was not provided by any .service files")
+            << KeychainFailure::noSecretService << noService;
+        QTest::newRow("no session bus")
+            << int(QKeychain::OtherError)
+            << QStringLiteral("Could not connect: No such file or directory")
+            << KeychainFailure::noSecretService << noService;
+        QTest::newRow("something else") << int(QKeychain::OtherError) << QStringLiteral("Disk full")
+                                        << KeychainFailure::other << QStringLiteral("Disk full");
+    }
+    void failuresToldApart() {
+        QFETCH(int, error);
+        QFETCH(QString, detail);
+        QFETCH(KeychainFailure, failure);
+        QFETCH(QString, logged);
+        QCOMPARE(keychainFailure(error, detail), failure);
+        if (logged.isEmpty())
+            QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        else
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("^Keychain read failed: ") +
+                                                    QRegularExpression::escape(logged)));
+        reportKeychainFailure("read", error, detail);
+    }
+
     void keychainRoundTrips() {
         if (!keyringAvailable()) {
             if (qEnvironmentVariableIsSet("VUNDEL_REQUIRE_KEYRING"))
                 QFAIL("the throwaway Secret Service did not answer");
             QSKIP("no Secret Service on this session bus (scripts/test provides one)");
         }
+        // Nothing stored is the normal signed-out state: no warning.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Keychain")));
         KeychainTokenStore store;
         store.deleteTokens();
         waitIdle(store);

@@ -3,45 +3,26 @@
 // The shared objects of the app on a stand-in, for the shell's tests.
 
 #include "ClientHarness.h"
+#include "FakeDesktop.h"
+#include "FakeNotifications.h"
 #include "api/AuthModel.h"
 #include "appstate/AppDelegate.h"
 #include "appstate/Connectivity.h"
 #include "appstate/PushManager.h"
 #include "appstate/Router.h"
 #include "live/LiveStore.h"
-#include "platform/Desktop.h"
 #include "screens/common/AppContext.h"
 
 #include <memory>
 
 namespace vundel::testing {
 
-class FakeDesktop : public Desktop {
-public:
-    bool active = true;
-    std::optional<qint64> badge;
-    bool isApplicationActive() const override { return active; }
-    void setBadgeCount(std::optional<qint64> count) override { badge = count; }
-    void becomeActive() {
-        active = true;
-        emit applicationBecameActive();
-    }
-};
-
-class QuietNotifications : public NotificationCenter {
-public:
-    QCoro::Task<AuthorizationStatus> authorizationStatus() override {
-        co_return AuthorizationStatus::denied;
-    }
-    QCoro::Task<bool> requestAuthorization() override { co_return false; }
-    void registerForRemoteNotifications() override {}
-    void openSystemSettings() override {}
-    void present(const QString&, const QString&, const QVariantMap&) override {}
-};
-
 struct AppFixture {
     /// `build` false leaves the objects to `build()`, after the test shaped the cache.
     explicit AppFixture(bool buildNow = true) {
+        // Refused, as on a desktop without a notification server: nothing registers.
+        notifications.status = AuthorizationStatus::denied;
+        notifications.grant = false;
         if (buildNow)
             build();
     }
@@ -64,7 +45,7 @@ struct AppFixture {
 
     ClientHarness h;
     FakeDesktop desktop;
-    QuietNotifications notifications;
+    FakeNotifications notifications;
     Connectivity connectivity{false};
     std::unique_ptr<AuthModel> auth;
     std::unique_ptr<Router> router;

@@ -2,6 +2,7 @@
 // pushed pages, the gift banner and the sign-out confirmation.
 
 #include "AppFixture.h"
+#include "SampleRecords.h"
 #include "app/GiftBanner.h"
 #include "app/MainWindow.h"
 #include "app/PlaceholderScreens.h"
@@ -31,15 +32,8 @@ using Page = Router::SettingsPage;
 namespace {
 
 Performer performer(std::optional<bool> canGoLive) {
-    Performer p;
-    p.id = "prf";
-    p.accountId = "acc";
-    p.stageName = "Keza Uwase";
-    p.status = PerformerStatus::active;
-    p.registrationSource = "app";
-    p.code = "K7Q2ZD";
+    Performer p = sample::performer();
     p.canGoLive = canGoLive;
-    p.createdAt = p.updatedAt = QDateTime::currentDateTimeUtc();
     return p;
 }
 

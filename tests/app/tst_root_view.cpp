@@ -104,7 +104,7 @@ private slots:
         QTRY_VERIFY(f.h.requestCount("GET", "/api/v1/sessions") >= 2);
 
         // Becoming active reloads too.
-        f.desktop.becomeActive();
+        f.desktop.activate();
         QTRY_COMPARE(f.h.requestCount("GET", "/api/v1/account/me"), 4);
     }
 
@@ -151,7 +151,7 @@ private slots:
         root.show();
         f.connectivity.applyReachability(false);
         f.connectivity.applyReachability(true);
-        f.desktop.becomeActive();
+        f.desktop.activate();
         QTest::qWait(50);
         QCOMPARE(f.h.server.requests().size(), 0);
     }

@@ -2,6 +2,7 @@
 // taps; the D-Bus notification layer and the launcher badge on a real bus.
 
 #include "ClientHarness.h"
+#include "FakeNotifications.h"
 #include "appstate/AppDelegate.h"
 #include "appstate/PushManager.h"
 #include "platform/FreedesktopNotifications.h"
@@ -19,26 +20,6 @@ using namespace vundel::testing;
 Q_DECLARE_METATYPE(AuthorizationStatus)
 
 namespace {
-
-class FakeCenter : public NotificationCenter {
-public:
-    AuthorizationStatus status = AuthorizationStatus::notDetermined;
-    bool grant = true;
-    int asked = 0;
-    int registrations = 0;
-    QList<QVariantMap> shown;
-
-    QCoro::Task<AuthorizationStatus> authorizationStatus() override { co_return status; }
-    QCoro::Task<bool> requestAuthorization() override {
-        ++asked;
-        co_return grant;
-    }
-    void registerForRemoteNotifications() override { ++registrations; }
-    void openSystemSettings() override {}
-    void present(const QString&, const QString&, const QVariantMap& userInfo) override {
-        shown.push_back(userInfo);
-    }
-};
 
 /// A notification server of our own on its own bus connection.
 class FakeNotificationServer : public QObject {
@@ -112,7 +93,7 @@ private slots:
         QFETCH(int, asked);
         QFETCH(int, registered);
         ClientHarness h;
-        FakeCenter center;
+        FakeNotifications center;
         center.status = system;
         center.grant = grant;
         PushManager push(&center, h.api.get());
@@ -124,7 +105,7 @@ private slots:
 
     void deviceRegistration() {
         ClientHarness h;
-        FakeCenter center;
+        FakeNotifications center;
         PushManager push(&center, h.api.get());
         // Signed out: kept, not sent.
         emit center.registered(QByteArray("\xde\xad", 2));
@@ -166,7 +147,7 @@ private slots:
         else
             QCOMPARE(int(options), 0);
 
-        FakeCenter center;
+        FakeNotifications center;
         ClientHarness h;
         PushManager push(&center, h.api.get());
         AppDelegate delegate(&center, &push, {});
@@ -186,7 +167,7 @@ private slots:
     void taps() {
         QFETCH(QVariant, url);
         QFETCH(QString, pending);
-        FakeCenter center;
+        FakeNotifications center;
         ClientHarness h;
         PushManager push(&center, h.api.get());
         int activations = 0;
@@ -231,12 +212,13 @@ private slots:
         center.present("New gift: 4,500 RWF", "keza: Murakoze!", {{"url", "/earnings"}});
         QTRY_COMPARE(server.titles.size(), 1);
         QCOMPARE(server.titles.front(), "New gift: 4,500 RWF");
-        QTest::qWait(100); // the id comes back with the reply
         QDBusMessage invoked = QDBusMessage::createSignal(
             "/org/freedesktop/Notifications", "org.freedesktop.Notifications", "ActionInvoked");
         invoked << uint(1) << QString("default");
-        serverBus.send(invoked);
-        QVERIFY(tapped.wait(2000));
+        // The id comes back with the reply; a tap on an id not known yet is ignored, so tap
+        // until it lands.
+        QTRY_VERIFY_WITH_TIMEOUT((serverBus.send(invoked), !tapped.isEmpty()), 5000);
+        QCOMPARE(tapped.size(), 1);
         QCOMPARE(tapped.front().front().toMap().value("url").toString(), "/earnings");
 
         serverBus.unregisterService("org.freedesktop.Notifications");

@@ -1,6 +1,7 @@
 // Navigation: section changes empty the stack, equal values wake nobody, and
 // notification paths land in the right place.
 
+#include "SampleRecords.h"
 #include "appstate/Router.h"
 
 #include <QSet>
@@ -8,18 +9,10 @@
 #include <QTest>
 
 using namespace vundel;
+using namespace vundel::testing;
 using Section = Router::Section;
 using Destination = Router::Destination;
 using Page = Router::SettingsPage;
-
-namespace {
-Session session(const QString& id, SessionState state) {
-    Session s;
-    s.id = id;
-    s.state = state;
-    return s;
-}
-} // namespace
 
 class TestRouter : public QObject {
     Q_OBJECT
@@ -145,7 +138,7 @@ private slots:
         QFETCH(QString, liveId);
         Router r;
         r.setShowNewSession(true);
-        r.open(path, session("live1", SessionState::live));
+        r.open(path, sample::session("live1", SessionState::live));
         QVERIFY(!r.showNewSession());
         QCOMPARE(int(r.section().kind), section);
         if (pushed.isEmpty())
@@ -166,7 +159,7 @@ private slots:
         // Already in the live section: the pages stay.
         r.setSection(Section::live());
         r.push(Destination::session("x"));
-        r.open("/sessions/p1", session("p1", SessionState::paused));
+        r.open("/sessions/p1", sample::session("p1", SessionState::paused));
         QCOMPARE(r.path().size(), 1);
         QCOMPARE(r.liveSessionId(), QString("p1"));
     }

@@ -1,37 +1,21 @@
 #pragma once
 
-// What the live tests share: a desktop whose activity the test decides, timings short
-// enough to run every back-off, ping and time-out in milliseconds, and waits on a socket.
+// What the live tests share: timings short enough to run every back-off, ping and time-out
+// in milliseconds, and waits on a socket.
 
 #include "ClientHarness.h"
+#include "FakeDesktop.h"
 #include "LiveFeeds.h"
 #include "live/LiveSocket.h"
 #include "live/LiveTiming.h"
-#include "platform/Desktop.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <QTest>
 
 #include <optional>
 
 namespace vundel::testing {
-
-class FakeDesktop : public Desktop {
-public:
-    bool active = true;
-    std::optional<qint64> badge;
-    int badgeCalls = 0;
-
-    bool isApplicationActive() const override { return active; }
-    void setBadgeCount(std::optional<qint64> count) override {
-        badge = count;
-        ++badgeCalls;
-    }
-    void activate() {
-        active = true;
-        emit applicationBecameActive();
-    }
-};
 
 /// Back-off of 20, 40, 80 ms (at most 160); pings that never come in a test's lifetime.
 inline LiveTiming fastTiming() {
@@ -50,13 +34,32 @@ inline bool waitForStatus(const LiveSocket& socket, LiveSocket::Status status, i
     return QTest::qWaitFor([&] { return socket.status() == status; }, ms);
 }
 
-/// Lets queued work (coroutines that resume, objects deleted later) run out.
+/// Gives the wire time to carry what must not come, before a test checks that nothing came.
 inline void settle(int ms = 50) {
     QTest::qWait(ms);
 }
 
 inline standin::LiveFeeds& feeds(ClientHarness& h) {
     return h.server.feeds();
+}
+
+/// Runs out what is left in the queue: objects deleted later, coroutines resumed by posted events.
+inline void flushPosted() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+/// After a socket went away: until the stand-in saw its connections end (a frozen one may
+/// never be seen, so the wait gives up after a second), then what is left in the queue.
+inline void settleClosed(ClientHarness& h) {
+    using Feed = standin::LiveFeeds::Feed;
+    QTest::qWaitFor(
+        [&] {
+            return feeds(h).openConnections(Feed::console) == 0 &&
+                   feeds(h).openConnections(Feed::earnings) == 0;
+        },
+        1000);
+    flushPosted();
 }
 
 inline QString consolePath(const QString& sessionId) {

@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -23,7 +24,7 @@ class TestConsoleSocket : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { settle(); }
+    void cleanup() { flushPosted(); }
 
     void opensWithTheBearerAndTakesTheSnapshot();
     void changeFrames_data();
@@ -67,7 +68,7 @@ struct Rig {
     }
     ~Rig() {
         console.reset();
-        settle();
+        settleClosed(h);
     }
 
     bool connectLive(const QString& id = kLive) {
@@ -431,6 +432,8 @@ void TestConsoleSocket::framesThatDoNotDecodeAreDropped() {
     Rig r;
     QVERIFY(r.connectLive());
     QSignalSpy changed(r.console.get(), &ConsoleSocket::snapshotChanged);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Dropped a console frame .*Not JSON"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Dropped a console frame .*cursor"));
     r.wire().pushConsoleText(kLive, "not json");
     r.wire().pushConsoleBinary(kLive, QByteArray(R"({"type":"blocks","blocked":[]})"));
     r.wire().pushConsole(kLive, {{"type", "tip"}, {"tip", newTip("tip_x")}}); // no cursor

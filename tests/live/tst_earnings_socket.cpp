@@ -3,11 +3,13 @@
 // gifts are news, the cap on the list, and when it gives up.
 
 #include "LiveSupport.h"
+#include "SampleRecords.h"
 #include "live/EarningsSocket.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -23,7 +25,7 @@ class TestEarningsSocket : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { settle(); }
+    void cleanup() { flushPosted(); }
 
     void showsTheCacheBeforeItConnects();
     void snapshotFillsAndIsCached();
@@ -54,7 +56,7 @@ struct Rig {
     }
     ~Rig() {
         socket.reset();
-        settle();
+        settleClosed(h);
     }
     void make() {
         socket = std::make_unique<EarningsSocket>(h.api.get(), fastTiming());
@@ -90,19 +92,6 @@ struct Rig {
     QStringList news;
 };
 
-ConsoleTip cachedGift(const QString& id) {
-    ConsoleTip tip;
-    tip.id = id;
-    tip.senderAccountId = "acc_1";
-    tip.username = "cached";
-    tip.amountMinor = 500;
-    tip.netMinor = 450;
-    tip.feeMinor = 50;
-    tip.currency = "RWF";
-    tip.confirmedAt = QDateTime(QDate(2025, 1, 1), QTime(12, 0), Qt::UTC);
-    return tip;
-}
-
 } // namespace
 
 void TestEarningsSocket::showsTheCacheBeforeItConnects() {
@@ -112,7 +101,8 @@ void TestEarningsSocket::showsTheCacheBeforeItConnects() {
     cached.currency = "RWF";
     cached.availableMinor = 4200;
     h.cache.write("earnings", cached);
-    h.cache.write("gifts", QList<ConsoleTip>{cachedGift("tip_a"), cachedGift("tip_b")});
+    h.cache.write("gifts", QList<ConsoleTip>{sample::gift("tip_a", "cached"),
+                                             sample::gift("tip_b", "cached")});
 
     EarningsSocket socket(h.api.get(), fastTiming());
     QCOMPARE(socket.earnings(), std::optional<Earnings>(cached));
@@ -228,23 +218,34 @@ void TestEarningsSocket::balanceFrames() {
     QVERIFY(changed.wait(5000));
     QCOMPARE(r.socket->earnings()->availableMinor, 1);
     QCOMPARE(r.h.cache.read<Earnings>("earnings"), r.socket->earnings());
-    // The same balance again tells nobody.
+    // The same balance again tells nobody: the next balance is the one change heard.
     r.wire().pushEarnings({{"type", "earnings"}, {"earnings", earnings}});
-    settle();
-    QCOMPARE(changed.size(), 1);
+    QJsonObject next = earnings;
+    next.insert("available_minor", 2);
+    r.wire().pushEarnings({{"type", "earnings"}, {"earnings", next}});
+    QVERIFY(changed.wait(5000));
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(r.socket->earnings()->availableMinor, 2);
 }
 
 void TestEarningsSocket::framesItDoesNotReadChangeNothing_data() {
     QTest::addColumn<QString>("text");
-    QTest::newRow("other case") << R"({"type":"Snapshot","earnings":{},"gifts":[]})";
-    QTest::newRow("a console kind") << R"({"type":"tip"})";
-    QTest::newRow("gift without earnings") << R"({"type":"gift","gift":{"id":"x"}})";
-    QTest::newRow("not JSON") << "gift!";
-    QTest::newRow("no type") << R"({"earnings":{}})";
+    QTest::addColumn<bool>("undecodable"); // dropped with a warning, not merely unknown
+    QTest::newRow("other case") << R"({"type":"Snapshot","earnings":{},"gifts":[]})" << false;
+    QTest::newRow("a console kind") << R"({"type":"tip"})" << false;
+    QTest::newRow("gift without earnings") << R"({"type":"gift","gift":{"id":"x"}})" << true;
+    QTest::newRow("not JSON") << "gift!" << true;
+    QTest::newRow("no type") << R"({"earnings":{}})" << true;
 }
 
 void TestEarningsSocket::framesItDoesNotReadChangeNothing() {
     QFETCH(QString, text);
+    QFETCH(bool, undecodable);
+    const QRegularExpression dropped("^Dropped an earnings frame that does not decode");
+    if (undecodable)
+        QTest::ignoreMessage(QtWarningMsg, dropped);
+    else
+        QTest::failOnWarning(dropped);
     Rig r;
     QVERIFY(r.startLive());
     QSignalSpy earnings(r.socket.get(), &EarningsSocket::earningsChanged);

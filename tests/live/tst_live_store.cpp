@@ -3,6 +3,7 @@
 // that nothing of a signed-out session or an older balance answer is applied.
 
 #include "LiveSupport.h"
+#include "SampleRecords.h"
 #include "live/LiveStore.h"
 
 #include <QElapsedTimer>
@@ -23,7 +24,7 @@ class TestLiveStore : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { settle(); }
+    void cleanup() { flushPosted(); }
 
     void liveSessionRule_data();
     void liveSessionRule();
@@ -64,7 +65,7 @@ struct Rig {
     }
     ~Rig() {
         store.reset();
-        settle();
+        settleClosed(h);
     }
     bool refresh() {
         const auto out = await(store->refresh());
@@ -102,17 +103,6 @@ struct Rig {
     std::unique_ptr<LiveStore> store;
 };
 
-Session session(const QString& id, SessionState state) {
-    Session s;
-    s.id = id;
-    s.ownerAccountId = "acc_1";
-    s.performerId = "prf_1";
-    s.title = id;
-    s.state = state;
-    s.createdAt = s.updatedAt = QDateTime(QDate(2025, 1, 1), QTime(12, 0), Qt::UTC);
-    return s;
-}
-
 } // namespace
 
 void TestLiveStore::liveSessionRule_data() {
@@ -132,7 +122,8 @@ void TestLiveStore::liveSessionRule() {
     ClientHarness h;
     QList<Session> list;
     for (const QString& state : states)
-        list << session(QString("ses_%1").arg(list.size()), lenientFromText<SessionState>(state));
+        list << sample::session(QString("ses_%1").arg(list.size()),
+                                lenientFromText<SessionState>(state));
     h.cache.write("sessions", list);
     FakeDesktop desktop;
     LiveStore store(h.api.get(), &desktop, fastTiming());
@@ -159,7 +150,7 @@ void TestLiveStore::startsFromTheCacheAndPrefersTheFeedsBalance() {
     cached.currency = "RWF";
     cached.availableMinor = 100;
     h.cache.write("earnings", cached);
-    h.cache.write("sessions", QList<Session>{session("ses_1", SessionState::live)});
+    h.cache.write("sessions", QList<Session>{sample::session("ses_1", SessionState::live)});
     LiveStore store(h.api.get(), &desktop, fastTiming());
     QCOMPARE(store.liveSession()->id, QString("ses_1"));
     QCOMPARE(store.currentEarnings()->availableMinor, 100);

@@ -93,7 +93,9 @@ void tst_StandinFeeds::init() {
 
 void tst_StandinFeeds::cleanup() {
     m_server.reset();
-    QTest::qWait(20);
+    // What the server's connections deleted later goes before the next test's server.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
 }
 
 std::unique_ptr<tst_StandinFeeds::Client> tst_StandinFeeds::open(const QString& path,

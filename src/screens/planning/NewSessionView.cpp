@@ -7,6 +7,7 @@
 #include "model/Graphemes.h"
 #include "model/SessionOrder.h"
 #include "model/TextFormatting.h"
+#include "screens/common/Logging.h"
 #include "screens/planning/NewVenueView.h"
 #include "screens/planning/PosterGallery.h"
 #include "screens/planning/PosterTile.h"
@@ -193,6 +194,14 @@ NewSessionView::NewSessionView(const AppContext& context, QWidget* parent)
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, m_close, &QAbstractButton::click);
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* defaultAction = new QShortcut(QKeySequence(key), this);
+        defaultAction->setContext(Qt::WindowShortcut);
+        connect(defaultAction, &QShortcut::activated, this, [this] {
+            if (m_main->isEnabled())
+                m_main->click();
+        });
+    }
 
     // 2. Title.
     auto* titleRow = new FieldRow;
@@ -623,7 +632,7 @@ QCoro::Task<void> NewSessionView::run(QPointer<NewSessionView> self, AppContext 
         if (!plan.later)
             co_await api->performSessionAction(id, SessionAction::start);
     } catch (...) {
-        qWarning("new session %s not finished: left as it is", qPrintable(id));
+        qCWarning(lcScreens, "new session %s not finished: left as it is", qPrintable(id));
     }
 
     // 4. The live store, then the sheet closes and the session opens.

@@ -215,9 +215,8 @@ QRCodeCard::QRCodeCard(const AppContext& context, bool manage, bool row, QWidget
         skeletonLayout->addWidget(m_skeleton, 0, Qt::AlignCenter);
         m_pictureArea->addWidget(skeletonBox);
         auto* plate = new WhitePlate(20, 8, m_pictureArea);
-        plate->setMaximumWidth(240);
-        plate->setMinimumHeight(200 + 16);
-        plate->setMinimumWidth(200 + 16);
+        // At most 240 wide, at least 200 high inside its 8 px inset.
+        plate->setFixedSize(232, 216);
         column->addWidget(plate, 0, Qt::AlignHCenter);
         m_codeBox = codeBlock(TextStyle::largeTitle, true);
         column->addWidget(m_codeBox, 0, Qt::AlignHCenter);

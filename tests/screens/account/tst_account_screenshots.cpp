@@ -53,7 +53,8 @@ void TestAccountScreenshots::save(QWidget& widget, const QString& name, const QS
     widget.resize(size);
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    QTest::qWait(50);
+    // Layouts and polish wait in the event queue; a loading screen stays loading.
+    QCoreApplication::sendPostedEvents();
     const QPixmap picture = widget.grab();
     QCOMPARE(picture.size(), size);
     const QString path = m_folder + "/" + name + ".png";

@@ -254,7 +254,7 @@ void TestOnboarding::dotKeepsTheRhythm() {
     OnboardingPanel panel(nullptr, 60000);
     panel.show();
     const int before = panel.advanceTimer().remainingTime();
-    QTest::qWait(20);
+    QTRY_VERIFY(panel.advanceTimer().remainingTime() < before);
     QTest::mouseClick(panel.dots()[1], Qt::LeftButton);
     QCOMPARE(panel.page(), 1);
     // Not started again: the next advance keeps its place in the rhythm.

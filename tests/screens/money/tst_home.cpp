@@ -3,6 +3,7 @@
 // shared through the preferences; and the gifts-only home on the earnings feed.
 
 #include "MoneyTestKit.h"
+#include "SampleRecords.h"
 #include "model/TextFormatting.h"
 #include "screens/money/BalanceCard.h"
 #include "screens/money/GiftList.h"
@@ -29,13 +30,7 @@ using standin::Fixture;
 namespace {
 
 Performer performer(std::optional<bool> canGoLive, std::optional<bool> categoryCanGoLive) {
-    Performer p;
-    p.id = "prf";
-    p.accountId = "acc";
-    p.stageName = "Keza Uwase";
-    p.status = PerformerStatus::active;
-    p.registrationSource = "app";
-    p.code = "K7Q2ZD";
+    Performer p = sample::performer();
     p.canGoLive = canGoLive;
     if (categoryCanGoLive)
         p.category = BusinessCategory{"bar", "Bar", *categoryCanGoLive};

@@ -4,11 +4,11 @@
 // is built from, and small helpers for the sheets it opens.
 
 #include "ClientHarness.h"
+#include "FakeDesktop.h"
 #include "api/AuthModel.h"
 #include "appstate/Connectivity.h"
 #include "appstate/Router.h"
 #include "live/LiveStore.h"
-#include "platform/Desktop.h"
 #include "platform/LocationSource.h"
 #include "screens/common/AppContext.h"
 
@@ -22,12 +22,6 @@
 #include <memory>
 
 namespace vundel::testing {
-
-class QuietDesktop : public Desktop {
-public:
-    bool isApplicationActive() const override { return true; }
-    void setBadgeCount(std::optional<qint64>) override {}
-};
 
 /// A location source whose answers the test gives.
 class ScriptedLocation : public LocationSource {
@@ -79,7 +73,7 @@ struct PlanningKit {
     }
 
     ClientHarness h;
-    QuietDesktop desktop;
+    FakeDesktop desktop;
     Connectivity connectivity{false};
     std::unique_ptr<AuthModel> auth;
     std::unique_ptr<Router> router;

@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 using namespace vundel;
 using namespace vundel::testing;
@@ -29,7 +30,7 @@ PastPoster poster(const QString& url, const QString& title) {
     PastPoster p;
     p.posterUrl = url;
     p.sessionTitle = title;
-    p.usedAt = QDateTime::currentDateTimeUtc();
+    p.usedAt = QDateTime(QDate(2026, 3, 1), QTime(20, 0), Qt::UTC);
     return p;
 }
 

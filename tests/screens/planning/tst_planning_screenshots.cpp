@@ -76,7 +76,11 @@ private slots:
             auto* rowFrame = new Card(16);
             auto* row = new QRCodeCard(kit.context, true, true);
             rowFrame->setContent(row);
-            column->addWidget(cardFrame, 0, Qt::AlignHCenter);
+            auto* centred = new QHBoxLayout;
+            centred->addStretch(1);
+            centred->addWidget(cardFrame);
+            centred->addStretch(1);
+            column->addLayout(centred);
             column->addWidget(rowFrame);
             column->addStretch(1);
             page.resize(620, 760);

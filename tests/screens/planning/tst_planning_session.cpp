@@ -323,6 +323,20 @@ private slots:
         QVERIFY(!sheet.view->isBusy());
     }
 
+    void returnKeyCreates() {
+        PlanningKit kit;
+        // Deleted by itself when the creation closes it.
+        QPointer<NewSessionSheet> sheet = new NewSessionSheet(kit.context, nullptr);
+        sheet->show();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QTRY_VERIFY(sheet->view()->loadFinished());
+        sheet->view()->titleField()->setFocus();
+        QTest::keyClick(sheet->view()->titleField(), Qt::Key_Return);
+        QVERIFY(sheet->view()->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet, 10000);
+        QCOMPARE(kit.h.server.requestsTo("POST", kCreate).size(), 1);
+    }
+
     void scheduling_data() {
         QTest::addColumn<bool>("tell");
         QTest::newRow("private") << false;

@@ -4,13 +4,14 @@
 // to show a page and wait for what it shows.
 
 #include "ClientHarness.h"
+#include "FakeDesktop.h"
+#include "FakeNotifications.h"
 #include "api/AuthModel.h"
 #include "appstate/AppDelegate.h"
 #include "appstate/Connectivity.h"
 #include "appstate/PushManager.h"
 #include "appstate/Router.h"
 #include "live/LiveStore.h"
-#include "platform/Desktop.h"
 #include "screens/common/AppContext.h"
 
 #include <QTest>
@@ -19,35 +20,6 @@
 #include <memory>
 
 namespace vundel::testing {
-
-class StillDesktop : public Desktop {
-public:
-    bool isApplicationActive() const override { return true; }
-    void setBadgeCount(std::optional<qint64>) override {}
-};
-
-/// A notification centre whose answers the test sets.
-class ScriptedNotifications : public NotificationCenter {
-public:
-    AuthorizationStatus current = AuthorizationStatus::notDetermined;
-    bool grants = true;
-    int asked = 0;
-    int statusReads = 0;
-    int settingsOpened = 0;
-
-    QCoro::Task<AuthorizationStatus> authorizationStatus() override {
-        ++statusReads;
-        co_return current;
-    }
-    QCoro::Task<bool> requestAuthorization() override {
-        ++asked;
-        current = grants ? AuthorizationStatus::authorized : AuthorizationStatus::denied;
-        co_return grants;
-    }
-    void registerForRemoteNotifications() override {}
-    void openSystemSettings() override { ++settingsOpened; }
-    void present(const QString&, const QString&, const QVariantMap&) override {}
-};
 
 struct SettingsKit {
     explicit SettingsKit(bool signIn = true, NotificationCenter* center = nullptr) {
@@ -84,8 +56,8 @@ struct SettingsKit {
     }
 
     ClientHarness h;
-    StillDesktop desktop;
-    ScriptedNotifications notifications;
+    FakeDesktop desktop;
+    FakeNotifications notifications;
     Connectivity connectivity{false};
     std::unique_ptr<AuthModel> auth;
     std::unique_ptr<Router> router;

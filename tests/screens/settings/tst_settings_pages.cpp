@@ -231,7 +231,7 @@ void TestSettingsPages::notificationRow() {
     QFETCH(NotificationSettingsView::Row, row);
     QFETCH(QString, text);
     SettingsKit kit;
-    kit.notifications.current = status;
+    kit.notifications.status = status;
     QVERIFY(await(kit.push->refreshAuthorization()).ok());
     QCOMPARE(kit.push->status(), status);
     NotificationSettingsView view(kit.context);
@@ -314,14 +314,14 @@ void TestSettingsPages::notificationsWithoutAServer() {
 
 void TestSettingsPages::notificationsRefreshOnShowingAgain() {
     SettingsKit kit;
-    kit.notifications.current = AuthorizationStatus::denied;
+    kit.notifications.status = AuthorizationStatus::denied;
     QVERIFY(await(kit.push->refreshAuthorization()).ok());
     auto* view = kit.show(new NotificationSettingsView(kit.context));
     QTRY_COMPARE(kit.notifications.statusReads, 2);
     QCOMPARE(view->row(), NotificationSettingsView::Row::off);
     // Turned on in the system settings meanwhile: the page picks it up when shown again.
     view->hide();
-    kit.notifications.current = AuthorizationStatus::authorized;
+    kit.notifications.status = AuthorizationStatus::authorized;
     view->show();
     QTRY_COMPARE(view->row(), NotificationSettingsView::Row::on);
     QCOMPARE(kit.notifications.asked, 0);

@@ -98,7 +98,7 @@ void TestSettingsScreenshots::notificationStates() {
     QApplication::setPalette(Theme::standardPalette(dark));
     QCoreApplication::sendPostedEvents();
     SettingsKit kit;
-    kit.notifications.current = status;
+    kit.notifications.status = status;
     QVERIFY(await(kit.push->refreshAuthorization()).ok());
     SettingsPageView view(kit.context, SPage::notifications);
     view.resize(884, 240);

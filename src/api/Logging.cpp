@@ -1,0 +1,7 @@
+#include "api/Logging.h"
+
+namespace vundel {
+
+Q_LOGGING_CATEGORY(lcApi, "vundel.api", QtInfoMsg)
+
+} // namespace vundel

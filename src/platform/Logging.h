@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace vundel {
+
+/// "vundel.platform": desktop notifications and the launcher badge.
+/// Debug lines are off unless QT_LOGGING_RULES turns them on.
+Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
+
+} // namespace vundel
