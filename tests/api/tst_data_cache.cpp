@@ -135,7 +135,7 @@ private slots:
         DataCache cache(dir);
         cache.setWriteBehindDelay(std::chrono::milliseconds(100));
         for (int i = 1; i <= 5; ++i)
-            cache.writeSoon("earnings", earnings(i));
+            cache.writeSoon("earnings", sample::earnings(i));
         // Memory at once, the file once the delay is over, with the last value.
         QCOMPARE(cache.read<Earnings>("earnings")->availableMinor, 5);
         QVERIFY(!QFileInfo::exists(cache.filePath("earnings")));
@@ -150,13 +150,13 @@ private slots:
         {
             DataCache cache(dir);
             cache.setWriteBehindDelay(std::chrono::hours(1));
-            cache.writeSoon("earnings", earnings(1));
-            cache.write("earnings", earnings(2));
+            cache.writeSoon("earnings", sample::earnings(1));
+            cache.write("earnings", sample::earnings(2));
             QVERIFY(!cache.hasPendingWrites());
             cache.writeSoon("gifts", QList<ConsoleTip>());
             cache.clear();
             QVERIFY(!cache.hasPendingWrites());
-            cache.writeSoon("earnings", earnings(3));
+            cache.writeSoon("earnings", sample::earnings(3));
         }
         // The end of the cache writes what still waits.
         QCOMPARE(DataCache(dir).read<Earnings>("earnings")->availableMinor, 3);
