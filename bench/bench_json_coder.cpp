@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     const double parse = reporter.times["BM_PlainParse"];
     const double decode = reporter.times["BM_DecodeSnapshot"];
     if (parse > 0 && decode > 0)
-        std::printf("typed decode / plain parse: %.2fx (target at most 2x); input %lld bytes\n",
+        std::printf("typed decode / plain parse: %.2fx (goal at most 1.5x); input %lld bytes\n",
                     decode / parse, static_cast<long long>(bytes().size()));
     benchmark::Shutdown();
 }

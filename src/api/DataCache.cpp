@@ -2,10 +2,12 @@
 
 #include "api/Logging.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace vundel {
 
@@ -21,6 +23,39 @@ DataCache::DataCache(QString directory) : m_directory(std::move(directory)) {
     QDir dir(m_directory);
     for (const QString& name : dir.entryList({QStringLiteral("*.*")}, QDir::Files | QDir::Hidden))
         dir.remove(name);
+}
+
+DataCache::~DataCache() {
+    flush();
+}
+
+void DataCache::scheduleFlush() {
+    if (!m_flushTimer) {
+        m_flushTimer = std::make_unique<QTimer>();
+        m_flushTimer->setSingleShot(true);
+        QObject::connect(m_flushTimer.get(), &QTimer::timeout, [this] { flush(); });
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, m_flushTimer.get(),
+                             [this] { flush(); });
+    }
+    // The first change of a quiet spell starts the clock; later ones ride along.
+    if (!m_flushTimer->isActive())
+        m_flushTimer->start(m_writeBehindDelay);
+}
+
+void DataCache::flush() {
+    if (m_flushTimer)
+        m_flushTimer->stop();
+    const QHash<QString, std::function<QByteArray()>> pending = std::exchange(m_pending, {});
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
+        QByteArray bytes;
+        try {
+            bytes = it.value()();
+        } catch (const EncodingError&) {
+            continue;
+        }
+        writeFile(it.key(), bytes);
+    }
 }
 
 QString DataCache::fileName(const QString& key) {
@@ -73,16 +108,22 @@ std::optional<QByteArray> DataCache::readData(const QString& key) {
 
 void DataCache::writeData(const QString& key, const QByteArray& bytes) {
     m_memory.insert(key, bytes);
+    m_pending.remove(key);
     writeFile(key, bytes);
 }
 
 void DataCache::remove(const QString& key) {
     m_memory.remove(key);
+    m_pending.remove(key);
     QFile::remove(filePath(key));
 }
 
 void DataCache::clear() {
     m_memory.clear();
+    // Nothing of the session being cleared reaches the disk afterwards.
+    m_pending.clear();
+    if (m_flushTimer)
+        m_flushTimer->stop();
     QDir(m_directory).removeRecursively();
 }
 

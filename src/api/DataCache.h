@@ -8,7 +8,12 @@
 #include <QString>
 
 #include <any>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
+
+class QTimer;
 
 namespace vundel {
 
@@ -22,6 +27,10 @@ public:
     static DataCache& shared();
 
     explicit DataCache(QString directory);
+    /// Writes what is still waiting.
+    ~DataCache();
+    DataCache(const DataCache&) = delete;
+    DataCache& operator=(const DataCache&) = delete;
 
     template <class T> std::optional<T> read(const QString& key) {
         const auto it = m_memory.constFind(key);
@@ -41,6 +50,7 @@ public:
     template <class T> void write(const QString& key, const T& value) {
         // Memory first, so the value is there even when the disk is not.
         m_memory.insert(key, value);
+        m_pending.remove(key);
         QByteArray bytes;
         try {
             bytes = apiEncoder().encode(value);
@@ -50,6 +60,21 @@ public:
         }
         writeFile(key, bytes);
     }
+
+    /// Memory at once, the file (atomically, as `write`) at most once per write-behind delay
+    /// however often the value changes, for values that change many times a second. A later
+    /// `write`, `remove` or `clear` of the key drops the waiting file write; `flush`, the
+    /// application's quit and the cache's end write it.
+    template <class T> void writeSoon(const QString& key, const T& value) {
+        m_memory.insert(key, value);
+        // Encoded only when written: a value replaced before then costs nothing more.
+        m_pending.insert(key, [value] { return apiEncoder().encode(value); });
+        scheduleFlush();
+    }
+    /// Writes every waiting value now.
+    void flush();
+    bool hasPendingWrites() const { return !m_pending.isEmpty(); }
+    void setWriteBehindDelay(std::chrono::milliseconds delay) { m_writeBehindDelay = delay; }
 
     /// Raw bytes stored as they are (the QR picture).
     std::optional<QByteArray> readData(const QString& key);
@@ -67,9 +92,13 @@ public:
 private:
     std::optional<QByteArray> readFile(const QString& key) const;
     void writeFile(const QString& key, const QByteArray& bytes);
+    void scheduleFlush();
 
     QString m_directory;
     QHash<QString, std::any> m_memory;
+    QHash<QString, std::function<QByteArray()>> m_pending;
+    std::chrono::milliseconds m_writeBehindDelay{1000};
+    std::unique_ptr<QTimer> m_flushTimer;
 };
 
 } // namespace vundel

@@ -29,6 +29,13 @@ enum Roles {
 
 enum class RowInk { normal, accent, yellow, secondary };
 
+/// Where a row's symbol sits in the row's inset rectangle, for painting it and for
+/// repainting it alone.
+QRectF symbolRect(const QRect& r) {
+    const int s = Theme::symbolSize(TextStyle::body);
+    return QRectF(r.left() + 10, r.center().y() - s / 2.0, s, s);
+}
+
 class SidebarDelegate : public RowDelegate {
 public:
     SidebarDelegate(PulseAnimation* pulse, QObject* parent) : RowDelegate(parent), m_pulse(pulse) {}
@@ -76,8 +83,7 @@ protected:
         }
         if (index.data(PulseRole).toBool())
             ink = Theme::withOpacity(ink, m_pulse->opacity());
-        const int s = Theme::symbolSize(TextStyle::body);
-        const QRectF icon(r.left() + 10, r.center().y() - s / 2.0, s, s);
+        const QRectF icon = symbolRect(option.rect);
         Symbols::paint(*p, icon, index.data(SymbolRole).toString(), ink);
 
         const QString caption = index.data(CaptionRole).toString();
@@ -133,8 +139,8 @@ Sidebar::Sidebar(const AppContext& context, QWidget* parent)
 
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &Sidebar::onSelectionChanged);
-    connect(m_pulse, &PulseAnimation::opacityChanged, m_list->viewport(),
-            qOverload<>(&QWidget::update));
+    // Only the live row's symbol pulses: nothing else is painted again.
+    connect(m_pulse, &PulseAnimation::opacityChanged, this, &Sidebar::repaintLiveSymbol);
     connect(context.router, &Router::sectionChanged, this, &Sidebar::syncSelection);
     connect(context.router, &Router::liveSessionIdChanged, this, &Sidebar::rebuild);
     connect(context.auth, &AuthModel::performerChanged, this, &Sidebar::rebuild);
@@ -236,6 +242,15 @@ void Sidebar::rebuild() {
     m_pulse->setShown(true);
     m_syncing = false;
     syncSelection();
+}
+
+void Sidebar::repaintLiveSymbol() {
+    if (m_rows.isEmpty() || !m_rows.front().tag ||
+        m_rows.front().tag->kind != Router::Section::Kind::live)
+        return;
+    const QRect row = m_list->visualRect(m_model->index(0, 0))
+                          .adjusted(RowDelegate::kInset, 1, -RowDelegate::kInset, -1);
+    m_list->viewport()->update(symbolRect(row).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 void Sidebar::syncSelection() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screens/common/AppContext.h"
 #include "appstate/Router.h"
+#include "screens/common/AppContext.h"
 
 #include <QList>
 #include <QWidget>
@@ -37,6 +37,7 @@ public:
 
 private:
     void rebuild();
+    void repaintLiveSymbol();
     void syncSelection();
     void onSelectionChanged();
 

@@ -44,9 +44,19 @@ void EarningsSocket::start() {
     startLoop();
 }
 
+EarningsSocket::~EarningsSocket() {
+    flushCache();
+}
+
 void EarningsSocket::stop() {
     stopLoop();
     setStatus(Status::closed);
+    flushCache();
+}
+
+void EarningsSocket::flushCache() {
+    if (DataCache* cache = api() ? api()->cache() : nullptr)
+        cache->flush();
 }
 
 QUrl EarningsSocket::address() const {
@@ -58,8 +68,9 @@ void EarningsSocket::connectionStarting() {
 }
 
 template <class T> void EarningsSocket::writeToCache(const QString& key, const T& value) {
+    // A burst of gifts must not cost a disk write each: the file follows within a second.
     if (DataCache* cache = api() ? api()->cache() : nullptr)
-        cache->write(key, value);
+        cache->writeSoon(key, value);
 }
 
 void EarningsSocket::storeEarnings(const Earnings& earnings) {

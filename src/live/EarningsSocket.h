@@ -27,6 +27,8 @@ public:
     /// Starts from what the cache holds under "earnings" and "gifts".
     explicit EarningsSocket(APIClient* api, const LiveTiming& timing = {},
                             QObject* parent = nullptr);
+    /// Writes the cache entries still waiting.
+    ~EarningsSocket() override;
 
     const std::optional<Earnings>& earnings() const { return m_earnings; }
     const std::optional<QList<ConsoleTip>>& gifts() const { return m_gifts; }
@@ -38,7 +40,8 @@ public:
 
     /// Connects unless already started.
     void start();
-    /// Ends the loop and closes with "going away"; keeps the earnings and gifts.
+    /// Ends the loop and closes with "going away"; keeps the earnings and gifts, and writes
+    /// the cache entries still waiting.
     void stop();
 
 signals:
@@ -53,6 +56,7 @@ protected:
 
 private:
     template <class T> void writeToCache(const QString& key, const T& value);
+    void flushCache();
     void storeEarnings(const Earnings& earnings);
     void storeGifts(QList<ConsoleTip> gifts);
 

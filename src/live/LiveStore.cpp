@@ -208,8 +208,36 @@ void LiveStore::showGiftNotice(const ConsoleTip& gift) {
         m_desktop->setBadgeCount(m_unseen);
         emit unseenChanged(m_unseen);
     }
+    reloadBalanceForGift();
+}
+
+void LiveStore::reloadBalanceForGift() {
+    // A burst of gifts ends with the balance of after the last one, without a request each.
+    const quint64 generation = m_api ? m_api->sessionGeneration() : 0;
+    if (m_giftReloadRunning) {
+        m_giftReloadWaiting = generation;
+        return;
+    }
+    m_giftReloadRunning = true;
     // Nobody waits for it.
-    reloadBalance();
+    runGiftReloads();
+}
+
+QCoro::Task<void> LiveStore::runGiftReloads() {
+    const QPointer<LiveStore> self(this);
+    const QPointer<APIClient> api = m_api;
+    while (true) {
+        self->m_giftReloadWaiting.reset();
+        co_await self->reloadBalance();
+        if (!self)
+            co_return;
+        // A reload that waited for a session signed out since is not asked for.
+        if (!self->m_giftReloadWaiting || !api ||
+            *self->m_giftReloadWaiting != api->sessionGeneration())
+            break;
+    }
+    self->m_giftReloadWaiting.reset();
+    self->m_giftReloadRunning = false;
 }
 
 void LiveStore::becameActive() {

@@ -107,6 +107,9 @@ private:
     void setSessions(SessionsLoadable sessions);
     void setBalance(BalanceLoadable balance);
     void followLiveSession();
+    /// The balance reload a gift asks for: at most one runs and one waits.
+    void reloadBalanceForGift();
+    QCoro::Task<void> runGiftReloads();
     void becameActive();
     void onAccountChanged();
     void syncLiveFeedFlag();
@@ -128,6 +131,9 @@ private:
     // Balance reloads by start order: an answer older than one already applied is dropped.
     quint64 m_balanceStarted = 0;
     quint64 m_balanceApplied = 0;
+    bool m_giftReloadRunning = false;
+    // The sign-in session a waiting gift reload belongs to.
+    std::optional<quint64> m_giftReloadWaiting;
 };
 
 } // namespace vundel

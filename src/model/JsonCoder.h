@@ -8,6 +8,7 @@
 
 #include "model/ApiDate.h"
 #include "model/Enums.h"
+#include "model/JsonReader.h"
 #include "model/JsonWriter.h"
 
 #include <QByteArray>
@@ -23,6 +24,7 @@
 #include <boost/describe/modifiers.hpp>
 #include <boost/mp11/algorithm.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -77,6 +79,11 @@ template <> struct Coder<QString> {
             throw DecodingError(QStringLiteral("Expected text"));
         return v.toString();
     }
+    static QString read(JsonReader& r) {
+        if (r.peekKind() != JsonReader::Kind::string)
+            throw DecodingError(QStringLiteral("Expected text"));
+        return r.readString();
+    }
     static void encode(JsonWriter& w, const QString& s) { w.string(s); }
 };
 
@@ -90,6 +97,18 @@ template <> struct Coder<qint64> {
             throw DecodingError(QStringLiteral("Expected a whole number"));
         return i;
     }
+    static qint64 read(JsonReader& r) {
+        if (r.peekKind() != JsonReader::Kind::number)
+            throw DecodingError(QStringLiteral("Expected an integer"));
+        const JsonReader::Number n = r.readNumber();
+        if (n.isInteger)
+            return n.integer;
+        // As a document value reads it: a whole number in range, else none.
+        if (n.real >= -9223372036854775808.0 && n.real < 9223372036854775808.0 &&
+            std::trunc(n.real) == n.real)
+            return qint64(n.real);
+        throw DecodingError(QStringLiteral("Expected a whole number"));
+    }
     static void encode(JsonWriter& w, qint64 i) { w.integer(i); }
 };
 
@@ -99,6 +118,11 @@ template <> struct Coder<bool> {
             throw DecodingError(QStringLiteral("Expected true or false"));
         return v.toBool();
     }
+    static bool read(JsonReader& r) {
+        if (r.peekKind() != JsonReader::Kind::boolean)
+            throw DecodingError(QStringLiteral("Expected true or false"));
+        return r.readBool();
+    }
     static void encode(JsonWriter& w, bool b) { w.boolean(b); }
 };
 
@@ -107,6 +131,11 @@ template <> struct Coder<double> {
         if (!v.isDouble())
             throw DecodingError(QStringLiteral("Expected a number"));
         return v.toDouble();
+    }
+    static double read(JsonReader& r) {
+        if (r.peekKind() != JsonReader::Kind::number)
+            throw DecodingError(QStringLiteral("Expected a number"));
+        return r.readNumber().real;
     }
     static void encode(JsonWriter& w, double d) {
         if (!w.number(d))
@@ -123,6 +152,14 @@ template <> struct Coder<Date> {
             return *d;
         throw DecodingError(QStringLiteral("Invalid date ") + text);
     }
+    static Date read(JsonReader& r) {
+        if (r.peekKind() != JsonReader::Kind::string)
+            throw DecodingError(QStringLiteral("Expected a date text"));
+        const QString text = r.readString();
+        if (auto d = parseAPIDate(text))
+            return *d;
+        throw DecodingError(QStringLiteral("Invalid date ") + text);
+    }
     static void encode(JsonWriter& w, const Date& d) { w.rawString(encodeAPIDate(d)); }
 };
 
@@ -132,6 +169,11 @@ template <LenientEnum E> struct Coder<E> {
             throw DecodingError(QStringLiteral("Expected an enumeration text"));
         return lenientFromText<E>(v.toString());
     }
+    static E read(JsonReader& r) {
+        if (r.peekKind() != JsonReader::Kind::string)
+            throw DecodingError(QStringLiteral("Expected an enumeration text"));
+        return lenientFromText<E>(r.readString());
+    }
     static void encode(JsonWriter& w, E e) { w.string(enumText(e)); }
 };
 
@@ -140,6 +182,13 @@ template <class T> struct Coder<std::optional<T>> {
         if (v.isNull() || v.isUndefined())
             return std::nullopt;
         return Coder<T>::decode(v);
+    }
+    static std::optional<T> read(JsonReader& r) {
+        if (r.peekKind() == JsonReader::Kind::null) {
+            r.readNull();
+            return std::nullopt;
+        }
+        return Coder<T>::read(r);
     }
     static void encode(JsonWriter& w, const std::optional<T>& o) {
         if (o)
@@ -158,6 +207,17 @@ template <class T> struct Coder<QList<T>> {
         out.reserve(a.size());
         for (const QJsonValue& e : a)
             out.push_back(Coder<T>::decode(e));
+        return out;
+    }
+    static QList<T> read(JsonReader& r) {
+        if (r.peekKind() != JsonReader::Kind::array)
+            throw DecodingError(QStringLiteral("Expected a list"));
+        QList<T> out;
+        if (r.beginArray()) {
+            do
+                out.push_back(Coder<T>::read(r));
+            while (r.nextElement());
+        }
         return out;
     }
     static void encode(JsonWriter& w, const QList<T>& list) {
@@ -181,6 +241,19 @@ template <class V> struct Coder<QMap<QString, V>> {
             out.insert(it.key(), Coder<V>::decode(it.value()));
         return out;
     }
+    static QMap<QString, V> read(JsonReader& r) {
+        if (r.peekKind() != JsonReader::Kind::object)
+            throw DecodingError(QStringLiteral("Expected an object"));
+        QMap<QString, V> out;
+        QByteArray scratch;
+        if (r.beginObject()) {
+            do {
+                const QString key = QString::fromUtf8(r.readKey(scratch));
+                out.insert(key, Coder<V>::read(r));
+            } while (r.nextMember());
+        }
+        return out;
+    }
     static void encode(JsonWriter& w, const QMap<QString, V>& map) {
         w.beginObject();
         for (auto it = map.begin(); it != map.end(); ++it) {
@@ -199,6 +272,7 @@ public:
     static constexpr std::size_t count = boost::mp11::mp_size<Members>::value;
     static_assert(count <= 64, "a record has at most 64 fields");
     using Decoder = void (*)(T&, const QJsonValue&);
+    using Reader = void (*)(T&, JsonReader&);
 
     static const FieldTable& get() {
         static const FieldTable table;
@@ -212,8 +286,23 @@ public:
         return m_byName.value(fromSnakeCase(key), -1);
     }
 
+    /// The same from a key's bytes: the field after `expected` first (members mostly come
+    /// in declaration order), then every wire and field name; a text is built only for a
+    /// key spelled some other way.
+    int indexForBytes(QByteArrayView key, std::size_t expected) const {
+        if (expected < count && key == QByteArrayView(wireKeys[expected]))
+            return int(expected);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (key == QByteArrayView(wireKeys[i]) || key == QByteArrayView(fieldNames[i]))
+                return int(i);
+        }
+        return m_byName.value(fromSnakeCase(QString::fromUtf8(key)), -1);
+    }
+
     std::vector<Decoder> decoders;
+    std::vector<Reader> readers;
     std::vector<QByteArray> wireKeys;
+    std::vector<QByteArray> fieldNames;
     std::uint64_t requiredMask = 0;
 
 private:
@@ -228,8 +317,10 @@ private:
             m_direct.insert(name, index);
             m_direct.insert(wire, index);
             wireKeys.push_back(wire.toLatin1());
+            fieldNames.push_back(QByteArray(D::name));
             decoders.push_back(
                 +[](T& t, const QJsonValue& v) { t.*D::pointer = Coder<M>::decode(v); });
+            readers.push_back(+[](T& t, JsonReader& r) { t.*D::pointer = Coder<M>::read(r); });
             if constexpr (!IsOptional<M>::value)
                 requiredMask |= std::uint64_t(1) << index;
             ++index;
@@ -247,6 +338,42 @@ template <DescribedStruct T> struct Coder<T> {
         if (!v.isObject())
             throw DecodingError(QStringLiteral("Expected an object"));
         return decodeObject(v.toObject());
+    }
+
+    static T read(JsonReader& r) {
+        if (r.peekKind() != JsonReader::Kind::object)
+            throw DecodingError(QStringLiteral("Expected an object"));
+        const auto& table = FieldTable<T>::get();
+        T out{};
+        std::uint64_t seen = 0;
+        QByteArray scratch;
+        std::size_t expected = 0;
+        if (r.beginObject()) {
+            do {
+                const int index = table.indexForBytes(r.readKey(scratch), expected);
+                if (index < 0) {
+                    r.skipValue();
+                    continue;
+                }
+                const bool isNull = r.peekKind() == JsonReader::Kind::null;
+                table.readers[std::size_t(index)](out, r);
+                if (!isNull)
+                    seen |= std::uint64_t(1) << index;
+                expected = std::size_t(index) + 1;
+            } while (r.nextMember());
+        }
+        checkRequired(table, seen);
+        return out;
+    }
+
+    static void checkRequired(const FieldTable<T>& table, std::uint64_t seen) {
+        if ((seen & table.requiredMask) != table.requiredMask) {
+            for (std::size_t i = 0; i < table.count; ++i) {
+                if ((table.requiredMask >> i & 1) && !(seen >> i & 1))
+                    throw DecodingError(QStringLiteral("Missing member ") +
+                                        QString::fromLatin1(table.wireKeys[i]));
+            }
+        }
     }
 
     static T decodeObject(const QJsonObject& o) {
@@ -303,8 +430,12 @@ QJsonValue parseJson(const QByteArray& bytes);
 /// The one shared decoder.
 class APIDecoder {
 public:
+    /// Reads the bytes straight into the record, without a document in between.
     template <class T> T decode(const QByteArray& bytes) const {
-        return json::Coder<T>::decode(json::parseJson(bytes));
+        json::JsonReader reader(bytes);
+        T value = json::Coder<T>::read(reader);
+        reader.expectEnd();
+        return value;
     }
     template <class T> T decodeValue(const QJsonValue& value) const {
         return json::Coder<T>::decode(value);

@@ -6,9 +6,9 @@
 #include "ui/Theme.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 namespace vundel {
 
@@ -25,7 +25,69 @@ QColor brightened(const QColor& color, qreal amount) {
     return QColor::fromRgbF(up(color.redF()), up(color.greenF()), up(color.blueF()),
                             color.alphaF());
 }
+// The drop shadow below the capsule.
+const QColor kShadowColor(0, 0, 0, 64);
+constexpr qreal kShadowBlur = 16;
+constexpr qreal kShadowOffsetY = 4;
+constexpr int kShadowMargin = 24;
+
 } // namespace
+
+/// The capsule's drop shadow, on a widget of its own just under the button and painted from
+/// a blurred image made once per size: the button's own frames (its pulse) repaint nothing
+/// blurred, where a graphics effect on the button would blur again on every one of them.
+class HeroButtonShadow : public QWidget {
+public:
+    explicit HeroButtonShadow(HeroButtonLabel* button)
+        : QWidget(button->parentWidget()), m_button(button) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        follow();
+    }
+
+    void follow() {
+        if (!m_button)
+            return;
+        if (parentWidget() != m_button->parentWidget()) {
+            if (!m_button->parentWidget()) {
+                hide();
+                return;
+            }
+            setParent(m_button->parentWidget());
+        }
+        const int m = kShadowMargin;
+        setGeometry(m_button->geometry().adjusted(-m, -m, m, m));
+        stackUnder(m_button);
+        setVisible(!m_button->isHidden());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const qreal dpr = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * dpr).toSize();
+        if (m_image.size() != pixels || !qFuzzyCompare(m_image.devicePixelRatio(), dpr)) {
+            QImage shape(pixels, QImage::Format_ARGB32_Premultiplied);
+            shape.fill(Qt::transparent);
+            {
+                QPainter p(&shape);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.scale(dpr, dpr);
+                const QRectF face = QRectF(rect()).adjusted(kShadowMargin, kShadowMargin,
+                                                            -kShadowMargin, -kShadowMargin);
+                p.fillPath(capsule(face.translated(0, kShadowOffsetY)), kShadowColor);
+            }
+            m_image = Shadows::blurred(shape, kShadowBlur * dpr);
+            m_image.setDevicePixelRatio(dpr);
+        }
+        QPainter p(this);
+        p.setOpacity(m_button && m_button->isEnabled() ? 1.0 : 0.45);
+        p.drawImage(QPointF(0, 0), m_image);
+    }
+
+private:
+    QPointer<HeroButtonLabel> m_button;
+    QImage m_image;
+};
 
 HeroButtonLabel::HeroButtonLabel(const QString& title, const QString& systemImage,
                                  const QColor& fill, const QColor& ink, bool pulsing,
@@ -34,12 +96,6 @@ HeroButtonLabel::HeroButtonLabel(const QString& title, const QString& systemImag
       m_pulsing(pulsing), m_pulse(new PulseAnimation(0.3, 550, this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(m_title);
-    // The drop shadow falls outside the capsule, onto whatever is behind it.
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor(0, 0, 0, 64));
-    shadow->setBlurRadius(16);
-    shadow->setOffset(0, 4);
-    setGraphicsEffect(shadow);
     connect(m_pulse, &PulseAnimation::opacityChanged, this, qOverload<>(&QWidget::update));
     syncPulse();
 }
@@ -198,8 +254,36 @@ void HeroButtonLabel::hideEvent(QHideEvent* event) {
 
 void HeroButtonLabel::changeEvent(QEvent* event) {
     QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange)
+    if (event->type() == QEvent::EnabledChange) {
         update();
+        if (m_shadow)
+            m_shadow->update();
+    }
+}
+
+HeroButtonLabel::~HeroButtonLabel() {
+    delete m_shadow;
+}
+
+bool HeroButtonLabel::event(QEvent* event) {
+    const bool handled = QAbstractButton::event(event);
+    switch (event->type()) {
+    case QEvent::ParentChange:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ZOrderChange:
+        // The drop shadow falls outside the capsule, onto whatever is behind it.
+        if (!m_shadow && parentWidget())
+            m_shadow = new HeroButtonShadow(this);
+        else if (m_shadow)
+            m_shadow->follow();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 } // namespace vundel

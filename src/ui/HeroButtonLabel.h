@@ -5,9 +5,11 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QImage>
+#include <QPointer>
 
 namespace vundel {
 
+class HeroButtonShadow;
 class PulseAnimation;
 
 /// The whole capsule is the button. Brightens a little under the pointer
@@ -27,6 +29,7 @@ public:
 
     HeroButtonLabel(const QString& title, const QString& systemImage, const QColor& fill,
                     const QColor& ink, bool pulsing = false, QWidget* parent = nullptr);
+    ~HeroButtonLabel() override;
 
     QString title() const { return m_title; }
     void setTitle(const QString& title);
@@ -65,6 +68,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
 
 private:
@@ -80,6 +84,7 @@ private:
     bool m_hovering = false;
     PulseAnimation* m_pulse;
     QImage m_innerShadow;
+    QPointer<HeroButtonShadow> m_shadow;
 };
 
 } // namespace vundel

@@ -4,12 +4,14 @@
 
 #include <QObject>
 
-class QVariantAnimation;
-
 namespace vundel {
 
-/// Runs exactly while it is wanted, its owner is shown and Reduce Motion is off;
-/// when it stops the opacity is back at 1.
+class AnimationTicker;
+
+/// Runs exactly while it is wanted, its owner is shown and can be seen (when the owner is a
+/// widget: visible in an exposed window that is not minimised) and Reduce Motion is off;
+/// when it stops the opacity is back at 1. Driven by the shared animation clock at
+/// `AnimationTicker::kPulseRate`.
 class PulseAnimation : public QObject {
     Q_OBJECT
     Q_PROPERTY(qreal opacity READ opacity NOTIFY opacityChanged)
@@ -17,6 +19,7 @@ class PulseAnimation : public QObject {
 
 public:
     /// `halfPeriodMs` is the time from full to `lowOpacity`; the way back takes as long.
+    /// A widget `parent` is the one whose visibility counts.
     PulseAnimation(qreal lowOpacity, int halfPeriodMs, QObject* parent = nullptr);
 
     qreal opacity() const { return m_opacity; }
@@ -33,9 +36,14 @@ signals:
 
 private:
     void update();
+    void onTick(qint64 nowMs);
+    void onTicking(bool ticking);
     void setOpacity(qreal opacity);
 
-    QVariantAnimation* m_animation;
+    AnimationTicker* m_ticker;
+    qreal m_low;
+    int m_periodMs;
+    qint64 m_startMs = 0;
     qreal m_opacity = 1.0;
     bool m_wanted = false;
     bool m_shown = false;

@@ -1,5 +1,7 @@
 #include "ui/SkeletonBlock.h"
 
+#include "ui/AnimationClock.h"
+#include "ui/MotionSettings.h"
 #include "ui/SkeletonPulse.h"
 #include "ui/Theme.h"
 
@@ -17,6 +19,18 @@ SkeletonBlock::SkeletonBlock(std::optional<int> width, int height, qreal radius,
         setFixedWidth(*m_width);
     connect(SkeletonPulse::shared(), &SkeletonPulse::opacityChanged, this,
             qOverload<>(&QWidget::update));
+    auto* ticker = new AnimationTicker(this, AnimationTicker::kPulseRate, this);
+    connect(ticker, &AnimationTicker::tick, this, qOverload<>(&QWidget::update));
+    connect(ticker, &AnimationTicker::seenChanged, this, [this](bool seen) {
+        if (seen)
+            SkeletonPulse::shared()->attach(this);
+        else
+            SkeletonPulse::shared()->detach(this);
+    });
+    MotionSettings* motion = MotionSettings::instance();
+    ticker->setWanted(!motion->reduceMotion());
+    connect(motion, &MotionSettings::reduceMotionChanged, ticker,
+            [ticker](bool reduce) { ticker->setWanted(!reduce); });
 }
 
 SkeletonBlock::~SkeletonBlock() {
@@ -39,16 +53,6 @@ void SkeletonBlock::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
     p.fillPath(path, Theme::placeholderFill(palette()));
-}
-
-void SkeletonBlock::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    SkeletonPulse::shared()->attach(this);
-}
-
-void SkeletonBlock::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    SkeletonPulse::shared()->detach(this);
 }
 
 } // namespace vundel

@@ -9,7 +9,7 @@
 namespace vundel {
 
 /// Fixed height; a fixed width, or as wide as the space offered when none is
-/// given. Breathes with the shared skeleton pulse while shown.
+/// given. Breathes with the shared skeleton pulse while it can be seen.
 class SkeletonBlock : public QWidget {
     Q_OBJECT
 
@@ -26,8 +26,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     std::optional<int> m_width;

@@ -128,6 +128,40 @@ private slots:
         QVERIFY(QFileInfo::exists(dir));
         QCOMPARE(*DataCache(dir).read<QString>("sign-in-email"), "ana@example.rw");
     }
+
+    void writtenBehind() {
+        QTemporaryDir root;
+        const QString dir = root.path() + "/api-cache";
+        DataCache cache(dir);
+        cache.setWriteBehindDelay(std::chrono::milliseconds(100));
+        for (int i = 1; i <= 5; ++i)
+            cache.writeSoon("earnings", sample::earnings(i));
+        // Memory at once, the file once the delay is over, with the last value.
+        QCOMPARE(cache.read<Earnings>("earnings")->availableMinor, 5);
+        QVERIFY(!QFileInfo::exists(cache.filePath("earnings")));
+        QTRY_VERIFY_WITH_TIMEOUT(!cache.hasPendingWrites(), 5000);
+        QCOMPARE(DataCache(dir).read<Earnings>("earnings")->availableMinor, 5);
+        QCOMPARE(QFileInfo(cache.filePath("earnings")).permissions() & 0x0077, 0);
+    }
+
+    void laterWritesAndClearingDropWhatWaits() {
+        QTemporaryDir root;
+        const QString dir = root.path() + "/api-cache";
+        {
+            DataCache cache(dir);
+            cache.setWriteBehindDelay(std::chrono::hours(1));
+            cache.writeSoon("earnings", sample::earnings(1));
+            cache.write("earnings", sample::earnings(2));
+            QVERIFY(!cache.hasPendingWrites());
+            cache.writeSoon("gifts", QList<ConsoleTip>());
+            cache.clear();
+            QVERIFY(!cache.hasPendingWrites());
+            cache.writeSoon("earnings", sample::earnings(3));
+        }
+        // The end of the cache writes what still waits.
+        QCOMPARE(DataCache(dir).read<Earnings>("earnings")->availableMinor, 3);
+        QVERIFY(!QFileInfo::exists(dir + "/gifts"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDataCache)

@@ -14,12 +14,14 @@
 #include "screens/session/SessionScreen.h"
 #include "screens/settings/SettingsPageView.h"
 #include "screens/settings/VenueDetailView.h"
+#include "ui/AnimationClock.h"
 #include "ui/MotionSettings.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QListView>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QTest>
 
 using namespace vundel;
@@ -48,6 +50,17 @@ void saveShot(QWidget& w, const QString& name) {
     QDir().mkpath(dir);
     w.grab().save(dir + "/" + name + ".png");
 }
+
+/// The regions painted on a widget.
+class PaintLog : public QObject {
+public:
+    QList<QRect> rects;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            rects.append(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
 
 } // namespace
 
@@ -163,6 +176,37 @@ private slots:
         QCOMPARE(window.stack().size(), 2); // the history stack is untouched
         QCOMPARE(titles(*window.sidebar()).front(), "Live now");
         QCOMPARE(window.sidebar()->rows().front().caption, f.live->liveSession()->title);
+    }
+
+    void livePulseRepaintsItsSymbolOnlyWhileSeen() {
+        AppFixture f;
+        f.h.signIn();
+        f.auth->setPerformer(performer(true));
+        MainWindow window(f.context);
+        window.resize(1120, 760);
+        QVERIFY(await(f.live->refresh()).ok());
+        QCOMPARE(titles(*window.sidebar()).front(), "Live now");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* viewport = window.sidebar()->list()->viewport();
+        PaintLog log;
+        viewport->installEventFilter(&log);
+        QTRY_VERIFY_WITH_TIMEOUT(log.rects.size() >= 4, 5000);
+        // Every repaint of the pulse is the symbol's square, never the whole list.
+        const QRect firstRow =
+            window.sidebar()->list()->visualRect(window.sidebar()->list()->model()->index(0, 0));
+        for (const QRect& r : log.rects.mid(1)) {
+            QVERIFY2(r.width() <= 32 && r.height() <= 32,
+                     qPrintable(QString("%1x%2").arg(r.width()).arg(r.height())));
+            QVERIFY(firstRow.contains(r));
+        }
+        // Nothing can be seen: nothing ticks.
+        window.showMinimized();
+        QVERIFY(!AnimationClock::shared()->isRunning());
+        window.showNormal();
+        QTRY_VERIFY(AnimationClock::shared()->isRunning());
+        window.hide();
+        QVERIFY(!AnimationClock::shared()->isRunning());
     }
 
     void giftBannerShowsAndClears() {

@@ -6,6 +6,8 @@
 #include "SampleRecords.h"
 #include "live/EarningsSocket.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -36,6 +38,10 @@ private slots:
     void startsOnceAndStopsQuietly();
     void withoutTokensItClosesAtOnce();
     void nothingIsAppliedAfterSignOut();
+    void burstsAreWrittenBehind();
+    void stopAndQuitWriteWhatWaits_data();
+    void stopAndQuitWriteWhatWaits();
+    void nothingWaitingIsWrittenAfterSignOut();
 };
 
 namespace {
@@ -125,9 +131,10 @@ void TestEarningsSocket::snapshotFillsAndIsCached() {
     const auto auth = r.h.server.requestsTo("GET", kEarningsPath).first().header("Authorization");
     QCOMPARE(auth, "Bearer " + r.h.api->tokens()->accessToken.toUtf8());
 
-    // On disk too: a cache opened afresh reads the same.
+    // On disk too, within the write-behind delay: a cache opened afresh reads the same.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        DataCache(r.h.cache.directory()).read<Earnings>("earnings") == r.socket->earnings(), 5000);
     DataCache reopened(r.h.cache.directory());
-    QCOMPARE(reopened.read<Earnings>("earnings"), r.socket->earnings());
     QCOMPARE(reopened.read<QList<ConsoleTip>>("gifts")->size(), sent.size());
 }
 
@@ -304,6 +311,70 @@ void TestEarningsSocket::nothingIsAppliedAfterSignOut() {
     QVERIFY(r.news.isEmpty());
     QVERIFY(!r.h.cache.read<Earnings>("earnings"));
     QVERIFY(!r.h.cache.read<QList<ConsoleTip>>("gifts"));
+}
+
+void TestEarningsSocket::burstsAreWrittenBehind() {
+    Rig r;
+    QVERIFY(r.startLive());
+    r.h.cache.flush();
+    const QString file = r.h.cache.filePath("gifts");
+    QVERIFY(QFileInfo::exists(file));
+    QFile::remove(file);
+    QList<QJsonObject> sent;
+    for (int i = 0; i < 20; ++i) {
+        sent.append(r.gift(QString("burst%1").arg(i)));
+        r.pushGift(sent.last());
+    }
+    QVERIFY(QTest::qWaitFor([&] { return r.news.size() == 20; }, 5000));
+    // Memory has every gift at once; the file comes once, with the last of them.
+    QCOMPARE(r.h.cache.read<QList<ConsoleTip>>("gifts")->first().id, sent.last()["id"].toString());
+    QVERIFY(r.h.cache.hasPendingWrites());
+    QTRY_VERIFY_WITH_TIMEOUT(!r.h.cache.hasPendingWrites(), 5000);
+    const auto onDisk = DataCache(r.h.cache.directory()).read<QList<ConsoleTip>>("gifts");
+    QVERIFY(onDisk);
+    QCOMPARE(onDisk->first().id, sent.last()["id"].toString());
+    QCOMPARE(DataCache(r.h.cache.directory()).read<Earnings>("earnings"), r.socket->earnings());
+}
+
+void TestEarningsSocket::stopAndQuitWriteWhatWaits_data() {
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("stop") << false;
+    QTest::newRow("quit") << true;
+}
+
+void TestEarningsSocket::stopAndQuitWriteWhatWaits() {
+    QFETCH(bool, quit);
+    Rig r;
+    // Only the stop or the end of the socket can write it in the test's time.
+    r.h.cache.setWriteBehindDelay(std::chrono::hours(1));
+    QVERIFY(r.startLive());
+    const QJsonObject last = r.gift("last", 7000);
+    r.pushGift(last);
+    QVERIFY(QTest::qWaitFor([&] { return r.news.size() == 1; }, 5000));
+    QVERIFY(r.h.cache.hasPendingWrites());
+    const std::optional<Earnings> earnings = r.socket->earnings();
+    if (quit)
+        r.socket.reset();
+    else
+        r.socket->stop();
+    QVERIFY(!r.h.cache.hasPendingWrites());
+    DataCache reopened(r.h.cache.directory());
+    QCOMPARE(reopened.read<QList<ConsoleTip>>("gifts")->first().id, last["id"].toString());
+    QCOMPARE(reopened.read<Earnings>("earnings"), earnings);
+}
+
+void TestEarningsSocket::nothingWaitingIsWrittenAfterSignOut() {
+    Rig r;
+    r.h.cache.setWriteBehindDelay(std::chrono::milliseconds(100));
+    QVERIFY(r.startLive());
+    r.pushGift(r.gift("before", 7000));
+    QVERIFY(QTest::qWaitFor([&] { return r.news.size() == 1; }, 5000));
+    QVERIFY(r.h.cache.hasPendingWrites());
+    r.h.api->clearSession();
+    r.socket->stop();
+    settle(300);
+    QVERIFY(!QFileInfo::exists(r.h.cache.filePath("gifts")));
+    QVERIFY(!QFileInfo::exists(r.h.cache.filePath("earnings")));
 }
 
 QTEST_GUILESS_MAIN(TestEarningsSocket)

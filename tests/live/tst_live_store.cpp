@@ -44,6 +44,9 @@ private slots:
     void resetClearsEverything();
     void nothingFetchedBeforeSignOutIsApplied();
     void balanceAnswersApplyInOrder();
+    void giftReloadsAreCoalesced();
+    void aWaitingGiftReloadBelongsToItsSession();
+    void resetWritesTheLastGiftsToDisk();
     void stoppedFeedLeavesTheBalanceToTheStore();
     void signOutResetsTheStoreByItself();
 };
@@ -514,6 +517,74 @@ void TestLiveStore::balanceAnswersApplyInOrder() {
     QVERIFY(waitFor(older));
     QCOMPARE(r.store->balance().value()->availableMinor, 2222);
     QCOMPARE(balance.size(), 0);
+}
+
+void TestLiveStore::giftReloadsAreCoalesced() {
+    Rig r;
+    standin::StandinState& state = r.h.server.state();
+    state.earnings.insert("available_minor", 1111);
+    r.h.server.delayNext("GET", kBalancePath, 2, 300);
+    // How many reloads the service had seen each time a balance was applied.
+    QList<int> seenAtApply;
+    connect(r.store.get(), &LiveStore::balanceChanged, this,
+            [&] { seenAtApply.append(r.h.requestCount("GET", kBalancePath)); });
+    for (int i = 0; i < 10; ++i)
+        r.store->showGiftNotice(r.tip(QString("tip_%1").arg(i)));
+    QVERIFY(QTest::qWaitFor([&] { return r.h.requestCount("GET", kBalancePath) == 1; }, 5000));
+    // The balance after the last gift is the one the waiting reload must bring.
+    state.earnings.insert("available_minor", 2222);
+    QVERIFY(QTest::qWaitFor([&] { return seenAtApply.size() == 2; }, 5000));
+    // One at a time: the second was asked for only after the first was applied.
+    QCOMPARE(seenAtApply, QList<int>({1, 2}));
+    QCOMPARE(r.store->balance().value()->availableMinor, 2222);
+    settle(400);
+    QCOMPARE(r.h.requestCount("GET", kBalancePath), 2);
+
+    // A later gift reloads again.
+    state.earnings.insert("available_minor", 3333);
+    r.store->showGiftNotice(r.tip("tip_late"));
+    QVERIFY(
+        QTest::qWaitFor([&] { return r.store->balance().value()->availableMinor == 3333; }, 5000));
+    QCOMPARE(r.h.requestCount("GET", kBalancePath), 3);
+}
+
+void TestLiveStore::aWaitingGiftReloadBelongsToItsSession() {
+    Rig r;
+    standin::StandinState& state = r.h.server.state();
+    r.h.server.delayNext("GET", kBalancePath, 1, 400);
+    r.store->showGiftNotice(r.tip("tip_before"));
+    r.store->showGiftNotice(r.tip("tip_waits"));
+    QVERIFY(QTest::qWaitFor([&] { return r.h.requestCount("GET", kBalancePath) == 1; }, 5000));
+    // Signed out while the first runs: what waited is dropped with its session...
+    r.h.api->clearSession();
+    r.store->reset();
+    r.h.signIn();
+    // ...but a gift of the new session still gets its balance once the old reload ends.
+    state.earnings.insert("available_minor", 4444);
+    r.store->showGiftNotice(r.tip("tip_after"));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return r.store->balance().isLoaded() &&
+                   r.store->balance().value()->availableMinor == 4444;
+        },
+        5000));
+    settle(200);
+    QCOMPARE(r.h.requestCount("GET", kBalancePath), 2);
+}
+
+void TestLiveStore::resetWritesTheLastGiftsToDisk() {
+    Rig r;
+    r.h.cache.setWriteBehindDelay(std::chrono::hours(1));
+    r.store->earnings()->start();
+    QVERIFY(waitForStatus(*r.store->earnings(), Status::live));
+    const QJsonObject tip = r.wire().sendTip(kLive, "acc_fan_two", "second", 500, {});
+    QVERIFY(QTest::qWaitFor(
+        [&] { return r.store->notice() && r.store->notice()->id == tip["id"].toString(); }, 5000));
+    QVERIFY(r.h.cache.hasPendingWrites());
+    r.store->reset();
+    const auto onDisk = DataCache(r.h.cache.directory()).read<QList<ConsoleTip>>("gifts");
+    QVERIFY(onDisk);
+    QCOMPARE(onDisk->first().id, tip["id"].toString());
 }
 
 void TestLiveStore::stoppedFeedLeavesTheBalanceToTheStore() {

@@ -9,6 +9,9 @@
 
 using namespace vundel;
 
+void readingCases();
+void readListsMapsAndScalars();
+
 namespace {
 
 QDateTime utc(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
@@ -307,7 +310,92 @@ private slots:
         QCOMPARE(t.grossMinor, Q_INT64_C(9007199254740993));
         QVERIFY(apiEncoder().encode(t).contains("9007199254740993"));
     }
+
+    // The typed decode reads the bytes itself; the document's reading of the same bytes is
+    // the reference it must agree with, value for value and failure for failure.
+    void bytesReadAsTheDocumentReadsThem_data() { readingCases(); }
+
+    void bytesReadAsTheDocumentReadsThem() {
+        QFETCH(QByteArray, json);
+        std::optional<ConsoleTip> byDocument;
+        try {
+            byDocument = json::decodeValue<ConsoleTip>(json::parseJson(json));
+        } catch (const DecodingError&) {
+        }
+        const std::optional<ConsoleTip> byBytes = apiDecoder().tryDecode<ConsoleTip>(json);
+        QCOMPARE(byBytes.has_value(), byDocument.has_value());
+        if (byBytes) {
+            QVERIFY(*byBytes == *byDocument);
+            QCOMPARE(byBytes->message, byDocument->message);
+            QCOMPARE(byBytes->amountMinor, byDocument->amountMinor);
+        }
+    }
+
+    void listsMapsAndScalarsFromBytes() { readListsMapsAndScalars(); }
 };
+
+// Raw strings come after the test class, where they cannot trouble moc.
+void readingCases() {
+    QTest::addColumn<QByteArray>("json");
+    const QByteArray tip = R"("id":"t1","sender_account_id":"a","username":"u",)"
+                           R"("amount_minor":1,"fee_minor":0,"net_minor":1,"currency":"RWF",)"
+                           R"("confirmed_at":"2025-03-07T19:04:12.482913Z")";
+    const auto row = [&](const char* name, const QByteArray& json) { QTest::newRow(name) << json; };
+    row("plain", "{" + tip + "}");
+    row("spaces around", " \n\t{ " + tip + " }\r\n");
+    row("members out of order", R"({"currency":"RWF","confirmed_at":"2025-03-07T19:04:12Z",)"
+                                R"("net_minor":1,"fee_minor":0,"amount_minor":1,)"
+                                R"("username":"u","sender_account_id":"a","id":"t1"})");
+    row("field names as written", R"({"id":"t1","senderAccountId":"a","username":"u",)"
+                                  R"("amountMinor":1,"feeMinor":0,"netMinor":1,)"
+                                  R"("currency":"RWF","confirmedAt":"2025-03-07T19:04:12Z"})");
+    row("other snake spelling", "{" + tip + R"(,"Session_ID":"s"})");
+    row("unknown members skipped",
+        "{" + tip + R"(,"extra":{"a":[1,2,{"b":null}],"c":"\"}"},"more":[true,false]})");
+    row("escapes", "{" + tip + R"(,"message":"a\"b\\c\/d\n\t\u00e9\ud83d\udd25"})");
+    row("lone surrogate", "{" + tip + R"(,"message":"x\ud800y"})");
+    row("raw UTF-8", "{" + tip + ",\"message\":\"Murakoze \xc3\xa9 \xf0\x9f\x94\xa5\"}");
+    row("escaped key", R"({"\u0069d":"t9",)" + tip.mid(10) + "}");
+    row("null optional", "{" + tip + R"(,"message":null,"session_id":null})");
+    row("null required", R"({"id":null,)" + tip.mid(10) + "}");
+    row("missing required", "{" + tip.mid(10) + "}");
+    row("duplicate member", "{" + tip + R"(,"username":"second"})");
+    row("whole number as real", "{" + tip + R"(,"amount_minor":12.0})");
+    row("exponent", "{" + tip + R"(,"amount_minor":1e3})");
+    row("fraction", "{" + tip + R"(,"amount_minor":1.5})");
+    row("negative zero", "{" + tip + R"(,"amount_minor":-0})");
+    row("largest integer", "{" + tip + R"(,"amount_minor":9223372036854775807})");
+    row("beyond the largest", "{" + tip + R"(,"amount_minor":9223372036854775808})");
+    row("text for a number", "{" + tip + R"(,"amount_minor":"1"})");
+    row("number for a text", "{" + tip + R"(,"username":5})");
+    row("not an object", "[" + tip + "]");
+    row("trailing comma", "{" + tip + ",}");
+    row("missing colon", R"({"id" "t1"})");
+    row("unterminated", "{" + tip);
+    row("garbage after", "{" + tip + "} x");
+    row("control character", "{" + tip + ",\"message\":\"a\x01b\"}");
+    row("invalid UTF-8", "{" + tip + ",\"message\":\"a\xff\"}");
+    row("bad escape", "{" + tip + R"(,"message":"\q"})");
+    row("bad literal", "{" + tip + R"(,"message":nul})");
+    row("plus sign", "{" + tip + R"(,"amount_minor":+1})");
+    row("bare fraction", "{" + tip + R"(,"amount_minor":.5})");
+    row("empty", "");
+}
+
+void readListsMapsAndScalars() {
+    QCOMPARE(apiDecoder().decode<QList<qint64>>(" [1, 2 ,3] "), QList<qint64>({1, 2, 3}));
+    QCOMPARE(apiDecoder().decode<QList<qint64>>("[]"), QList<qint64>());
+    QVERIFY(!apiDecoder().tryDecode<QList<qint64>>("[1,]"));
+    const auto map = apiDecoder().decode<QMap<QString, QString>>(R"({"b":"2","a":"1"})");
+    QCOMPARE(map.value("a"), "1");
+    QCOMPARE(map.size(), 2);
+    QCOMPARE(apiDecoder().decode<QString>(R"("x\u00e9")"), QString::fromUtf8("x\xc3\xa9"));
+    QCOMPARE(apiDecoder().decode<double>("-1.9441e0"), -1.9441);
+    QCOMPARE(apiDecoder().decode<bool>(" true"), true);
+    QCOMPARE(apiDecoder().decode<std::optional<qint64>>("null"), std::nullopt);
+    QVERIFY(!apiDecoder().tryDecode<bool>("true false"));
+    QVERIFY(!apiDecoder().tryDecode<QList<qint64>>(QByteArray(2000, '[') + QByteArray(2000, ']')));
+}
 
 QTEST_GUILESS_MAIN(TestJsonCoder)
 #include "tst_json_coder.moc"

@@ -1,18 +1,23 @@
-// Reduce Motion read from the desktop's settings portal: a stand-in portal on
-// a private session bus answers and then changes its mind.
+// Reduce Motion and the dark appearance read from the desktop's settings portal: a stand-in
+// portal on a private session bus answers (the appearance only after a while) and then
+// changes its mind.
 
+#include "ui/AppearanceSettings.h"
 #include "ui/MotionSettings.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusMessage>
 #include <QDBusVariant>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace vundel;
 
 /// The one method and signal of the settings portal that the client uses.
-class SettingsPortal : public QObject {
+class SettingsPortal : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
 
@@ -20,13 +25,33 @@ public:
     bool animations = false;
     int reads = 0;
 
+    uint colorScheme = 1;
+    int appearanceReads = 0;
+
     void change(const QString& group, const QString& key, bool value) {
         emit SettingChanged(group, key, QDBusVariant(value));
+    }
+    void changeScheme(uint scheme) {
+        emit SettingChanged("org.freedesktop.appearance", "color-scheme", QDBusVariant(scheme));
     }
 
 public slots:
     // The portal wraps the value twice.
     QDBusVariant Read(const QString& group, const QString& key) {
+        if (group == QLatin1String("org.freedesktop.appearance") &&
+            key == QLatin1String("color-scheme")) {
+            // A portal that takes its time: the answer comes well after the call.
+            ++appearanceReads;
+            setDelayedReply(true);
+            const QDBusMessage call = message();
+            QDBusConnection bus = connection();
+            const uint scheme = colorScheme;
+            QTimer::singleShot(500, this, [call, bus, scheme]() mutable {
+                bus.send(call.createReply(
+                    QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusVariant(scheme))))));
+            });
+            return {};
+        }
         ++reads;
         if (group == QLatin1String("org.gnome.desktop.interface") &&
             key == QLatin1String("enable-animations"))
@@ -78,6 +103,34 @@ private slots:
         m_portal.change("org.gnome.desktop.interface", "enable-animations", false);
         QVERIFY(changes.wait(10000));
         QVERIFY(motion->reduceMotion());
+    }
+
+    void appearanceFollowsThePortalWithoutWaitingForIt() {
+        qunsetenv("VUNDEL_APPEARANCE");
+        qunsetenv("GTK_THEME");
+        AppearanceSettings* appearance = AppearanceSettings::instance();
+        // Asked, not waited for: light until the answer (dark) comes.
+        QCOMPARE(m_portal.appearanceReads, 0);
+        QVERIFY(!appearance->prefersDark());
+        QVERIFY(!appearance->isFixed());
+        QSignalSpy changes(appearance, &AppearanceSettings::prefersDarkChanged);
+        QVERIFY(changes.wait(10000));
+        QCOMPARE(m_portal.appearanceReads, 1);
+        QVERIFY(appearance->prefersDark());
+
+        // Later changes of the desktop follow; other settings are none of its business.
+        m_portal.change("org.gnome.desktop.interface", "enable-animations", true);
+        m_portal.changeScheme(2);
+        QVERIFY(changes.wait(10000));
+        QCOMPARE(changes.size(), 2);
+        QVERIFY(!appearance->prefersDark());
+        m_portal.changeScheme(1);
+        QVERIFY(changes.wait(10000));
+        QVERIFY(appearance->prefersDark());
+        // No preference reads as light.
+        m_portal.changeScheme(0);
+        QVERIFY(changes.wait(10000));
+        QVERIFY(!appearance->prefersDark());
     }
 };
 

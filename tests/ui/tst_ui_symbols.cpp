@@ -233,7 +233,8 @@ private slots:
         view.setPulsing(true);
         QVERIFY(!view.pulse()->isRunning());
         view.show();
-        QVERIFY(view.pulse()->isRunning());
+        // From the moment the window system shows the window.
+        QTRY_VERIFY(view.pulse()->isRunning());
         view.hide();
         QVERIFY(!view.pulse()->isRunning());
         QCOMPARE(view.pulse()->opacity(), 1.0);

@@ -1,6 +1,7 @@
 #include "screens/account/OnboardingArt.h"
 
 #include "screens/account/OnboardingPalette.h"
+#include "ui/AnimationClock.h"
 #include "ui/MotionSettings.h"
 
 #include <QFontMetricsF>
@@ -298,9 +299,9 @@ const QList<QList<int>>& qrModuleRows() {
 
 OnboardingArt::OnboardingArt(Kind kind, QWidget* parent) : QWidget(parent), m_kind(kind) {
     m_clock.start();
-    m_frames.setInterval(kFrameIntervalMs);
-    m_frames.setTimerType(Qt::PreciseTimer);
-    connect(&m_frames, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    // On the shared clock: frames only while the drawing can be seen.
+    m_frames = new AnimationTicker(this, 1000 / kFrameIntervalMs, this);
+    connect(m_frames, &AnimationTicker::tick, this, qOverload<>(&QWidget::update));
     MotionSettings* motion = MotionSettings::instance();
     m_reduceMotion = motion->reduceMotion();
     connect(motion, &MotionSettings::reduceMotionChanged, this, [this](bool reduce) {
@@ -404,11 +405,12 @@ void OnboardingArt::hideEvent(QHideEvent* event) {
     updateFrames();
 }
 
+bool OnboardingArt::isAnimating() const {
+    return m_frames->isTicking();
+}
+
 void OnboardingArt::updateFrames() {
-    if (isVisible() && !m_reduceMotion)
-        m_frames.start();
-    else
-        m_frames.stop();
+    m_frames->setWanted(!m_reduceMotion);
 }
 
 } // namespace vundel

@@ -7,12 +7,13 @@
 #include <QImage>
 #include <QList>
 #include <QPointF>
-#include <QTimer>
 #include <QWidget>
 
 class QPainter;
 
 namespace vundel {
+
+class AnimationTicker;
 
 /// Dark modules of the code card in the gifts scene: one list of column
 /// indices per row, top to bottom (the three corner marks are drawn apart).
@@ -38,7 +39,7 @@ public:
     Kind kind() const { return m_kind; }
     /// Seconds since the drawing was made; 0 while Reduce Motion holds it still.
     double elapsed() const;
-    bool isAnimating() const { return m_frames.isActive(); }
+    bool isAnimating() const;
 
     /// The whole drawing's opacity, for the fade between pages.
     qreal opacity() const { return m_opacity; }
@@ -74,7 +75,7 @@ private:
 
     Kind m_kind;
     QElapsedTimer m_clock;
-    QTimer m_frames;
+    AnimationTicker* m_frames;
     qreal m_opacity = 1.0;
     bool m_reduceMotion = false;
 };

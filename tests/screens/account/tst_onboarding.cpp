@@ -266,11 +266,14 @@ void TestOnboarding::animatesOnlyWhileVisible() {
     OnboardingPanel panel;
     QVERIFY(!panel.art()->isAnimating());
     panel.show();
-    QVERIFY(panel.art()->isAnimating());
+    // From the moment the window system shows the window.
+    QTRY_VERIFY(panel.art()->isAnimating());
     panel.hide();
     QVERIFY(!panel.art()->isAnimating());
     panel.show();
-    QVERIFY(panel.art()->isAnimating());
+    QTRY_VERIFY(panel.art()->isAnimating());
+    panel.showMinimized();
+    QVERIFY(!panel.art()->isAnimating());
 }
 
 void TestOnboarding::reduceMotionHoldsStill() {
@@ -288,7 +291,7 @@ void TestOnboarding::reduceMotionHoldsStill() {
         QCOMPARE(panel.art()->opacity(), 1.0);
 
         motion->setDesktopAnimationsEnabled(true);
-        QVERIFY(panel.art()->isAnimating());
+        QTRY_VERIFY(panel.art()->isAnimating());
     }
     QVERIFY(!motion->reduceMotion());
 }
