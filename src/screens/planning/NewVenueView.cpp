@@ -271,10 +271,13 @@ QCoro::Task<void> NewVenueView::search(quint64 generation, CancelToken cancel) {
     if (const auto& coordinate = m_location->coordinate())
         near = Coordinate{coordinate->latitude(), coordinate->longitude()};
     setPlaces(Places::loading());
+    // A named local, not a conditional temporary: GCC 12 destroys temporaries of a
+    // co_await expression twice, which freed the search field's shared text.
+    const QString query = graphemeCount(t) >= 2 ? t : QString();
     std::optional<QList<PlaceSuggestion>> found;
     std::exception_ptr error;
     try {
-        found = co_await api->searchPlaces(graphemeCount(t) >= 2 ? t : QString(), near, cancel);
+        found = co_await api->searchPlaces(query, near, cancel);
     } catch (const Cancellation&) {
         co_return;
     } catch (...) {
