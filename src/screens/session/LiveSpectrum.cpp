@@ -1,6 +1,5 @@
 #include "screens/session/LiveSpectrum.h"
 
-#include "screens/session/OnScreenWatch.h"
 #include "screens/session/Spectrum.h"
 #include "screens/session/SpectrumClock.h"
 
@@ -8,12 +7,9 @@
 
 namespace vundel {
 
-LiveSpectrum::LiveSpectrum(QWidget* parent)
-    : QWidget(parent), m_clock(new SpectrumClock(this)), m_watch(new OnScreenWatch(this)) {
+LiveSpectrum::LiveSpectrum(QWidget* parent) : QWidget(parent), m_clock(new SpectrumClock(this)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(m_clock, &SpectrumClock::ticked, this, qOverload<>(&QWidget::update));
-    connect(m_watch, &OnScreenWatch::onScreenChanged, m_clock, &SpectrumClock::setOnScreen);
-    m_clock->setOnScreen(m_watch->isOnScreen());
 }
 
 void LiveSpectrum::setRunning(bool running) {

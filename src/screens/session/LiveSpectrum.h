@@ -4,7 +4,6 @@
 
 namespace vundel {
 
-class OnScreenWatch;
 class SpectrumClock;
 
 /// The spectrum driven by its clock: moving while `running` and on screen, frozen at the
@@ -29,7 +28,6 @@ protected:
 
 private:
     SpectrumClock* m_clock;
-    OnScreenWatch* m_watch;
     bool m_running = false;
     double m_speed = 1.0;
 };

@@ -1,6 +1,9 @@
 #include "screens/session/SpectrumClock.h"
 
+#include "ui/AnimationClock.h"
+
 #include <QDateTime>
+#include <QWidget>
 
 namespace vundel {
 
@@ -9,10 +12,17 @@ namespace {
 constexpr double kReferenceDate = 978307200.0;
 } // namespace
 
-SpectrumClock::SpectrumClock(QObject* parent) : QObject(parent), m_time(now()) {
-    m_timer.setInterval(1000 / kFramesPerSecond);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
+SpectrumClock::SpectrumClock(QWidget* widget)
+    : QObject(widget), m_ticker(new AnimationTicker(widget, kFramesPerSecond, this)),
+      m_time(now()) {
+    connect(m_ticker, &AnimationTicker::tick, this, [this] {
+        m_time = now();
+        emit ticked(m_time);
+    });
+    // The bars jump to the pattern of now when they start moving again.
+    connect(m_ticker, &AnimationTicker::tickingChanged, this, [this](bool ticking) {
+        if (!ticking)
+            return;
         m_time = now();
         emit ticked(m_time);
     });
@@ -22,32 +32,12 @@ double SpectrumClock::now() {
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - kReferenceDate;
 }
 
+bool SpectrumClock::isTicking() const {
+    return m_ticker->isTicking();
+}
+
 void SpectrumClock::setRunning(bool running) {
-    if (m_running == running)
-        return;
-    m_running = running;
-    sync();
-}
-
-void SpectrumClock::setOnScreen(bool onScreen) {
-    if (m_onScreen == onScreen)
-        return;
-    m_onScreen = onScreen;
-    sync();
-}
-
-void SpectrumClock::sync() {
-    const bool tick = m_running && m_onScreen;
-    if (tick == m_timer.isActive())
-        return;
-    if (tick) {
-        // The bars jump to the pattern of now and move on from there.
-        m_time = now();
-        emit ticked(m_time);
-        m_timer.start();
-    } else {
-        m_timer.stop();
-    }
+    m_ticker->setWanted(running);
 }
 
 } // namespace vundel
