@@ -55,16 +55,16 @@ public:
 };
 
 // "a b c" is three rows titled by their id; "b=x" gives row b the title x.
-QList<Row> rows(const QString& spec) {
+QList<Row> rows(const QString& rowText) {
     QList<Row> list;
-    for (const QString& word : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString& word : rowText.split(u' ', Qt::SkipEmptyParts)) {
         const qsizetype eq = word.indexOf(u'=');
         list.append(eq < 0 ? Row{word, word} : Row{word.left(eq), word.mid(eq + 1)});
     }
     return list;
 }
 
-QString spec(const QList<Row>& list) {
+QString rowText(const QList<Row>& list) {
     QStringList words;
     for (const Row& row : list)
         words.append(row.title == row.id ? row.id : row.id + u'=' + row.title);
@@ -152,7 +152,7 @@ void TestLists::setItemsDiffs() {
     RowModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setItems(rows(before));
-    QCOMPARE(spec(model.items()), before);
+    QCOMPARE(rowText(model.items()), before);
 
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
@@ -161,7 +161,7 @@ void TestLists::setItemsDiffs() {
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
     model.setItems(rows(after));
 
-    QCOMPARE(spec(model.items()), after);
+    QCOMPARE(rowText(model.items()), after);
     QCOMPARE(model.rowCount(), rows(after).size());
     QFETCH(bool, reset);
     QCOMPARE(resets.size(), reset ? 1 : 0);
@@ -195,11 +195,11 @@ void TestLists::prependAppendReplaceRemove() {
     QVERIFY(model.append(Row{u"a"_s, u"a"_s}));
     QVERIFY(model.prepend(Row{u"n"_s, u"n"_s}));
     QVERIFY(model.append(Row{u"z"_s, u"z"_s}));
-    QCOMPARE(spec(model.items()), u"n a z"_s);
+    QCOMPARE(rowText(model.items()), u"n a z"_s);
 
     // A known id replaces its row where it is.
     QVERIFY(!model.prepend(Row{u"z"_s, u"last"_s}));
-    QCOMPARE(spec(model.items()), u"n a z=last"_s);
+    QCOMPARE(rowText(model.items()), u"n a z=last"_s);
     QCOMPARE(changes.size(), 1);
     QCOMPARE(changes.at(0).at(0).value<QModelIndex>().row(), 2);
 
@@ -212,7 +212,7 @@ void TestLists::prependAppendReplaceRemove() {
 
     QVERIFY(model.remove(u"n"_s));
     QVERIFY(!model.remove(u"n"_s));
-    QCOMPARE(spec(model.items()), u"a=x z=last"_s);
+    QCOMPARE(rowText(model.items()), u"a=x z=last"_s);
     QCOMPARE(model.rowOf(u"z"_s), 1);
     QCOMPARE(model.rowOf(u"n"_s), -1);
     QVERIFY(!model.indexOf(u"n"_s).isValid());
@@ -224,7 +224,7 @@ void TestLists::duplicateIdsKeepTheFirst() {
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"1 records"_s));
     model.setItems(rows("a b=1 b=2 c"));
-    QCOMPARE(spec(model.items()), u"a b=1 c"_s);
+    QCOMPARE(rowText(model.items()), u"a b=1 c"_s);
 }
 
 void TestLists::otherIdMember() {
