@@ -4,9 +4,6 @@
 
 #include <QObject>
 
-class QDBusPendingCallWatcher;
-class QDBusVariant;
-
 namespace vundel {
 
 /// VUNDEL_APPEARANCE=dark|light when set; otherwise what the desktop's settings portal
@@ -32,13 +29,8 @@ public:
 signals:
     void prefersDarkChanged(bool dark);
 
-private slots:
-    void onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
-
 private:
     explicit AppearanceSettings(QObject* parent);
-    void askPortal();
-    void onPortalAnswer(QDBusPendingCallWatcher* watcher);
     void setDark(bool dark);
 
     bool m_dark = false;

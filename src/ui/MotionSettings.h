@@ -5,9 +5,6 @@
 #include <QObject>
 #include <QPointer>
 
-class QDBusPendingCallWatcher;
-class QDBusVariant;
-
 namespace vundel {
 
 /// On when VUNDEL_REDUCE_MOTION=1 is set, or when the desktop's settings
@@ -32,13 +29,8 @@ public:
 signals:
     void reduceMotionChanged(bool reduceMotion);
 
-private slots:
-    void onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
-
 private:
     explicit MotionSettings(QObject* parent);
-    void askPortal();
-    void onPortalAnswer(QDBusPendingCallWatcher* watcher);
 
     bool m_environment = false;
     bool m_desktopAnimations = true;

@@ -1,0 +1,36 @@
+#pragma once
+
+// One value of the desktop's settings portal, read without waiting and followed after.
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+class QDBusPendingCallWatcher;
+class QDBusVariant;
+
+namespace vundel {
+
+/// Asks the portal for `group`/`key` on the session bus without blocking and announces the
+/// answer, then every later change of it. Without a bus or a portal it says nothing.
+class PortalSetting : public QObject {
+    Q_OBJECT
+
+public:
+    PortalSetting(QString group, QString key, QObject* parent);
+
+signals:
+    /// The value as the portal gives it, out of its variant wrappers.
+    void valueChanged(const QVariant& value);
+
+private slots:
+    void onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+
+private:
+    void onAnswer(QDBusPendingCallWatcher* watcher);
+
+    QString m_group;
+    QString m_key;
+};
+
+} // namespace vundel
