@@ -116,10 +116,10 @@ void TestFaultSoak::faultsComeAndGo() {
             server.endlessNext("", kAnyRest, 1);
             break;
         case 5:
-            // Turned away twice in a row, a session is over by the rules; the soak wants
-            // the token refused once, so it waits for the calls that would retry.
+            // Refused once: the client refreshes and retries. (Turned away twice in a row, a
+            // session is over by the rules, so the soak waits for the calls that could retry.)
             QVERIFY(QTest::qWaitFor([&] { return running() == 0; }, 20000));
-            server.expireAccessTokens();
+            server.failNextWithError("", kAnyRest, 1, 401, "unauthenticated", "Sign in again.");
             break;
         case 6:
             wire.dropConnections();
