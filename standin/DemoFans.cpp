@@ -99,4 +99,20 @@ bool DemoFans::step(Event event) {
     return true;
 }
 
+int DemoFans::burst(int count) {
+    const QString sessionId = m_state.liveSessionId();
+    if (sessionId.isEmpty())
+        return 0;
+    for (int i = 0; i < count; ++i) {
+        const QString n = QString::number(i % 200);
+        const QString accountId = QStringLiteral("acc_crowd_") + n;
+        const QString username = QStringLiteral("crowd.") + n;
+        if (i % 2 == 0)
+            m_feeds.sendTip(sessionId, accountId, username, pick(kAmounts), QString());
+        else
+            m_feeds.sendMessage(sessionId, accountId, username, QString::fromUtf8(pick(kChat)));
+    }
+    return count;
+}
+
 } // namespace vundel::standin

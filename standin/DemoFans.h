@@ -27,6 +27,9 @@ public:
     // One event picked at random (gifts most often); false when no session is live.
     bool step();
     bool step(Event event);
+    // `count` frames at once, gifts and messages in turn from a crowd of 200 fans; the
+    // frames sent (none when no session is live).
+    int burst(int count);
 
 private:
     StandinState& m_state;

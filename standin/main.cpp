@@ -1,3 +1,4 @@
+#include "DemoFans.h"
 #include "LinkPageShowcase.h"
 #include "StandinServer.h"
 
@@ -8,6 +9,7 @@
 #include <QTextStream>
 
 #include <csignal>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -44,6 +46,35 @@ bool quitOnSignals(QCoreApplication& app) {
     std::exit(2);
 }
 
+// Commands for benchmarks, from whoever started the stand-in: nothing reaches them over the
+// network.
+void readCommands(QCoreApplication& app, vundel::standin::StandinServer& server) {
+    auto* notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+    auto pending = std::make_shared<QByteArray>();
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier, pending, &server] {
+        char chunk[4096];
+        const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (got <= 0) {
+            notifier->setEnabled(false);
+            return;
+        }
+        pending->append(chunk, got);
+        qsizetype end;
+        while ((end = pending->indexOf('\n')) >= 0) {
+            const QByteArray line = pending->left(end).simplified();
+            pending->remove(0, end + 1);
+            const QList<QByteArray> words = line.split(' ');
+            bool ok = false;
+            const int count = words.size() == 2 ? words[1].toInt(&ok) : 0;
+            QTextStream out(stdout);
+            if (words[0] == "burst" && ok && count > 0)
+                out << "burst sent " << server.demo().burst(count) << Qt::endl;
+            else
+                out << "unknown command: " << line << Qt::endl;
+        }
+    });
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -72,8 +103,13 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption freePageOption(
         QStringLiteral("free-link-page"),
         QStringLiteral("With --demo: the link page without Pro (its features free for now)."));
-    parser.addOptions(
-        {portOption, codeOption, lifetimeOption, quietOption, demoOption, freePageOption});
+    const QCommandLineOption controlOption(
+        QStringLiteral("control"),
+        QStringLiteral("Read commands from standard input, one a line: \"burst N\" sends N "
+                       "frames at once to the live session, gifts and messages in turn, and "
+                       "answers \"burst sent N\"."));
+    parser.addOptions({portOption, codeOption, lifetimeOption, quietOption, demoOption,
+                       freePageOption, controlOption});
     parser.process(app);
 
     vundel::standin::StandinOptions options;
@@ -104,5 +140,7 @@ int main(int argc, char* argv[]) {
         server.startDemo();
         QTextStream(stdout) << "demo mode: fans are active in the live session" << Qt::endl;
     }
+    if (parser.isSet(controlOption))
+        readCommands(app, server);
     return app.exec();
 }
