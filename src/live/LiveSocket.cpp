@@ -19,6 +19,10 @@ QCoro::Task<void> sleepFor(std::chrono::milliseconds duration, CancelToken cance
     co_await waitForSignal(&timer, &QTimer::timeout, cancel);
 }
 
+// Frames applied between two turns of the event loop: a burst of thousands arrives in one
+// read, and the windows repaint (and deleted objects go) only between turns.
+constexpr int kFramesPerTurn = 32;
+
 APIError signedOut() {
     return APIError(401, QStringLiteral("unauthenticated"), messages::kSignInAgain);
 }
@@ -131,9 +135,11 @@ QCoro::Task<void> LiveSocket::runLoop(QPointer<LiveSocket> self, std::shared_ptr
             QPointer<SocketConnection> connection = new SocketConnection(self->m_timing, self);
             self->m_connection = connection;
             connection->open(self->address(), token);
+            int sinceTurn = 0;
             while (connection) {
-                const QList<QString> texts = connection->takeTexts();
+                const QList<QString> texts = connection->takeTexts(kFramesPerTurn - sinceTurn);
                 for (const QString& text : texts) {
+                    ++sinceTurn;
                     if (!api || api->sessionGeneration() != run->generation) {
                         failure = signedOut();
                         break;
@@ -146,7 +152,17 @@ QCoro::Task<void> LiveSocket::runLoop(QPointer<LiveSocket> self, std::shared_ptr
                     if (over())
                         co_return;
                 }
-                if (failure || feedOver || connection->hasEnded())
+                if (failure || feedOver || !connection)
+                    break;
+                if (sinceTurn >= kFramesPerTurn) {
+                    // Frames that arrive meanwhile queue behind the rest, in order.
+                    sinceTurn = 0;
+                    co_await sleepFor(std::chrono::milliseconds(0), cancel);
+                    if (over())
+                        co_return;
+                    continue;
+                }
+                if (connection->hasEnded())
                     break;
                 co_await waitForSignal(connection.data(), &SocketConnection::changed, cancel);
                 if (over())

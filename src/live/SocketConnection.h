@@ -25,6 +25,16 @@ public:
     bool isOpen() const { return m_open; }
     bool hasEnded() const { return m_ended; }
     QList<QString> takeTexts() { return std::exchange(m_texts, {}); }
+    /// The first `most` texts kept, in order; the rest stay.
+    QList<QString> takeTexts(qsizetype most) {
+        if (most >= m_texts.size())
+            return takeTexts();
+        QList<QString> taken = m_texts.first(most);
+        // Qt's list moves its start on a removal at the front: no copy of the rest.
+        m_texts.remove(0, most);
+        return taken;
+    }
+    bool hasTexts() const { return !m_texts.isEmpty(); }
     /// False when the text could not be handed to the connection.
     bool sendText(const QString& text);
 

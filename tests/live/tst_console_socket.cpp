@@ -1,6 +1,7 @@
 // The console socket against the stand-in's console over real WebSockets on loopback: the
 // snapshot and every change frame, new activity, reconnection with growing waits, the token
-// steps, commands with their answers and time-outs, pings, presence and the close codes.
+// steps, commands with their answers and time-outs, pings, presence and the close codes; a
+// burst of frames that arrives at once, from a stand-in on a thread of its own.
 
 #include "LiveSupport.h"
 #include "live/ConsoleSocket.h"
@@ -11,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -52,6 +55,8 @@ private slots:
     void presenceIsForcedOnceAConnect();
     void openingGivesUpAfterItsTimeOut();
     void goingAwayEndsWaitingCommands();
+    void burstArrivingAtOnceIsAppliedInTurns_data();
+    void burstArrivingAtOnceIsAppliedInTurns();
 };
 
 namespace {
@@ -135,6 +140,39 @@ QJsonObject newTip(const QString& id) {
             {"currency", "RWF"},
             {"confirmed_at", "2025-03-01T10:00:00Z"}};
 }
+
+/// A stand-in with an event loop of its own: it writes a burst out while the test's thread is
+/// busy, so that the client finds the whole burst waiting in one read, as a busy app does.
+class ThreadedStandin {
+public:
+    ThreadedStandin() {
+        m_context->moveToThread(&m_thread);
+        m_thread.start();
+        run([this] {
+            m_server = new standin::StandinServer({.fixedCode = "123456"});
+            if (!m_server->start())
+                qFatal("stand-in did not start");
+        });
+    }
+    ~ThreadedStandin() {
+        run([this] {
+            delete m_server;
+            delete m_context;
+        });
+        m_thread.quit();
+        m_thread.wait();
+    }
+    /// Runs `f` on the stand-in's thread and waits for it.
+    template <class F> void run(F f) {
+        QMetaObject::invokeMethod(m_context, f, Qt::BlockingQueuedConnection);
+    }
+    standin::StandinServer& server() { return *m_server; }
+
+private:
+    QThread m_thread;
+    QObject* m_context = new QObject;
+    standin::StandinServer* m_server = nullptr;
+};
 
 /// A port that takes connections and never says a word.
 class SilentServer : public QTcpServer {
@@ -794,6 +832,79 @@ void TestConsoleSocket::goingAwayEndsWaitingCommands() {
     QCOMPARE(failure(*waiting), ConsoleSocket::kClosed);
     QVERIFY(QTest::qWaitFor([&] { return r.wire().openConnections(LiveFeeds::Feed::console) == 0; },
                             5000));
+}
+
+void TestConsoleSocket::burstArrivingAtOnceIsAppliedInTurns_data() {
+    QTest::addColumn<int>("disconnectAfter"); // frames applied before the owner disconnects
+    QTest::newRow("whole burst") << -1;
+    QTest::newRow("disconnect midway") << 500;
+}
+
+void TestConsoleSocket::burstArrivingAtOnceIsAppliedInTurns() {
+    QFETCH(int, disconnectAfter);
+    ThreadedStandin standin;
+    QUrl base;
+    AuthTokens tokens;
+    standin.run([&] {
+        base = standin.server().baseUrl();
+        const auto issued = standin.server().issueSession();
+        tokens = {issued.accessToken, issued.refreshToken,
+                  QDateTime::currentDateTimeUtc().addSecs(issued.expiresInSeconds)};
+    });
+    QTemporaryDir scratch;
+    DataCache cache(scratch.path() + "/api-cache");
+    QNetworkAccessManager network;
+    MemoryTokenStore store;
+    APIClient api(base, AuthClient(base, "vundel-app", &network), &network, &store, &cache, tokens);
+    ConsoleSocket console(&api, fastTiming());
+    console.connectSession(kLive);
+    QVERIFY(waitForStatus(console, Status::live));
+
+    // Frames applied since the event loop last turned, and the most seen.
+    QStringList applied;
+    int sinceTurn = 0;
+    int most = 0;
+    connect(&console, &ConsoleSocket::snapshotEdited, this, [&](const SnapshotChange& change) {
+        if (change.kind != SnapshotChange::Kind::tipAdded)
+            return;
+        applied << change.id;
+        most = std::max(most, ++sinceTurn);
+        if (applied.size() == disconnectAfter)
+            console.disconnectSession();
+    });
+    QTimer turn;
+    turn.setInterval(0);
+    connect(&turn, &QTimer::timeout, this, [&] { sinceTurn = 0; });
+
+    constexpr int kBurst = 3000;
+    QStringList sent;
+    standin.run([&] {
+        for (int i = 0; i < kBurst; ++i)
+            sent << standin.server()
+                        .feeds()
+                        .sendTip(kLive, "acc_burst", "burst", 1000, {})
+                        .value("id")
+                        .toString();
+    });
+    // Nothing reads here meanwhile: the stand-in's thread fills the wire.
+    QThread::msleep(300);
+    turn.start();
+
+    if (disconnectAfter < 0) {
+        QVERIFY(QTest::qWaitFor([&] { return applied.size() >= kBurst; }, 60000));
+        settle();
+        // Every frame once, in the order sent.
+        QCOMPARE(applied, sent);
+        QCOMPARE(console.snapshot()->tips.size(), 4 + kBurst);
+    } else {
+        QVERIFY(QTest::qWaitFor([&] { return applied.size() >= disconnectAfter; }, 60000));
+        settle(200);
+        QCOMPARE(applied, sent.first(disconnectAfter));
+        QVERIFY(!console.snapshot());
+        QCOMPARE(console.status(), Status::closed);
+    }
+    // The window's event loop kept turning while the burst was applied.
+    QVERIFY2(most <= 100, qPrintable(QString("%1 frames in one turn of the event loop").arg(most)));
 }
 
 QTEST_GUILESS_MAIN(TestConsoleSocket)
