@@ -1,5 +1,6 @@
 // The list kit: an id-diffed model under QAbstractItemModelTester (first
-// fill, insert at the top, removal, replacement, reorder, a whole new list),
+// fill, insert at the top, removal, replacement, reorder, a whole new list;
+// rows found by id after every kind of edit, long runs of edits at either end),
 // and the row delegate's hover plate and row menus, drawn to PNG files.
 
 #include "ui/IdListModel.h"
@@ -100,6 +101,9 @@ private slots:
     void setItemsDiffs();
     void persistentIndexFollowsItsRow();
     void prependAppendReplaceRemove();
+    void rowsFoundByIdAfterEdits_data();
+    void rowsFoundByIdAfterEdits();
+    void longFeedEditedAtBothEnds();
     void duplicateIdsKeepTheFirst();
     void otherIdMember();
     void menuOnlyForRowsThatOfferOne();
@@ -144,6 +148,22 @@ void TestLists::setItemsDiffs_data() {
                              << "d c b a" << false << 0 << 0 << 3 << 0;
     QTest::newRow("everything at once") << "a b c d"
                                         << "n d=x b m" << false << 2 << 2 << 1 << 1;
+    QTest::newRow("append at end") << "a b"
+                                   << "a b n m" << false << 1 << 0 << 0 << 0;
+    QTest::newRow("insert in middle") << "a b c"
+                                      << "a n m b c" << false << 1 << 0 << 0 << 0;
+    QTest::newRow("remove at top") << "a b c"
+                                   << "c" << false << 0 << 1 << 0 << 0;
+    QTest::newRow("remove at end") << "a b c"
+                                   << "a" << false << 0 << 1 << 0 << 0;
+    QTest::newRow("new at top, ends replaced") << "a b c"
+                                               << "n a=1 b c=3" << false << 1 << 0 << 0 << 2;
+    QTest::newRow("removed inside, ends replaced") << "a b c d"
+                                                   << "a=1 d=4" << false << 0 << 1 << 0 << 1;
+    QTest::newRow("a known id comes back at top") << "a b c"
+                                                  << "c a b" << false << 0 << 0 << 1 << 0;
+    QTest::newRow("new and moved at top") << "a b c"
+                                          << "n c a b" << false << 1 << 0 << 1 << 0;
 }
 
 void TestLists::setItemsDiffs() {
@@ -217,6 +237,97 @@ void TestLists::prependAppendReplaceRemove() {
     QCOMPARE(model.rowOf(u"n"_s), -1);
     QVERIFY(!model.indexOf(u"n"_s).isValid());
     QCOMPARE(resets.size(), 0);
+}
+
+// Edits, one a word: "+n" puts n first, "n+" last, "2:n" at row 2, "n>0"
+// moves n to row 0, "-n" removes it, "n=x" replaces its title, "[a b]"
+// sets the whole list (words without spaces: "[a,b]").
+void TestLists::rowsFoundByIdAfterEdits_data() {
+    QTest::addColumn<QString>("edits");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("top and end") << "a+ +b c+ +d e+"
+                                 << "d b a c e";
+    QTest::newRow("inserted in the middle") << "a+ b+ c+ 1:x 3:y 0:z 9:w"
+                                            << "z a x b y c w";
+    QTest::newRow("removed anywhere") << "a+ b+ c+ d+ e+ -a -e -c"
+                                      << "b d";
+    QTest::newRow("moved both ways") << "a+ b+ c+ d+ e+ e>0 a>4 c>1"
+                                     << "e c b d a";
+    QTest::newRow("after a whole list") << "[a,b,c] +n d+ b=x -a"
+                                        << "n b=x c d";
+    QTest::newRow("after a general diff") << "[a,b,c,d] [d,n,b] +t a+ -n"
+                                          << "t d b a";
+    QTest::newRow("after a one-place diff") << "[a,b] [x,a,b] [x,a,b,y] +t -x y>0"
+                                            << "y t a b";
+    QTest::newRow("a known id inserts nothing") << "a+ b+ +a=1 1:b=2"
+                                                << "a=1 b=2";
+}
+
+void TestLists::rowsFoundByIdAfterEdits() {
+    QFETCH(QString, edits);
+    RowModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QRegularExpression at(u"^(\\d+):(.+)$"_s);
+    const QRegularExpression moveTo(u"^(\\w+)>(\\d+)$"_s);
+    const auto row = [](const QString& word) { return rows(word).first(); };
+    for (const QString& edit : edits.split(u' ')) {
+        if (edit.startsWith(u'['))
+            model.setItems(rows(edit.mid(1, edit.size() - 2).replace(u',', u' ')));
+        else if (edit.startsWith(u'+'))
+            model.prepend(row(edit.mid(1)));
+        else if (edit.endsWith(u'+'))
+            model.append(row(edit.chopped(1)));
+        else if (edit.startsWith(u'-'))
+            QVERIFY(model.remove(edit.mid(1)));
+        else if (const auto m = at.match(edit); m.hasMatch())
+            model.insert(m.captured(1).toInt(), row(m.captured(2)));
+        else if (const auto m = moveTo.match(edit); m.hasMatch())
+            QVERIFY(model.move(m.captured(1), m.captured(2).toInt()));
+        else
+            QVERIFY(model.replace(row(edit)));
+        // Every row is where the model finds it, after every edit.
+        for (int r = 0; r < model.rowCount(); ++r)
+            QCOMPARE(model.rowOf(model.at(r).id), r);
+    }
+    QTEST(rowText(model.items()), "after");
+    QCOMPARE(model.rowOf(u"absent"_s), -1);
+    QVERIFY(!model.move(u"absent"_s, 0));
+}
+
+void TestLists::longFeedEditedAtBothEnds() {
+    // A feed as live frames grow it: messages on top, gifts below, replaced
+    // in place, the whole list now and then; every row found by id.
+    RowModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QList<Row> expected;
+    for (int i = 0; i < 3000; ++i) {
+        const QString id = QString::number(i);
+        switch (i % 5) {
+        case 0:
+        case 1:
+            model.prepend({id, id});
+            expected.prepend({id, id});
+            break;
+        case 2:
+            model.append({id, id});
+            expected.append({id, id});
+            break;
+        case 3: {
+            const int pick = (i * 7) % int(expected.size());
+            expected[pick].title = u"edited "_s + id;
+            QVERIFY(model.replace(expected[pick]));
+            break;
+        }
+        default:
+            expected.prepend({id, id});
+            expected.append({id + u'z', id});
+            model.setItems(expected);
+            break;
+        }
+    }
+    QCOMPARE(model.items(), expected);
+    for (int r = 0; r < model.rowCount(); r += 97)
+        QCOMPARE(model.rowOf(expected[r].id), r);
 }
 
 void TestLists::duplicateIdsKeepTheFirst() {
