@@ -13,6 +13,9 @@
 #include <QDBusMessage>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
+
+#include <memory>
 
 using namespace vundel;
 using namespace vundel::testing;
@@ -225,6 +228,25 @@ private slots:
         QDBusConnection::disconnectFromBus("fake-notifications");
     }
 
+    void inFrontWhileAWindowHasTheFocus() {
+        QtDesktop desktop("vundel-business.desktop", QDBusConnection::sessionBus());
+        QSignalSpy back(&desktop, &Desktop::applicationBecameActive);
+        auto window = std::make_unique<QWindow>();
+        window->show();
+        window->requestActivate();
+        QTRY_VERIFY(desktop.isApplicationActive());
+        QCOMPARE(back.size(), 1);
+        // Closing the main window deletes it: Qt's application state stays "active", yet
+        // no window of the app has the focus.
+        window.reset();
+        QVERIFY(!desktop.isApplicationActive());
+        auto next = std::make_unique<QWindow>();
+        next->show();
+        next->requestActivate();
+        QTRY_VERIFY(desktop.isApplicationActive());
+        QCOMPARE(back.size(), 2);
+    }
+
     void launcherBadge() {
         if (!sessionBusAvailable())
             QSKIP("no session bus (scripts/test provides one)");
@@ -242,6 +264,14 @@ private slots:
         desktop.setBadgeCount(std::nullopt);
         QTRY_COMPARE(receiver.updates.size(), 2);
         QCOMPARE(receiver.updates.last().value("count-visible").toBool(), false);
+        // A burst of gifts reaches the launcher as one update, with the last count.
+        for (int n = 1; n <= 50; ++n)
+            desktop.setBadgeCount(n);
+        QCOMPARE(desktop.badgeCount(), 50);
+        QTRY_COMPARE(receiver.updates.size(), 3);
+        QCOMPARE(receiver.updates.last().value("count").toLongLong(), 50);
+        QTest::qWait(300);
+        QCOMPARE(receiver.updates.size(), 3);
         QDBusConnection::disconnectFromBus("badge-listener");
     }
 };
