@@ -50,6 +50,7 @@ EarningsSocket::~EarningsSocket() {
 
 void EarningsSocket::stop() {
     stopLoop();
+    m_liveEarnings = false;
     setStatus(Status::closed);
     flushCache();
 }
@@ -65,6 +66,19 @@ QUrl EarningsSocket::address() const {
 
 void EarningsSocket::connectionStarting() {
     m_seenIds.clear();
+    if (std::exchange(m_liveEarnings, false))
+        emit earningsChanged();
+}
+
+void EarningsSocket::receiveEarnings(const Earnings& earnings) {
+    const bool first = !std::exchange(m_liveEarnings, true);
+    if (m_earnings == earnings) {
+        if (first)
+            emit earningsChanged();
+        return;
+    }
+    m_earnings = earnings;
+    emit earningsChanged();
 }
 
 template <class T> void EarningsSocket::writeToCache(const QString& key, const T& value) {
@@ -74,7 +88,7 @@ template <class T> void EarningsSocket::writeToCache(const QString& key, const T
 }
 
 void EarningsSocket::storeEarnings(const Earnings& earnings) {
-    setEarnings(earnings);
+    receiveEarnings(earnings);
     writeToCache(kEarningsKey, earnings);
 }
 
@@ -92,7 +106,7 @@ LiveSocket::FrameOutcome EarningsSocket::textReceived(const QByteArray& utf8) {
         m_seenIds.clear();
         for (const ConsoleTip& gift : f->gifts)
             m_seenIds.insert(gift.id);
-        setEarnings(f->earnings);
+        receiveEarnings(f->earnings);
         setGifts(f->gifts);
         setStatus(Status::live);
         writeToCache(kEarningsKey, f->earnings);

@@ -31,6 +31,9 @@ public:
     ~EarningsSocket() override;
 
     const std::optional<Earnings>& earnings() const { return m_earnings; }
+    /// Whether `earnings` came from the service on the current connection (a value from the
+    /// cache or an earlier connection is no news); `earningsChanged` says when it turns.
+    bool hasLiveEarnings() const { return m_liveEarnings; }
     const std::optional<QList<ConsoleTip>>& gifts() const { return m_gifts; }
     void setEarnings(std::optional<Earnings> earnings);
     void setGifts(std::optional<QList<ConsoleTip>> gifts);
@@ -58,12 +61,14 @@ private:
     template <class T> void writeToCache(const QString& key, const T& value);
     void flushCache();
     void storeEarnings(const Earnings& earnings);
+    void receiveEarnings(const Earnings& earnings);
     void storeGifts(QList<ConsoleTip> gifts);
 
     std::optional<Earnings> m_earnings;
     std::optional<QList<ConsoleTip>> m_gifts;
     std::function<void(const ConsoleTip&)> m_onGift;
     QSet<QString> m_seenIds;
+    bool m_liveEarnings = false;
 };
 
 } // namespace vundel

@@ -100,7 +100,10 @@ std::optional<Session> LiveStore::liveSession() const {
 }
 
 std::optional<Earnings> LiveStore::currentEarnings() const {
-    if (m_earnings->status() != LiveSocket::Status::closed && m_earnings->earnings())
+    // What the feed holds before it hears from the service (the cache's value, or an
+    // earlier connection's) is older than the loaded balance.
+    if (m_earnings->status() != LiveSocket::Status::closed && m_earnings->hasLiveEarnings() &&
+        m_earnings->earnings())
         return m_earnings->earnings();
     if (const Earnings* loaded = m_balance.value())
         return *loaded;

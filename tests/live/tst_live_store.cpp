@@ -605,12 +605,25 @@ void TestLiveStore::stoppedFeedLeavesTheBalanceToTheStore() {
     QCOMPARE(store.earnings()->status(), Status::closed);
     QCOMPARE(store.currentEarnings()->availableMinor, served);
 
-    // A running feed is the fresher source.
+    // A feed that only tries to connect still holds the cache's value: no news.
     store.console()->disconnectSession();
+    h.server.failNextWithError("GET", kEarningsPath, 1000, 503, "maintenance", "Back soon.");
+    QSignalSpy retries(store.earnings(), &LiveSocket::reconnectScheduled);
+    store.earnings()->start();
+    QVERIFY(retries.wait(5000));
+    QVERIFY(store.earnings()->status() != Status::closed);
+    QCOMPARE(store.earnings()->earnings()->availableMinor, 100);
+    QCOMPARE(store.currentEarnings()->availableMinor, served);
+    store.earnings()->stop();
+
+    // A running feed that has heard from the service is the fresher source.
+    h.server.clearRules();
     store.earnings()->start();
     QVERIFY(waitForStatus(*store.earnings(), Status::live));
+    QVERIFY(store.earnings()->hasLiveEarnings());
     QCOMPARE(store.currentEarnings(), store.earnings()->earnings());
     store.earnings()->stop();
+    QVERIFY(!store.earnings()->hasLiveEarnings());
 }
 
 void TestLiveStore::signOutResetsTheStoreByItself() {
