@@ -122,7 +122,9 @@ QString GiftBanner::detail() const {
 }
 
 void GiftBanner::show(const QString& id, const QString& title, const QString& detail) {
-    const bool fresh = m_id != id || m_leaving;
+    // A banner already there takes the next gift's text where it stands: a burst of gifts
+    // would otherwise restart the entrance with each one.
+    const bool fresh = isHidden() || m_leaving;
     m_id = id;
     m_title->setText(title);
     m_detail->setText(detail);

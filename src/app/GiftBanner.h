@@ -21,7 +21,8 @@ class GiftBanner : public QWidget {
 public:
     explicit GiftBanner(QWidget* parent = nullptr);
 
-    /// Shows the notice (a new `id` enters afresh); nothing hides the banner.
+    /// Shows the notice: a banner already shown takes the new text where it is, a hidden or
+    /// leaving one enters afresh; nothing hides the banner.
     void show(const QString& id, const QString& title, const QString& detail);
     /// Sends the banner away (animated where motion is allowed).
     void dismiss();

@@ -228,6 +228,13 @@ private slots:
         QCOMPARE(window.giftBanner()->y(), 6);
         QCOMPARE(window.giftBanner()->opacity(), 1.0);
         saveShot(window, "main-window-gift");
+        // The next gift while it shows takes its place, with no new entrance.
+        f.live->setNotice(LiveStore::GiftNotice{"tip_1b", "New gift: 9,000 RWF", "from ana"});
+        QVERIFY(window.giftBanner()->isVisible());
+        QVERIFY(!window.giftBanner()->isMoving());
+        QCOMPARE(window.giftBanner()->y(), 6);
+        QCOMPARE(window.giftBanner()->title(), "New gift: 9,000 RWF");
+        QCOMPARE(window.giftBanner()->noticeId().value_or(QString()), QString("tip_1b"));
         QTest::mouseClick(window.giftBanner(), Qt::LeftButton);
         QVERIFY(!f.live->notice());
         // It leaves the reverse way.
