@@ -13,11 +13,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <csignal>
 #include <poll.h>
 
 namespace {
@@ -76,7 +76,8 @@ int stalls(Display* display, Window window, double seconds) {
             if (it == outstanding.end())
                 continue;
             longest = std::max(
-                longest, std::chrono::duration<double, std::milli>(Clock::now() - it->second).count());
+                longest,
+                std::chrono::duration<double, std::milli>(Clock::now() - it->second).count());
             outstanding.erase(it);
             ++answered;
         }
