@@ -1,6 +1,7 @@
 #include "screens/session/FeedModel.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace vundel {
 
@@ -130,7 +131,7 @@ bool FeedModel::applyAdded(const Snapshot& snapshot, const SnapshotChange& chang
                   : std::lower_bound(m_items.begin(), m_items.end(), *added, feedOrderBefore);
     const int row = int(pos - m_items.begin());
     beginInsertRows({}, row, row);
-    m_items.insert(row, std::move(*added));
+    m_items.insert(m_items.begin() + row, std::move(*added));
     m_ids.insert(id);
     endInsertRows();
     m_lastUpdate = Update::increment;
@@ -173,8 +174,8 @@ bool FeedModel::applyReplaced(const Snapshot& snapshot, const SnapshotChange& ch
 void FeedModel::applyWhole(const Snapshot& snapshot) {
     QList<FeedItem> next = feedItems(snapshot);
     setBlocked(snapshot.blocked);
-    if (m_items.isEmpty() || next.isEmpty()) {
-        if (m_items.isEmpty() && next.isEmpty()) {
+    if (m_items.empty() || next.isEmpty()) {
+        if (m_items.empty() && next.isEmpty()) {
             m_lastUpdate = Update::diff;
             return;
         }
@@ -192,9 +193,9 @@ void FeedModel::applyWhole(const Snapshot& snapshot) {
         for (const FeedItem& it : next) {
             if (!m_ids.contains(it.id()))
                 continue;
-            while (j < m_items.size() && !nextIds.contains(m_items[j].id()))
+            while (j < qsizetype(m_items.size()) && !nextIds.contains(m_items[j].id()))
                 ++j;
-            if (j == m_items.size() || m_items[j].id() != it.id()) {
+            if (j == qsizetype(m_items.size()) || m_items[j].id() != it.id()) {
                 resetTo(std::move(next));
                 return;
             }
@@ -221,7 +222,7 @@ void FeedModel::applyWhole(const Snapshot& snapshot) {
         beginRemoveRows({}, first, row);
         for (int r = first; r <= row; ++r)
             m_ids.remove(m_items[r].id());
-        m_items.remove(first, row - first + 1);
+        m_items.erase(m_items.begin() + first, m_items.begin() + row + 1);
         endRemoveRows();
         row = first - 1;
     }
@@ -229,7 +230,7 @@ void FeedModel::applyWhole(const Snapshot& snapshot) {
     // Insertions in runs, and changes of the rows that stayed.
     int row = 0;
     for (qsizetype i = 0; i < next.size();) {
-        if (row < m_items.size() && m_items[row].id() == next[i].id()) {
+        if (row < int(m_items.size()) && m_items[row].id() == next[i].id()) {
             if (!(m_items[row] == next[i])) {
                 m_items[row] = next[i];
                 emit dataChanged(index(row), index(row));
@@ -245,7 +246,7 @@ void FeedModel::applyWhole(const Snapshot& snapshot) {
         beginInsertRows({}, row, row + count - 1);
         for (qsizetype k = i; k < end; ++k) {
             m_ids.insert(next[k].id());
-            m_items.insert(row + int(k - i), next[k]);
+            m_items.insert(m_items.begin() + row + int(k - i), next[k]);
         }
         endInsertRows();
         row += count;
@@ -256,9 +257,9 @@ void FeedModel::applyWhole(const Snapshot& snapshot) {
 
 void FeedModel::resetTo(QList<FeedItem> items) {
     beginResetModel();
-    m_items = std::move(items);
+    m_items.assign(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
     m_ids.clear();
-    m_ids.reserve(m_items.size());
+    m_ids.reserve(qsizetype(m_items.size()));
     for (const FeedItem& it : m_items)
         m_ids.insert(it.id());
     endResetModel();
@@ -279,14 +280,14 @@ void FeedModel::setBlocked(const QList<Block>& blocked) {
 }
 
 void FeedModel::allRowsChanged(const QList<int>& roles) {
-    if (!m_items.isEmpty())
+    if (!m_items.empty())
         emit dataChanged(index(0), index(int(m_items.size()) - 1), roles);
 }
 
 int FeedModel::rowOf(const QString& feedId) const {
     if (!m_ids.contains(feedId))
         return -1;
-    for (int row = 0; row < m_items.size(); ++row) {
+    for (int row = 0; row < int(m_items.size()); ++row) {
         if (m_items[row].id() == feedId)
             return row;
     }

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 
+#include <deque>
 #include <optional>
 
 namespace vundel {
@@ -38,7 +39,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<FeedItem>& items() const { return m_items; }
+    QList<FeedItem> items() const { return QList<FeedItem>(m_items.begin(), m_items.end()); }
     const FeedItem& item(int row) const { return m_items[row]; }
     const QList<Block>& blocked() const { return m_blocked; }
     bool isBlocked(const FeedItem& item) const;
@@ -66,7 +67,9 @@ private:
     void allRowsChanged(const QList<int>& roles);
     int rowOf(const QString& feedId) const;
 
-    QList<FeedItem> m_items;
+    // Items of one date keep the feed's list order, so a new gift whose date equals those at
+    // the top goes below them: a deque moves only the rows above it.
+    std::deque<FeedItem> m_items;
     QSet<QString> m_ids;
     QList<Block> m_blocked;
     QSet<QString> m_blockedIds;
