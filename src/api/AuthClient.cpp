@@ -2,6 +2,7 @@
 
 #include "api/APIError.h"
 #include "api/Cancellation.h"
+#include "model/Graphemes.h"
 #include "model/UrlPath.h"
 
 #include <QJsonDocument>
@@ -48,8 +49,8 @@ AuthClient::AuthClient(QUrl baseURL, QString clientId, QNetworkAccessManager* se
 QString AuthClient::normalizedEmail(const QString& email) {
     // trimmed() also strips line breaks, as wanted here.
     const QString text = email.trimmed().toLower();
-    // Characters, not UTF-16 units.
-    if (text.size() > 254 && text.toUcs4().size() > 254)
+    // User-perceived characters: a letter with its accent counts once.
+    if (text.size() > 254 && graphemeCount(text) > 254)
         throw invalidEmail();
     const QStringList pieces = text.split(u'@', Qt::KeepEmptyParts);
     if (pieces.size() != 2 || pieces[0].isEmpty())

@@ -22,6 +22,14 @@ AppWindow::AppWindow(const AppContext& context, AppCommands* commands, FloatingW
     setCentralWidget(m_root);
 }
 
+void bringWindowForward(QWidget* window) {
+    // show(), raise() and activateWindow() leave a minimised window minimised.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 void AppWindow::buildMenus(AppCommands* commands) {
     m_file = menuBar()->addMenu(QStringLiteral("&File"));
     if (commands) {

@@ -37,4 +37,8 @@ private:
     QMenu* m_help = nullptr;
 };
 
+/// Shows `window` restored, raised and focused, whether it was hidden, behind others or
+/// minimised.
+void bringWindowForward(QWidget* window);
+
 } // namespace vundel

@@ -6,6 +6,7 @@
 #include "model/BuildSettings.h"
 #include "model/TextFormatting.h"
 #include "ui/AvatarView.h"
+#include "ui/Confirmation.h"
 #include "ui/Divider.h"
 #include "ui/FittedText.h"
 #include "ui/Symbols.h"
@@ -136,21 +137,13 @@ void ProfileFooter::copyCode() {
 void ProfileFooter::askToSignOut() {
     if (m_confirm)
         return;
-    m_confirm =
-        new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Sign out of VUNDEL?"),
-                        QStringLiteral("Sign out of VUNDEL?"), QMessageBox::NoButton, window());
-    m_confirm->setWindowModality(Qt::WindowModal);
-    QPushButton* signOutButton =
-        m_confirm->addButton(QStringLiteral("Sign out"), QMessageBox::DestructiveRole);
-    m_confirm->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    m_confirm->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_confirm, &QMessageBox::buttonClicked, this,
-            [this, signOutButton](QAbstractButton* b) {
-                if (b == signOutButton)
-                    signOut(QPointer<AuthModel>(m_context.auth));
-            });
+    m_confirm = Confirmation::ask(this,
+                                  {.title = QStringLiteral("Sign out of VUNDEL?"),
+                                   .action = QStringLiteral("Sign out"),
+                                   .keep = QStringLiteral("Cancel")},
+                                  [this] { signOut(QPointer<AuthModel>(m_context.auth)); })
+                    .box;
     connect(m_confirm, &QObject::destroyed, this, [this] { m_confirm = nullptr; });
-    m_confirm->open();
 }
 
 QCoro::Task<void> ProfileFooter::signOut(QPointer<AuthModel> auth) {

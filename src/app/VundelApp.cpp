@@ -123,9 +123,7 @@ void VundelApp::showMainWindow() {
     // A new root view each time the window opens, over the same objects.
     if (!m_window)
         m_window = new AppWindow(m_context, m_commands, m_floating);
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    bringWindowForward(m_window);
 }
 
 } // namespace vundel

@@ -26,9 +26,8 @@ int main(int argc, char** argv) {
 
     vundel::SingleInstance instance(vundel::SingleInstance::defaultName() +
                                     qEnvironmentVariable("VUNDEL_PROFILE"));
-    if (instance.notifyRunningInstance())
+    if (!instance.claim())
         return 0;
-    instance.listen();
 
     vundel::VundelApp vundelApp;
     QObject::connect(&instance, &vundel::SingleInstance::activationRequested, &vundelApp,

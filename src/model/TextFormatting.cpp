@@ -150,9 +150,10 @@ QString maskPhone(const QString& text) {
 }
 
 QString displayedBusinessCode(const QString& code) {
-    if (code.size() != 6)
+    const QStringList characters = graphemes(code);
+    if (characters.size() != 6)
         return code;
-    return code.left(3) + u' ' + code.right(3);
+    return characters.mid(0, 3).join(QString()) + u' ' + characters.mid(3).join(QString());
 }
 
 QString trimmedSpacesAndTabs(const QString& text) {

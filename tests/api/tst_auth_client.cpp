@@ -57,6 +57,13 @@ private slots:
         QTest::newRow("254 characters outside the BMP") << wide + domain << wide + domain;
         QTest::newRow("255 characters outside the BMP")
             << QString::fromUcs4(U"\U0001F600") + wide + domain << "";
+        // User-perceived characters: a letter with its combining accent counts once.
+        QString accented;
+        for (int i = 0; i < 254 - domain.size(); ++i)
+            accented += QString::fromUtf8("e\u0301");
+        QTest::newRow("254 characters with accents") << accented + domain << accented + domain;
+        QTest::newRow("255 characters with accents")
+            << QString::fromUtf8("e\u0301") + accented + domain << "";
     }
     void emailCheck() {
         QFETCH(QString, input);

@@ -50,7 +50,7 @@ struct CommandRig {
               ++opens;
               if (!window)
                   window = new AppWindow(f.context, &commands);
-              window->show();
+              bringWindowForward(window);
           }) {
         commands.setUrlOpener([this](const QUrl& url) { opened << url; });
     }
@@ -175,6 +175,38 @@ private slots:
         QCOMPARE(rig.opens, 2);
         QVERIFY(rig.window);
         QVERIFY(f.router->showNewSession());
+    }
+
+    // A second start, the tray panel's "Open VUNDEL" and the menu commands all come here.
+    void minimisedWindowComesBack_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("directly") << "";
+        QTest::newRow("Home") << "home";
+        QTest::newRow("Go Live") << "goLive";
+        QTest::newRow("Settings") << "settings";
+    }
+
+    void minimisedWindowComesBack() {
+        QFETCH(QString, command);
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        CommandRig rig(f);
+        rig.commands.home()->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.window));
+        rig.window->showMinimized();
+        QTRY_VERIFY(rig.window->isMinimized());
+        if (command.isEmpty())
+            bringWindowForward(rig.window);
+        else if (command == "home")
+            rig.commands.home()->trigger();
+        else if (command == "goLive")
+            rig.commands.goLive()->trigger();
+        else
+            rig.commands.settings()->trigger();
+        QVERIFY(rig.window->isVisible());
+        QVERIFY(!rig.window->isMinimized());
+        QTRY_COMPARE(QApplication::activeWindow(), rig.window.data());
     }
 
     void settingsKeepsTheAccountPagesPushed() {

@@ -304,6 +304,19 @@ private slots:
         }
         QVERIFY(cancel && signOut);
         QCOMPARE(box->buttonRole(signOut), QMessageBox::DestructiveRole);
+        // Return answers "Cancel", even with the focus on "Sign out".
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        signOut->setFocus();
+        QTest::keyClick(signOut, Qt::Key_Return);
+        QTRY_VERIFY(!footer->signOutConfirmation());
+        QTest::qWait(50);
+        QVERIFY(f.h.api->isSignedIn());
+        footer->askToSignOut();
+        box = footer->signOutConfirmation();
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() == "Sign out")
+                signOut = b;
+        }
         signOut->click();
         QTRY_COMPARE(f.auth->state().kind(), AuthModel::State::Kind::signedOut);
         QVERIFY(!f.h.api->isSignedIn());

@@ -167,10 +167,28 @@ private slots:
         QCOMPARE(maskName(text), masked);
     }
 
+    void businessCodes_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("six") << "AB12CD"
+                             << "AB1 2CD";
+        QTest::newRow("five") << "AB12C"
+                              << "AB12C";
+        QTest::newRow("seven") << "AB12CDE"
+                               << "AB12CDE";
+        // Counted as the user sees them: a letter with its accent is one character.
+        QTest::newRow("six with a combining accent")
+            << QString::fromUtf8("A\u0300B12CD") << QString::fromUtf8("A\u0300B1 2CD");
+        QTest::newRow("six outside the BMP")
+            << QString::fromUcs4(U"\U0001D400\U0001D401\U0001D402123")
+            << QString::fromUcs4(U"\U0001D400\U0001D401\U0001D402 123");
+        QTest::newRow("five in six UTF-16 units")
+            << QString::fromUtf8("AB🎉CD") << QString::fromUtf8("AB🎉CD");
+    }
     void businessCodes() {
-        QCOMPARE(displayedBusinessCode("AB12CD"), "AB1 2CD");
-        QCOMPARE(displayedBusinessCode("AB12C"), "AB12C");
-        QCOMPARE(displayedBusinessCode("AB12CDE"), "AB12CDE");
+        QFETCH(QString, code);
+        QFETCH(QString, shown);
+        QCOMPARE(displayedBusinessCode(code), shown);
     }
 
     void activeStates() {

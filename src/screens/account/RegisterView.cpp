@@ -2,6 +2,7 @@
 
 #include "api/AuthModel.h"
 #include "api/DataCache.h"
+#include "model/Graphemes.h"
 #include "model/TextFormatting.h"
 #include "screens/account/BrandHeader.h"
 #include "screens/account/TermsReader.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextBoundaryFinder>
 
 using namespace Qt::StringLiterals;
 
@@ -33,15 +33,6 @@ namespace {
 constexpr int kMaxFormWidth = 640;
 const QString kCategoriesKey = u"business-categories"_s;
 const QString kSignInEmailKey = u"sign-in-email"_s;
-
-// User-perceived characters.
-int characterCount(const QString& text) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
 
 QString withoutWhiteSpace(const QString& text) {
     QString out;
@@ -160,8 +151,8 @@ RegisterView::RegisterView(const AccountContext& context, QWidget* parent)
 }
 
 bool RegisterView::canSubmit(const RegistrationFields& f) {
-    return characterCount(trimmedSpacesAndTabs(f.fullName)) >= 2 &&
-           characterCount(trimmedSpacesAndTabs(f.stageName)) >= 2 && f.email.contains(u'@') &&
+    return graphemeCount(trimmedSpacesAndTabs(f.fullName)) >= 2 &&
+           graphemeCount(trimmedSpacesAndTabs(f.stageName)) >= 2 && f.email.contains(u'@') &&
            isValidMobileNumber(f.phone) && f.type && f.accepted && f.termsLoaded;
 }
 
@@ -234,7 +225,8 @@ QCoro::Task<void> RegisterView::loadTerms() {
 
 QCoro::Task<void> RegisterView::submit() {
     const PerformerTerms* terms = m_terms.value();
-    if (!m_type || !terms)
+    // Never while the button is disabled, whichever key or path asked.
+    if (!m_type || !terms || !canSubmit())
         co_return;
     QPointer<AuthModel> auth = m_auth;
     QPointer<APIClient> api = auth ? auth->api() : nullptr;

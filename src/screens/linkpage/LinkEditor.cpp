@@ -7,6 +7,7 @@
 #include "screens/linkpage/PictureCache.h"
 #include "screens/linkpage/PictureFrame.h"
 #include "screens/linkpage/ProBadge.h"
+#include "ui/DefaultAction.h"
 #include "ui/ErrorText.h"
 #include "ui/FormSection.h"
 #include "ui/StyledLabel.h"
@@ -273,7 +274,8 @@ void LinkEditor::build() {
     barLayout->setContentsMargins(16, 10, 16, 12);
     barLayout->addStretch(1);
     m_doneButton = new QPushButton(QStringLiteral("Done"), bar);
-    m_doneButton->setDefault(true);
+    // "Delete link" never takes Return, even with the focus.
+    setMainButton(this, m_doneButton);
     barLayout->addWidget(m_doneButton);
     outer->addWidget(bar);
     connect(m_doneButton, &QPushButton::clicked, this, &LinkEditor::startFinish);

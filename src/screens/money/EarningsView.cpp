@@ -9,6 +9,7 @@
 #include "screens/money/WithdrawalList.h"
 #include "screens/money/WithdrawalListModel.h"
 #include "ui/Card.h"
+#include "ui/Confirmation.h"
 #include "ui/ErrorText.h"
 #include "ui/FittedText.h"
 #include "ui/HeroButtonLabel.h"
@@ -237,24 +238,14 @@ QCoro::Task<void> EarningsView::reloadAfterWithdrawal(QPointer<EarningsView> sel
 void EarningsView::askToCancel(const Withdrawal& withdrawal) {
     if (m_confirm)
         return;
-    auto* box =
-        new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Cancel this withdrawal?"),
-                        QStringLiteral("Cancel this withdrawal?"), QMessageBox::NoButton, window());
-    box->setInformativeText(QStringLiteral("The money goes back to your available balance."));
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* cancelIt =
-        box->addButton(QStringLiteral("Cancel withdrawal"), QMessageBox::DestructiveRole);
-    QPushButton* keep = box->addButton(QStringLiteral("Keep it"), QMessageBox::RejectRole);
-    box->setDefaultButton(keep);
-    box->setEscapeButton(keep);
-    connect(box, &QMessageBox::buttonClicked, this,
-            [this, cancelIt, withdrawal](QAbstractButton* button) {
-                if (button == cancelIt)
-                    cancelWithdrawal(withdrawal);
-            });
-    m_confirm = box;
-    box->open();
+    m_confirm = Confirmation::ask(
+                    this,
+                    {.title = QStringLiteral("Cancel this withdrawal?"),
+                     .message = QStringLiteral("The money goes back to your available balance."),
+                     .action = QStringLiteral("Cancel withdrawal"),
+                     .keep = QStringLiteral("Keep it")},
+                    [this, withdrawal] { cancelWithdrawal(withdrawal); })
+                    .box;
 }
 
 void EarningsView::cancelWithdrawal(const Withdrawal& withdrawal) {

@@ -240,7 +240,8 @@ void HomePage::setReuseBusy(bool busy) {
 }
 
 void HomePage::goLiveAgain(const Session& session) {
-    if (m_reuseBusy)
+    // Confirmed after another session went live: no second one.
+    if (m_reuseBusy || (m_context.live && m_context.live->liveSession()))
         return;
     setReuseBusy(true);
     reuse(QPointer<HomePage>(this), QPointer<LiveStore>(m_context.live),

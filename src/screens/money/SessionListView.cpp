@@ -3,6 +3,7 @@
 #include "screens/common/ReuseConfirmation.h"
 #include "screens/money/RecentSessionRow.h"
 #include "screens/money/ThumbnailCache.h"
+#include "ui/Confirmation.h"
 #include "ui/Theme.h"
 
 #include <QHelpEvent>
@@ -145,21 +146,15 @@ void SessionListView::askReuse(const SessionListEntry& entry) {
         return;
     const QString title =
         reuseConfirmationTitle(RecentSessionRow::placeName(entry.session, entry.venue));
-    auto* box = new QMessageBox(QMessageBox::NoIcon, title, title, QMessageBox::NoButton, window());
-    box->setInformativeText(reuseConfirmationMessage(entry.session));
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* go = box->addButton(QStringLiteral("Go live"), QMessageBox::AcceptRole);
-    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    box->setDefaultButton(go);
-    box->setEscapeButton(cancel);
     const Session session = entry.session;
-    connect(box, &QMessageBox::buttonClicked, this, [this, go, session](QAbstractButton* b) {
-        if (b == go)
-            emit reuseConfirmed(session);
-    });
-    m_confirm = box;
-    box->open();
+    m_confirm = Confirmation::ask(this,
+                                  {.title = title,
+                                   .message = reuseConfirmationMessage(entry.session),
+                                   .action = QStringLiteral("Go live"),
+                                   .keep = QStringLiteral("Cancel"),
+                                   .irreversible = false},
+                                  [this, session] { emit reuseConfirmed(session); })
+                    .box;
 }
 
 void SessionListView::mousePressEvent(QMouseEvent* event) {

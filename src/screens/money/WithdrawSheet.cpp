@@ -93,9 +93,10 @@ QString WithdrawSheet::newKey() {
 QString WithdrawSheet::digitsOnly(const QString& text) {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
-        const int digit = c.digitValue();
-        if (c.category() == QChar::Number_DecimalDigit && digit >= 0 && digit <= 9)
+    // By code point: a digit outside the Basic Multilingual Plane maps like one inside it.
+    for (const char32_t c : text.toUcs4()) {
+        const int digit = QChar::digitValue(c);
+        if (QChar::category(c) == QChar::Number_DecimalDigit && digit >= 0 && digit <= 9)
             out += QChar(u'0' + digit);
     }
     return out;

@@ -12,6 +12,7 @@
 #include "screens/planning/PosterGallery.h"
 #include "screens/planning/PosterTile.h"
 #include "ui/Card.h"
+#include "ui/DefaultAction.h"
 #include "ui/ErrorText.h"
 #include "ui/GlassCircle.h"
 #include "ui/HeroButtonLabel.h"
@@ -33,7 +34,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStackedLayout>
 
 namespace vundel {
@@ -191,17 +191,8 @@ NewSessionView::NewSessionView(const AppContext& context, QWidget* parent)
     closeRow->raise();
     column->addWidget(headerBox);
     column->addSpacing(-6);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, m_close, &QAbstractButton::click);
-    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* defaultAction = new QShortcut(QKeySequence(key), this);
-        defaultAction->setContext(Qt::WindowShortcut);
-        connect(defaultAction, &QShortcut::activated, this, [this] {
-            if (m_main->isEnabled())
-                m_main->click();
-        });
-    }
+    setEscapeAction(this, m_close);
+    setDefaultAction(this, m_main);
 
     // 2. Title.
     auto* titleRow = new FieldRow;

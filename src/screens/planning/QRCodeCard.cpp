@@ -4,7 +4,9 @@
 #include "api/AuthModel.h"
 #include "api/DataCache.h"
 #include "model/BuildSettings.h"
+#include "model/TextFormatting.h"
 #include "screens/common/ReloadingTask.h"
+#include "ui/Confirmation.h"
 #include "ui/ErrorText.h"
 #include "ui/ImageTools.h"
 #include "ui/SkeletonBlock.h"
@@ -314,9 +316,7 @@ QWidget* QRCodeCard::codeBlock(TextStyle style, bool centred) {
 }
 
 QString QRCodeCard::formattedCode(const QString& code) {
-    if (code.size() != 6)
-        return code;
-    return code.left(3) + u' ' + code.right(3);
+    return displayedBusinessCode(code);
 }
 
 bool QRCodeCard::canShare() {
@@ -436,23 +436,18 @@ bool QRCodeCard::shareByEmail() {
 }
 
 QMessageBox* QRCodeCard::askReplace() {
-    auto* box = new QMessageBox(this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(QStringLiteral("Replace your QR code?"));
-    box->setText(QStringLiteral("Replace your QR code?"));
-    box->setInformativeText(
-        QStringLiteral("Only do this if your code was misused. Every printed or "
-                       "shared copy of the current code stops working."));
-    QPushButton* replace =
-        box->addButton(QStringLiteral("Replace code"), QMessageBox::DestructiveRole);
-    QPushButton* keep = box->addButton(QStringLiteral("Keep it"), QMessageBox::RejectRole);
-    box->setDefaultButton(keep);
-    replace->setObjectName(QStringLiteral("replace"));
-    keep->setObjectName(QStringLiteral("keep"));
-    connect(replace, &QPushButton::clicked, this, &QRCodeCard::replace);
-    box->open();
-    return box;
+    const Confirmation c = Confirmation::ask(
+        this,
+        {.title = QStringLiteral("Replace your QR code?"),
+         .message = QStringLiteral("Only do this if your code was misused. Every printed or "
+                                   "shared copy of the current code stops working."),
+         .action = QStringLiteral("Replace code"),
+         .keep = QStringLiteral("Keep it"),
+         .icon = QMessageBox::Warning},
+        [this] { replace(); });
+    c.action->setObjectName(QStringLiteral("replace"));
+    c.keep->setObjectName(QStringLiteral("keep"));
+    return c.box;
 }
 
 void QRCodeCard::replace() {

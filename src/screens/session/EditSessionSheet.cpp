@@ -3,8 +3,10 @@
 #include "api/APIClient.h"
 #include "api/APIError.h"
 #include "live/ConsoleSocket.h"
+#include "model/Graphemes.h"
 #include "model/TextFormatting.h"
 #include "screens/session/PlanningSeams.h"
+#include "ui/DefaultAction.h"
 #include "ui/ErrorText.h"
 #include "ui/SectionLabel.h"
 #include "ui/StyledLabel.h"
@@ -98,7 +100,7 @@ EditSessionSheet::EditSessionSheet(const AppContext& context, const Session& ses
     // Close works while saving; the command runs on.
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     m_save = new QPushButton(QStringLiteral("Save"), this);
-    m_save->setDefault(true);
+    setMainButton(this, m_save);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     buttons->addWidget(m_close);
     buttons->addStretch(1);
@@ -108,10 +110,11 @@ EditSessionSheet::EditSessionSheet(const AppContext& context, const Session& ses
 }
 
 QString EditSessionSheet::filteredGoal(const QString& text) {
+    // By code point: a digit outside the Basic Multilingual Plane is kept like one inside it.
     QString kept;
-    for (QChar c : text) {
-        if (c.isNumber())
-            kept += c;
+    for (const char32_t c : text.toUcs4()) {
+        if (QChar::isNumber(c))
+            kept.append(QChar::fromUcs4(c));
     }
     return kept;
 }
@@ -136,7 +139,7 @@ bool EditSessionSheet::isGoalValid(const QString& text) {
 }
 
 bool EditSessionSheet::isTitleValid(const QString& text) {
-    return trimmedSpacesAndTabs(text).size() >= 2;
+    return graphemeCount(trimmedSpacesAndTabs(text)) >= 2;
 }
 
 std::optional<ConsoleCommand::UpdateSession>
@@ -180,11 +183,6 @@ void EditSessionSheet::load() {
     m_loading = false;
     m_error->clear();
     sync();
-}
-
-void EditSessionSheet::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    load();
 }
 
 QString EditSessionSheet::errorMessage() const {

@@ -57,12 +57,10 @@ public:
     /// The schedule as edited (not clamped by the picker).
     const std::optional<Date>& startAt() const { return m_startAt; }
 
-    /// Fills the fields from the session.
+    /// Fills the fields from the session; done once, when the sheet is made to be presented,
+    /// so showing it again (the window minimised and restored) keeps what was typed.
     void load();
     QCoro::Task<void> save();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void sync();

@@ -19,6 +19,7 @@
 #include "screens/session/PlanningSeams.h"
 #include "screens/session/ReportSheet.h"
 #include "ui/Card.h"
+#include "ui/Confirmation.h"
 #include "ui/Divider.h"
 #include "ui/ErrorText.h"
 #include "ui/HeroButtonLabel.h"
@@ -540,34 +541,31 @@ void SessionContent::hideEvent(QHideEvent* event) {
 void SessionContent::showEndDialog() {
     if (m_endDialog)
         return;
-    auto* box = new QMessageBox(window());
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setText(QStringLiteral("End this live session?"));
-    box->setInformativeText(
-        QStringLiteral("Fans can no longer send gifts or messages. You can’t restart it."));
-    QPushButton* end = box->addButton(QStringLiteral("End session"), QMessageBox::DestructiveRole);
-    box->addButton(QStringLiteral("Keep performing"), QMessageBox::RejectRole);
-    connect(end, &QPushButton::clicked, this,
-            [this] { run(ConsoleCommand::session(SessionAction::end)); });
-    m_endDialog = box;
-    box->open();
+    m_endDialog = Confirmation::ask(
+                      this,
+                      {.title = QStringLiteral("End this live session?"),
+                       .message = QStringLiteral(
+                           "Fans can no longer send gifts or messages. You can’t restart it."),
+                       .action = QStringLiteral("End session"),
+                       .keep = QStringLiteral("Keep performing")},
+                      [this] { run(ConsoleCommand::session(SessionAction::end)); },
+                      [this] { return isActive(m_data.session.state); })
+                      .box;
 }
 
 void SessionContent::showCancelDialog() {
     if (m_cancelDialog)
         return;
-    auto* box = new QMessageBox(window());
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setText(QStringLiteral("Cancel this performance?"));
-    QPushButton* cancel =
-        box->addButton(QStringLiteral("Cancel performance"), QMessageBox::DestructiveRole);
-    box->addButton(QStringLiteral("Keep it"), QMessageBox::RejectRole);
-    connect(cancel, &QPushButton::clicked, this,
-            [this] { run(ConsoleCommand::session(SessionAction::cancel)); });
-    m_cancelDialog = box;
-    box->open();
+    // A draft that went live while the question was open is no longer the performer's to
+    // cancel from here.
+    m_cancelDialog = Confirmation::ask(
+                         this,
+                         {.title = QStringLiteral("Cancel this performance?"),
+                          .action = QStringLiteral("Cancel performance"),
+                          .keep = QStringLiteral("Keep it")},
+                         [this] { run(ConsoleCommand::session(SessionAction::cancel)); },
+                         [this] { return m_data.session.state == SessionState::draft; })
+                         .box;
 }
 
 void SessionContent::showQRSheet() {

@@ -13,6 +13,7 @@
 #include "screens/session/FeedSection.h"
 #include "screens/session/FeedView.h"
 #include "ui/Card.h"
+#include "ui/Confirmation.h"
 #include "ui/Divider.h"
 #include "ui/Page.h"
 #include "ui/PageHeading.h"
@@ -30,6 +31,10 @@
 namespace vundel {
 
 namespace {
+
+bool signedOutSince(const QPointer<LiveStore>& live, quint64 generation) {
+    return !live || !live->api() || live->api()->sessionGeneration() != generation;
+}
 
 QString plural(qint64 n, const char* one) {
     return QString::number(n) + QLatin1Char(' ') + QLatin1String(one) +
@@ -244,16 +249,17 @@ void SessionSummaryView::syncReuse() {
 void SessionSummaryView::showReuseDialog() {
     if (m_confirm || !canReuse())
         return;
-    auto* box = new QMessageBox(window());
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setText(reuseConfirmationTitle(placeName()));
-    box->setInformativeText(reuseConfirmationMessage(m_data.session));
-    QPushButton* go = box->addButton(QStringLiteral("Go live"), QMessageBox::AcceptRole);
-    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    connect(go, &QPushButton::clicked, this, [this] { reuse(); });
-    m_confirm = box;
-    box->open();
+    // Another session that went live while the question was open keeps this one from
+    // starting a second.
+    m_confirm = Confirmation::ask(
+                    this,
+                    {.title = reuseConfirmationTitle(placeName()),
+                     .message = reuseConfirmationMessage(m_data.session),
+                     .action = QStringLiteral("Go live"),
+                     .keep = QStringLiteral("Cancel"),
+                     .irreversible = false},
+                    [this] { reuse(); }, [this] { return canReuse(); })
+                    .box;
 }
 
 QCoro::Task<void> SessionSummaryView::reuse() {
@@ -262,8 +268,9 @@ QCoro::Task<void> SessionSummaryView::reuse() {
     const ScreenLife::Guard guard = m_life.guard();
     QPointer<LiveStore> live = m_context.live;
     QPointer<Router> router = m_context.router;
-    if (!live)
+    if (!live || !live->api())
         co_return;
+    const quint64 generation = live->api()->sessionGeneration();
     const Session old = m_data.session;
     m_reuseBusy = true;
     syncReuse();
@@ -274,13 +281,14 @@ QCoro::Task<void> SessionSummaryView::reuse() {
     } catch (...) {
         failure = errorMessage(std::current_exception());
     }
-    if (guard && !started)
+    // Signed out meanwhile: nothing of the old session is shown or opened.
+    if (guard && !started && !signedOutSince(live, generation))
         showError(failure);
     // The store follows the outcome either way, and the routing happens even when this view
     // went meanwhile.
-    if (live)
+    if (!signedOutSince(live, generation))
         co_await live->refresh();
-    if (started && router) {
+    if (started && router && !signedOutSince(live, generation)) {
         if (isActive(started->state)) {
             router->setLiveSessionId(started->id);
             router->setSection(Router::Section::live());

@@ -1,6 +1,7 @@
 #include "screens/settings/ProfileEditor.h"
 
 #include "api/AuthModel.h"
+#include "model/Graphemes.h"
 #include "model/TextFormatting.h"
 #include "screens/settings/SymbolLabel.h"
 #include "ui/AvatarView.h"
@@ -44,10 +45,6 @@ protected:
         painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 };
-
-qsizetype characterCount(const QString& text) {
-    return text.toUcs4().size();
-}
 
 /// A bio field that grows from three to six lines.
 void fitBioHeight(QPlainTextEdit* field) {
@@ -181,7 +178,7 @@ bool ProfileEditor::isDirty() const {
 }
 
 bool ProfileEditor::canSave() const {
-    return isDirty() && !m_busy && characterCount(trimmedSpacesAndTabs(stageName())) >= 2;
+    return isDirty() && !m_busy && graphemeCount(trimmedSpacesAndTabs(stageName())) >= 2;
 }
 
 QWidget* ProfileEditor::savedMark() const {

@@ -7,6 +7,7 @@
 #include "ui/ErrorText.h"
 #include "ui/LoadView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonObject>
@@ -41,6 +42,7 @@ private slots:
     void offlineWithoutCacheShowsTheFailure();
     void termsSheetAgreeTicksTheToggle();
     void returnSubmitsButNotInTheBio();
+    void returnInTheTypeListOnlyPicks();
     void signOutIsNeverDisabled();
 };
 
@@ -394,6 +396,36 @@ void TestRegister::returnSubmitsButNotInTheBio() {
     QTRY_COMPARE(kit.auth->state().kind(), Kind::pending);
     QCOMPARE(kit.h.server.requestsTo("POST", kRegistration)[0].jsonBody().value("bio"),
              "Jazz\nnights");
+}
+
+// Return in the open "Business type" list picks the type; it never submits, least of all
+// while the button is disabled.
+void TestRegister::returnInTheTypeListOnlyPicks() {
+    AccountKit kit(AccountKit::Start::signedIn, Fixture::Kind::newcomer);
+    RegisterView view(kit.context());
+    view.show();
+    view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    waitForLoads(view);
+    view.fullNameField()->setText("Keza Uwase");
+    view.stageNameField()->setText("Keza Live");
+    view.emailField()->setText("keza@example.com");
+    view.phoneField()->setText("078 123 4567");
+    QComboBox* types = view.typePicker();
+    QCOMPARE(types->currentIndex(), 0);
+    QVERIFY(!view.submitButton()->isEnabled());
+    types->setFocus();
+    types->showPopup();
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QWidget* list = QApplication::focusWidget();
+    QVERIFY(list && list->window() == QApplication::activePopupWidget());
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(types->currentIndex(), 1);
+    QTest::qWait(100);
+    QVERIFY(!view.isBusy());
+    QCOMPARE(kit.h.server.requestsTo("POST", kRegistration).size(), 0);
 }
 
 void TestRegister::signOutIsNeverDisabled() {

@@ -9,11 +9,13 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace vundel;
 using namespace vundel::testing;
@@ -79,6 +81,7 @@ private slots:
     void proControls();
     void playerHidesThumbnailRow();
     void deleteLink();
+    void returnOnDeleteLinkDeletesNothing();
     void thumbnails();
     void unreadableThumbnail();
 };
@@ -319,6 +322,28 @@ void TestLinkEditor::deleteLink() {
         QVERIFY(!sheet.editor.autosaveTimer()->isActive());
         QCOMPARE(kit.count("PUT", path), 0);
     }
+}
+
+// In its sheet, "Delete link" takes a click or Space: Return with the focus on it answers with
+// the sheet's main button instead.
+void TestLinkEditor::returnOnDeleteLinkDeletesNothing() {
+    LinkPageKit kit;
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    int closed = 0;
+    auto* editor = new LinkEditor(
+        kit.h.api.get(), &kit.h.network, linkOf(kit, Fixture::hiddenLink), true, [&] { ++closed; },
+        &dialog);
+    layout->addWidget(editor);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(editor->deleteButton()->isVisible());
+    editor->deleteButton()->setFocus();
+    QVERIFY(!editor->deleteButton()->isDefault());
+    QTest::keyClick(editor->deleteButton(), Qt::Key_Return);
+    QTest::qWait(200);
+    QVERIFY(kit.h.server.state().findLink(Fixture::hiddenLink));
+    QCOMPARE(kit.count("DELETE", kLinks + "/" + Fixture::hiddenLink), 0);
 }
 
 void TestLinkEditor::thumbnails() {

@@ -15,6 +15,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -166,6 +167,27 @@ private slots:
         QVERIFY(!s.view.confirmation());
         std::unique_ptr<QMenu> menu(s.view.list()->menuFor(pending));
         QVERIFY(menu->actions().isEmpty());
+    }
+
+    // Return answers "Keep it", even with the focus on "Cancel withdrawal".
+    void returnSendsNothing() {
+        MoneyKit kit;
+        Shown s(kit);
+        for (const bool focusOnCancel : {false, true}) {
+            clickRow(s.view, rowOf(s.view, standin::Fixture::requestedWithdrawal));
+            QPointer<QMessageBox> box = s.view.confirmation();
+            QVERIFY(box);
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+            QWidget* target = box;
+            if (focusOnCancel) {
+                target = buttonNamed(box, "Cancel withdrawal");
+                target->setFocus();
+            }
+            QTest::keyClick(target, Qt::Key_Return);
+            QTRY_VERIFY(!box);
+        }
+        QTest::qWait(100);
+        QCOMPARE(kit.h.requestCount("POST", kCancel), 0);
     }
 
     void keepItSendsNothing() {

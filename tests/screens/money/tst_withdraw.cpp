@@ -122,6 +122,9 @@ private slots:
                                       << "";
         QTest::newRow("other decimal digits") << QString::fromUtf8("\u0661\u0662") << "12";
         QTest::newRow("a half is no digit") << QString::fromUtf8("1\u00bd") << "1";
+        // Mathematical bold digits two and three: outside the Basic Multilingual Plane.
+        QTest::newRow("digits outside the BMP")
+            << QString::fromUcs4(U"1\U0001D7D0\U0001D7D1") << "123";
         QTest::newRow("grouping") << "1,500"
                                   << "1500";
     }

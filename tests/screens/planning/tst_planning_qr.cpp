@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -242,6 +243,29 @@ private slots:
         box->findChild<QPushButton*>("keep")->click();
         QTest::qWait(100);
         QVERIFY(kit.h.server.requestsTo("POST", "/api/v1/performers/me/qr/rotate").isEmpty());
+    }
+
+    // Return never replaces the code, even with the focus on "Replace code".
+    void returnKeepsTheCode() {
+        PlanningKit kit;
+        QRCodeCard card(kit.context, true);
+        card.show();
+        QTRY_VERIFY(card.pictureDecodes());
+        kit.h.server.clearRequests();
+        for (const bool focusOnReplace : {false, true}) {
+            QPointer<QMessageBox> box = card.askReplace();
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+            QWidget* target = box;
+            if (focusOnReplace) {
+                target = box->findChild<QPushButton*>("replace");
+                target->setFocus();
+            }
+            QTest::keyClick(target, Qt::Key_Return);
+            QTRY_VERIFY(!box);
+        }
+        QTest::qWait(100);
+        QVERIFY(kit.h.server.requestsTo("POST", "/api/v1/performers/me/qr/rotate").isEmpty());
+        QVERIFY(!card.isBusy());
     }
 
     void replaceGivesTheNextCardTheNewCode() {

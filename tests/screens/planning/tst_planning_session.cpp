@@ -12,6 +12,7 @@
 #include "ui/ImageTools.h"
 #include "ui/StyledLabel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -335,6 +336,41 @@ private slots:
         QVERIFY(sheet->view()->isBusy());
         QTRY_VERIFY_WITH_TIMEOUT(!sheet, 10000);
         QCOMPARE(kit.h.server.requestsTo("POST", kCreate).size(), 1);
+    }
+
+    // Return and Escape in the open venue list act on the list alone: Return picks the venue
+    // and starts nothing, Escape closes the list and keeps the sheet with its title.
+    void keysInTheVenueListStayThere() {
+        PlanningKit kit;
+        QPointer<NewSessionSheet> sheet = new NewSessionSheet(kit.context, nullptr);
+        sheet->show();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QTRY_VERIFY(sheet->view()->loadFinished());
+        QComboBox* venues = sheet->view()->venuePicker();
+        QVERIFY(venues->count() > 1);
+        sheet->view()->titleField()->setText("Friday late");
+        // Only the main button is the sheet's default.
+        QVERIFY(!sheet->view()->addVenueButton()->isDefault());
+        QVERIFY(!sheet->view()->addVenueButton()->autoDefault());
+        const int before = venues->currentIndex();
+        for (const int key : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
+            venues->setFocus();
+            venues->showPopup();
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            QWidget* list = QApplication::focusWidget();
+            QVERIFY(list && list->window() == QApplication::activePopupWidget());
+            if (key == Qt::Key_Return)
+                QTest::keyClick(list, before == 0 ? Qt::Key_Down : Qt::Key_Up);
+            QTest::keyClick(list, Qt::Key(key));
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QVERIFY(sheet && sheet->isVisible());
+        }
+        QVERIFY(venues->currentIndex() != before);
+        QCOMPARE(sheet->view()->titleField()->text(), "Friday late");
+        QTest::qWait(100);
+        QVERIFY(!sheet->view()->isBusy());
+        QCOMPARE(kit.h.server.requestsTo("POST", kCreate).size(), 0);
+        delete sheet.data();
     }
 
     void scheduling_data() {

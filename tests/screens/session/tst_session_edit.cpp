@@ -32,6 +32,7 @@ private slots:
     void pastScheduleIsNeverSentByItself();
     void saveOverTheConsole();
     void failedSaveKeepsTheEdits();
+    void shownAgainKeepsWhatWasTyped();
 };
 
 namespace {
@@ -66,6 +67,9 @@ void TestSessionEdit::goalFilter_data() {
                                               << "40";
     QTest::newRow("other scripts stay") << "١٢"
                                         << "١٢";
+    // Mathematical bold digits: each takes two UTF-16 units, and stays as a BMP digit does.
+    QTest::newRow("digits outside the BMP stay") << QString::fromUcs4(U"a1\U0001D7CE\U0001D7CF")
+                                                 << QString::fromUcs4(U"1\U0001D7CE\U0001D7CF");
 }
 
 void TestSessionEdit::goalFilter() {
@@ -89,6 +93,11 @@ void TestSessionEdit::saveRules_data() {
                                              << "12" << false;
     QTest::newRow("two characters") << "Fr"
                                     << "12" << true;
+    // Characters as the user sees them, however many code points or UTF-16 units they take.
+    QTest::newRow("one emoji") << QString::fromUtf8("🎉") << "12" << false;
+    QTest::newRow("one letter with its accent") << QString::fromUtf8("e\u0301") << "12" << false;
+    QTest::newRow("one flag") << QString::fromUtf8("🇷🇼") << "12" << false;
+    QTest::newRow("two emoji") << QString::fromUtf8("🎉🎉") << "12" << true;
     QTest::newRow("goal 0") << "Friday night"
                             << "0" << false;
     QTest::newRow("goal 10,001") << "Friday night"
@@ -101,6 +110,8 @@ void TestSessionEdit::saveRules_data() {
                              << "" << true;
     QTest::newRow("other digits") << "Friday night"
                                   << "١٢" << false;
+    QTest::newRow("digits outside the BMP")
+        << "Friday night" << QString::fromUcs4(U"1\U0001D7CE") << false;
 }
 
 void TestSessionEdit::saveRules() {
@@ -220,6 +231,27 @@ void TestSessionEdit::failedSaveKeepsTheEdits() {
     QVERIFY(sheet.isVisible());
     QCOMPARE(sheet.titleField()->text(), QStringLiteral("New name"));
     kit.wire().setSnapshotOnConnect(true);
+}
+
+// Minimising and restoring the window hides and shows the sheet again: the fields were
+// filled once, when it was presented, and keep what the performer typed since.
+void TestSessionEdit::shownAgainKeepsWhatWasTyped() {
+    SessionKit kit;
+    EditSessionSheet sheet(kit.context, draft(), kit.live->console());
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    sheet.titleField()->setText("Saturday late");
+    sheet.goalField()->setText("30");
+    sheet.scheduledSwitch()->setChecked(false);
+    sheet.hide();
+    sheet.show();
+    sheet.showMinimized();
+    sheet.showNormal();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    QCOMPARE(sheet.titleField()->text(), QStringLiteral("Saturday late"));
+    QCOMPARE(sheet.goalField()->text(), QStringLiteral("30"));
+    QVERIFY(!sheet.scheduledSwitch()->isChecked());
+    QVERIFY(sheet.saveButton()->isEnabled());
 }
 
 QTEST_MAIN(TestSessionEdit)

@@ -54,6 +54,9 @@ private slots:
     void toolbarPerState();
     void endDialogSendsOnlyWhenConfirmed();
     void cancelDialogSendsOnlyWhenConfirmed();
+    void confirmationsAnsweredWithReturn_data();
+    void confirmationsAnsweredWithReturn();
+    void cancelConfirmedAfterTheDraftWentLiveSendsNothing();
     void pauseAndOpenAgain();
     void commandWhileReconnectingFails();
     void busyCountsEveryCommand();
@@ -366,6 +369,71 @@ void TestSessionScreen::cancelDialogSendsOnlyWhenConfirmed() {
     }
     QTRY_COMPARE(kit.commandCount("session", "cancel"), 1);
     QVERIFY(waitForFace(*shown.screen, Face::summary));
+}
+
+void TestSessionScreen::confirmationsAnsweredWithReturn_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("focusOnTheAction");
+    QTest::newRow("end") << "end" << false;
+    QTest::newRow("end, the action focused") << "end" << true;
+    QTest::newRow("cancel") << "cancel" << false;
+    QTest::newRow("cancel, the action focused") << "cancel" << true;
+}
+
+// Return and Enter answer with the button that changes nothing.
+void TestSessionScreen::confirmationsAnsweredWithReturn() {
+    QFETCH(QString, dialog);
+    QFETCH(bool, focusOnTheAction);
+    const bool end = dialog == "end";
+    SessionKit kit;
+    QVERIFY(kit.refresh());
+    Shown shown(kit, end ? kLive : kDraft, end);
+    QVERIFY(end ? waitForLiveLayout(*shown.screen) : waitForFace(*shown.screen, Face::content));
+    SessionContent* content = shown.content();
+    const QString action = end ? "End session" : "Cancel performance";
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        content->toolbarButton(action)->click();
+        QPointer<QMessageBox> box = end ? content->endDialog() : content->cancelDialog();
+        QVERIFY(box);
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        QWidget* target = box;
+        if (focusOnTheAction) {
+            for (QAbstractButton* b : box->buttons()) {
+                if (b->text() == action) {
+                    b->setFocus();
+                    target = b;
+                }
+            }
+        }
+        QTest::keyClick(target, Qt::Key(key),
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QTRY_VERIFY(!box);
+    }
+    QTest::qWait(100);
+    QCOMPARE(kit.commandCount("session"), 0);
+}
+
+// The question was asked of a draft; the answer comes after the draft went live.
+void TestSessionScreen::cancelConfirmedAfterTheDraftWentLiveSendsNothing() {
+    SessionKit kit;
+    QVERIFY(kit.refresh());
+    Shown shown(kit, kDraft);
+    QVERIFY(waitForFace(*shown.screen, Face::content));
+    SessionContent* content = shown.content();
+    QTRY_COMPARE(content->console()->status(), Status::live);
+    content->toolbarButton("Cancel performance")->click();
+    QPointer<QMessageBox> box = content->cancelDialog();
+    QVERIFY(box);
+    Snapshot live = content->data();
+    live.session.state = SessionState::live;
+    live.session.startedAt = QDateTime::currentDateTimeUtc();
+    content->setData(live);
+    for (QAbstractButton* b : box->buttons()) {
+        if (b->text() == "Cancel performance")
+            b->click();
+    }
+    QTest::qWait(200);
+    QCOMPARE(kit.commandCount("session", "cancel"), 0);
 }
 
 void TestSessionScreen::pauseAndOpenAgain() {

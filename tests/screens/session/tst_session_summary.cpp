@@ -10,6 +10,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -33,6 +34,8 @@ private slots:
     void reuseDisabledWhileAnotherSessionIsLive();
     void reuseGoesLiveAndRoutes();
     void reuseFailureShowsCouldntStart();
+    void reuseConfirmedAfterAnotherWentLiveStartsNothing();
+    void reuseEndingAfterSignOutRoutesNowhere();
 };
 
 namespace {
@@ -191,6 +194,59 @@ void TestSessionSummary::reuseFailureShowsCouldntStart() {
     QVERIFY(!view.errorAlert()->informativeText().isEmpty());
     QTRY_VERIFY(!view.isReuseBusy());
     QVERIFY(!kit.router->liveSessionId());
+}
+
+// The question was asked while nothing ran; the answer comes after another session went live.
+void TestSessionSummary::reuseConfirmedAfterAnotherWentLiveStartsNothing() {
+    SessionKit kit;
+    kit.endActiveSessions();
+    QVERIFY(kit.refresh());
+    const auto summary = await(kit.h.api->fetchSessionSummary(Fixture::endedSession));
+    QVERIFY(summary.ok());
+    SessionSummaryView view(kit.context, *summary.value);
+    view.show();
+    view.reuseButton()->click();
+    QPointer<QMessageBox> box = view.reuseDialog();
+    QVERIFY(box);
+    kit.wireSession(Fixture::liveSession)->insert("state", "live");
+    QVERIFY(kit.refresh());
+    QVERIFY(kit.live->liveSession());
+    const qsizetype before = kit.h.server.requests().size();
+    for (QAbstractButton* b : box->buttons()) {
+        if (b->text() == "Go live")
+            b->click();
+    }
+    QTest::qWait(200);
+    for (const auto& r : kit.h.server.requests().mid(before))
+        QVERIFY2(r.method != "POST", qPrintable(r.path));
+    QVERIFY(!view.isReuseBusy());
+    QVERIFY(!kit.router->liveSessionId());
+}
+
+void TestSessionSummary::reuseEndingAfterSignOutRoutesNowhere() {
+    SessionKit kit;
+    kit.endActiveSessions();
+    QVERIFY(kit.refresh());
+    const auto summary = await(kit.h.api->fetchSessionSummary(Fixture::endedSession));
+    QVERIFY(summary.ok());
+    SessionSummaryView view(kit.context, *summary.value);
+    view.show();
+    kit.h.server.delayNext("POST", QRegularExpression("/api/v1/sessions/[^/]+/start"), 1, 600);
+    const qsizetype before = kit.h.server.requests().size();
+    view.reuse();
+    const auto startSent = [&] {
+        const auto sent = kit.h.server.requests().mid(before);
+        return std::any_of(sent.begin(), sent.end(),
+                           [](const auto& r) { return r.path.endsWith("/start"); });
+    };
+    QTRY_VERIFY(startSent());
+    kit.h.api->clearSession();
+    QTRY_VERIFY_WITH_TIMEOUT(!view.isReuseBusy(), 5000);
+    QTest::qWait(100);
+    QVERIFY(!kit.router->liveSessionId());
+    QVERIFY(kit.router->path().isEmpty());
+    QCOMPARE(kit.router->section().kind, Router::Section::Kind::home);
+    QVERIFY(!view.errorAlert());
 }
 
 QTEST_MAIN(TestSessionSummary)

@@ -14,9 +14,11 @@
 #include "screens/session/SpectrumClock.h"
 #include "ui/MotionSettings.h"
 #include "ui/PulseAnimation.h"
+#include "ui/StyledLabel.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
@@ -38,6 +40,7 @@ private slots:
     void goalTexts_data();
     void goalTexts();
     void goalCard();
+    void goalTurnsGreenAtTheGoal();
     void liveTitle();
     void spectrumGeometry();
     void spectrumSkipsBarsAtTheRim();
@@ -166,6 +169,42 @@ void TestSessionViews::goalCard() {
     connect(&card, &GiftGoalCard::editRequested, [&] { ++edits; });
     card.button()->click();
     QCOMPARE(edits, 1);
+}
+
+// Text and bar are green exactly from the gift that reaches the goal, and no longer once the
+// goal is raised past the count.
+void TestSessionViews::goalTurnsGreenAtTheGoal() {
+    GiftGoalCard card;
+    card.resize(320, 140);
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    StyledLabel* progress = nullptr;
+    QWidget* bar = nullptr;
+    card.set(10, 1);
+    for (StyledLabel* l : card.findChildren<StyledLabel*>())
+        if (l->text() == "1 / 10 gifts")
+            progress = l;
+    for (QWidget* w : card.findChildren<QWidget*>())
+        if (w->height() == 6 && !qobject_cast<QLabel*>(w))
+            bar = w;
+    QVERIFY(progress && bar);
+    const QColor green = Theme::greenColor(card.palette());
+    const QColor accent = Theme::accentColor(card.palette());
+    struct Step {
+        qint64 goal;
+        qint64 count;
+        bool green;
+    };
+    for (const Step step : {Step{10, 8, false}, Step{10, 9, false}, Step{10, 10, true},
+                            Step{10, 11, true}, Step{12, 11, false}, Step{12, 12, true}}) {
+        card.set(step.goal, step.count);
+        const QString where = QString("%1 of %2").arg(step.count).arg(step.goal);
+        QVERIFY2((progress->ink() == Theme::Ink::green) == step.green, qPrintable(where));
+        // The filled part of the bar starts at its left end.
+        const QColor drawn = bar->grab().toImage().pixelColor(3, 3);
+        QVERIFY2(drawn.rgb() == (step.green ? green : accent).rgb(),
+                 qPrintable(where + ": " + drawn.name()));
+    }
 }
 
 void TestSessionViews::liveTitle() {

@@ -254,6 +254,11 @@ void TestAccountSettings::dirtyRule_data() {
         << "\n " + stored + " \n\t" << true << false << false;
     QTest::newRow("new name") << "Keza" << stored << true << true << true;
     QTest::newRow("one character") << "K" << stored << true << true << false;
+    // Characters as the user sees them.
+    QTest::newRow("one letter with its accent")
+        << QString::fromUtf8("e\u0301") << stored << true << true << false;
+    QTest::newRow("one flag") << QString::fromUtf8("🇷🇼") << stored << true << true << false;
+    QTest::newRow("two emoji") << QString::fromUtf8("🎉🎉") << stored << true << true << true;
     QTest::newRow("blanks only") << "   " << stored << true << true << false;
     QTest::newRow("line break kept in the name") << "Keza Uwase\n"
                                                  << stored << true << true << true;
