@@ -41,7 +41,7 @@ StyledLabel* label(const QString& text, TextStyle style, QFont::Weight weight, Q
 }
 
 QString timeText(const QDateTime& at) {
-    return QLocale().toString(at.toLocalTime().time(), QLocale::ShortFormat);
+    return shortTimeText(at);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "ui/Card.h"
 #include "ui/MotionSettings.h"
+#include "ui/Spring.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
@@ -12,9 +13,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QParallelAnimationGroup>
-#include <QPropertyAnimation>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vundel {
 
@@ -23,7 +24,6 @@ namespace {
 constexpr int kMaxWidth = 420;
 constexpr int kTopPadding = 10;
 // A critically damped spring of response 0.5 s settles in about this long.
-constexpr int kTransitionMs = 450;
 
 class BannerCard : public QWidget {
 public:
@@ -58,9 +58,7 @@ protected:
 
 GiftBanner::GiftBanner(QWidget* parent)
     : QWidget(parent), m_card(new BannerCard(this)), m_fade(new QGraphicsOpacityEffect(this)),
-      m_transition(new QParallelAnimationGroup(this)),
-      m_slide(new QPropertyAnimation(this, "pos", m_transition)),
-      m_fadeAnimation(new QPropertyAnimation(m_fade, "opacity", m_transition)) {
+      m_transition(new SpringAnimation(this, Spring(0.5, 1.0), this)) {
     setCursor(Qt::PointingHandCursor);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 4, 16, 20); // room for the shadow
@@ -97,18 +95,11 @@ GiftBanner::GiftBanner(QWidget* parent)
     m_fade->setOpacity(1);
     setFading(false);
     setGraphicsEffect(m_fade);
-    for (QPropertyAnimation* a : {m_slide, m_fadeAnimation}) {
-        a->setDuration(kTransitionMs);
-        a->setEasingCurve(QEasingCurve::OutCubic);
-        m_transition->addAnimation(a);
-    }
-    connect(m_transition, &QAbstractAnimation::finished, this, [this] {
-        setFading(false);
-        if (m_leaving) {
-            m_leaving = false;
-            QWidget::hide();
-        }
-    });
+    // Half a pixel of the way in or out is what still shows.
+    m_transition->setPrecision(0.002);
+    m_transition->setValue(1);
+    connect(m_transition, &SpringAnimation::valueChanged, this, &GiftBanner::applyTransition);
+    connect(m_transition, &SpringAnimation::settled, this, &GiftBanner::landed);
     QWidget::hide();
     if (parent)
         parent->installEventFilter(this);
@@ -131,7 +122,7 @@ void GiftBanner::show(const QString& id, const QString& title, const QString& de
     if (!fresh)
         return;
     m_leaving = false;
-    m_transition->stop();
+    m_transition->setValue(1);
     reposition();
     raise();
     QWidget::show();
@@ -147,8 +138,9 @@ void GiftBanner::dismiss() {
     m_id.reset();
     if (isHidden() || m_leaving)
         return;
-    m_transition->stop();
     if (!motionAllowed()) {
+        m_transition->setValue(1);
+        setFading(false);
         QWidget::hide();
         return;
     }
@@ -168,20 +160,31 @@ QPoint GiftBanner::restingPos() const {
 }
 
 void GiftBanner::runTransition(bool entering) {
-    // Entering starts above the top edge, transparent; leaving goes back there
-    // from wherever the banner is.
+    // Entering starts above the top edge, transparent; leaving goes back there from
+    // wherever the banner is.
+    setFading(true);
+    if (entering)
+        m_transition->setValue(0);
+    m_transition->animateTo(entering ? 1 : 0);
+    if (!m_transition->isRunning()) {
+        applyTransition(m_transition->value());
+        landed();
+    }
+}
+
+void GiftBanner::landed() {
+    setFading(false);
+    if (m_leaving) {
+        m_leaving = false;
+        QWidget::hide();
+    }
+}
+
+void GiftBanner::applyTransition(double progress) {
     const QPoint rest = restingPos();
     const QPoint away(rest.x(), -height());
-    m_slide->setStartValue(entering ? away : pos());
-    m_slide->setEndValue(entering ? rest : away);
-    m_fadeAnimation->setStartValue(entering ? 0.0 : m_fade->opacity());
-    m_fadeAnimation->setEndValue(entering ? 1.0 : 0.0);
-    setFading(true);
-    if (entering) {
-        m_fade->setOpacity(0);
-        move(away);
-    }
-    m_transition->start();
+    move(away + (rest - away) * progress);
+    m_fade->setOpacity(std::clamp(progress, 0.0, 1.0));
 }
 
 void GiftBanner::setFading(bool fading) {
@@ -193,7 +196,7 @@ void GiftBanner::setFading(bool fading) {
 }
 
 bool GiftBanner::isMoving() const {
-    return m_transition->state() == QAbstractAnimation::Running;
+    return m_transition->isRunning();
 }
 
 qreal GiftBanner::opacity() const {
@@ -208,7 +211,7 @@ void GiftBanner::reposition() {
     resize(width, sizeHint().height());
     if (isMoving()) {
         // A resize midway lands the transition where it would have ended.
-        m_transition->setCurrentTime(m_transition->duration());
+        m_transition->finish();
         return;
     }
     move(restingPos());

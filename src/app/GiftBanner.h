@@ -7,13 +7,13 @@
 
 class QGraphicsOpacityEffect;
 class QLabel;
-class QParallelAnimationGroup;
-class QPropertyAnimation;
 
 namespace vundel {
 
+class SpringAnimation;
+
 /// The few seconds' announcement of a new gift, floating at the top of the window.
-/// A new gift moves it in from the top edge as it fades in; it leaves the
+/// A new gift moves it in from the top edge as it fades in, on a spring; it leaves the
 /// reverse way. With Reduce Motion on, or in a window not on screen, it comes
 /// and goes at once.
 class GiftBanner : public QWidget {
@@ -57,9 +57,10 @@ private:
 
     std::optional<QString> m_id;
     QGraphicsOpacityEffect* m_fade;
-    QParallelAnimationGroup* m_transition;
-    QPropertyAnimation* m_slide;
-    QPropertyAnimation* m_fadeAnimation;
+    /// 0 above the top edge and transparent, 1 at rest: on a critically damped spring.
+    SpringAnimation* m_transition;
+    void applyTransition(double progress);
+    void landed();
     bool m_leaving = false;
 };
 

@@ -59,6 +59,36 @@ QString dayText(const std::optional<Date>& date) {
     return QLocale().toString(date->toLocalTime().date(), QStringLiteral("d MMM yyyy"));
 }
 
+QString shortTimeFormat(const QLocale& locale) {
+    // Some locales' short form (the C locale's among them) carries seconds.
+    static const QRegularExpression seconds(QStringLiteral("[:.]ss?"));
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(seconds);
+    return format;
+}
+
+QString abbreviatedDateFormat(const QLocale& locale) {
+    // Qt has no abbreviated style: the long one without its weekday, the month shortened.
+    static const QRegularExpression leadingWeekday(QStringLiteral("^dddd[\\s,\u060C]*"));
+    static const QRegularExpression weekday(QStringLiteral("[\\s,\u060C]*dddd"));
+    static const QRegularExpression month(QStringLiteral("(?<!M)MMMM(?!M)"));
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    format.remove(leadingWeekday);
+    format.remove(weekday);
+    format.replace(month, QStringLiteral("MMM"));
+    return format.trimmed();
+}
+
+QString shortTimeText(const Date& date, const QLocale& locale) {
+    return locale.toString(date.toLocalTime().time(), shortTimeFormat(locale));
+}
+
+QString abbreviatedDateTimeText(const Date& date, const QLocale& locale) {
+    const QDateTime local = date.toLocalTime();
+    return locale.toString(local.date(), abbreviatedDateFormat(locale)) + QStringLiteral(", ") +
+           locale.toString(local.time(), shortTimeFormat(locale));
+}
+
 QString formatDuration(const std::optional<Date>& start, const std::optional<Date>& end,
                        const Date& now) {
     if (!start)
@@ -77,7 +107,7 @@ QString relativeDayText(const Date& date, const Date& now) {
     const QDate today = now.toLocalTime().date();
     const QLocale locale;
     if (day == today)
-        return locale.toString(local.time(), QLocale::ShortFormat);
+        return shortTimeText(date, locale);
     if (day == today.addDays(-1))
         return QStringLiteral("Yesterday");
     const qint64 days = day.daysTo(today);

@@ -6,6 +6,7 @@
 #include "model/Enums.h"
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -20,6 +21,16 @@ QString formatRWF(qint64 amountMinor);
 
 /// "5 Mar 2025" in the user's language; "—" for no date.
 QString dayText(const std::optional<Date>& date);
+
+/// The time of day in the locale's short form, never with seconds ("15:52", "3:52 PM").
+QString shortTimeText(const Date& date, const QLocale& locale = QLocale());
+/// The abbreviated date and the shortened time in the locale's order: "5 Jan 2025, 15:52",
+/// "Jan 5, 2025, 3:52 PM", "5 janv. 2025, 15:52".
+QString abbreviatedDateTimeText(const Date& date, const QLocale& locale = QLocale());
+/// The formats behind them: the locale's long date without the weekday and with the month
+/// abbreviated; its short time without seconds.
+QString abbreviatedDateFormat(const QLocale& locale);
+QString shortTimeFormat(const QLocale& locale);
 
 /// "2 h 5 min", "59 min"; "—" without a start; measured up to now without an end.
 QString formatDuration(const std::optional<Date>& start, const std::optional<Date>& end,

@@ -214,6 +214,8 @@ private slots:
         MainWindow window(f.context);
         window.resize(1120, 760);
         window.show();
+        // Nothing moves in a window that is not on screen yet.
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(!window.giftBanner()->isVisible());
         f.live->setNotice(LiveStore::GiftNotice{"tip_1", "New gift: 4,500 RWF", "keza: Murakoze!"});
         QVERIFY(window.giftBanner()->isVisible());

@@ -67,13 +67,54 @@ private slots:
         QCOMPARE(dayText(QDateTime(QDate(2025, 3, 5), QTime(12, 0))), "5 Mar 2025");
 
         const QDateTime now(QDate(2025, 3, 12), QTime(15, 0));
-        QCOMPARE(relativeDayText(now.addSecs(-3600), now),
-                 QLocale().toString(QTime(14, 0), QLocale::ShortFormat));
+        QCOMPARE(relativeDayText(now.addSecs(-3600), now), "14:00");
         QCOMPARE(relativeDayText(now.addDays(-1), now), "Yesterday");
         QCOMPARE(relativeDayText(now.addDays(-3), now), "Sunday");
         QCOMPARE(relativeDayText(now.addDays(1), now), "Thursday");
         QCOMPARE(relativeDayText(now.addDays(-7), now),
                  QLocale().toString(QDate(2025, 3, 5), QLocale::ShortFormat));
+        QLocale::setDefault(QLocale::system());
+    }
+
+    void abbreviatedDatesAndShortTimes_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("dateTime");
+        QTest::newRow("en_RW") << "en_RW"
+                               << "15:52"
+                               << "5 Jan 2025, 15:52";
+        QTest::newRow("fr_FR") << "fr_FR"
+                               << "15:52"
+                               << "5 janv. 2025, 15:52";
+        // The C locale's short time has seconds: they go.
+        QTest::newRow("C") << "C"
+                           << "15:52"
+                           << "5 Jan 2025, 15:52";
+        QTest::newRow("en_US") << "en_US"
+                               << "3:52 PM"
+                               << "Jan 5, 2025, 3:52 PM";
+        QTest::newRow("de_DE") << "de_DE"
+                               << "15:52"
+                               << "5. Jan. 2025, 15:52";
+        // The weekday at the end of the long form goes too.
+        QTest::newRow("ja_JP") << "ja_JP"
+                               << "15:52"
+                               << "2025年1月5日, 15:52";
+    }
+    void abbreviatedDatesAndShortTimes() {
+        QFETCH(QString, locale);
+        QFETCH(QString, time);
+        QFETCH(QString, dateTime);
+        const QLocale l(locale);
+        const QDateTime at(QDate(2025, 1, 5), QTime(15, 52, 32));
+        QCOMPARE(shortTimeText(at, l), time);
+        QCOMPARE(abbreviatedDateTimeText(at, l), dateTime);
+        QVERIFY(!shortTimeFormat(l).contains(QLatin1Char('s')));
+        QVERIFY(!abbreviatedDateFormat(l).contains(QLatin1String("ddd")));
+        // The user's locale is the default.
+        QLocale::setDefault(l);
+        QCOMPARE(abbreviatedDateTimeText(at), dateTime);
+        QCOMPARE(relativeDayText(at, at), time);
         QLocale::setDefault(QLocale::system());
     }
 

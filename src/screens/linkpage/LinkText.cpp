@@ -1,5 +1,7 @@
 #include "screens/linkpage/LinkText.h"
 
+#include "model/TextFormatting.h"
+
 #include <QLocale>
 #include <QUrl>
 
@@ -32,10 +34,7 @@ bool LinkText::parsesAsAddress(const QString& text) {
 }
 
 QString LinkText::abbreviatedDateTime(const Date& date) {
-    const QLocale locale;
-    const QDateTime local = date.toLocalTime();
-    return locale.toString(local.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral(", ") +
-           locale.toString(local.time(), QLocale::ShortFormat);
+    return abbreviatedDateTimeText(date);
 }
 
 } // namespace vundel

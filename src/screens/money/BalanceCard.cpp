@@ -3,14 +3,13 @@
 #include "appstate/Preferences.h"
 #include "model/TextFormatting.h"
 #include "ui/MotionSettings.h"
+#include "ui/NumberRoll.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
-#include <QEasingCurve>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
 
 namespace vundel {
 
@@ -55,28 +54,19 @@ QFont amountBaseFont() {
 BalanceCard::BalanceCard(const BalanceLoadable& earnings, bool compact, Preferences* preferences,
                          QWidget* parent)
     : QWidget(parent), m_earnings(earnings), m_compact(compact), m_preferences(preferences),
-      m_count(new QVariantAnimation(this)), m_eye(new EyeButton(this)) {
+      m_roll(new NumberRoll(this)), m_eye(new EyeButton(this)) {
     setObjectName(QStringLiteral("balanceCard"));
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(compact ? kCompactHeight : kFullHeight);
-    m_count->setDuration(500);
-    m_count->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_count, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_counting = v.toLongLong();
-        update();
-    });
-    connect(m_count, &QVariantAnimation::finished, this, [this] {
-        m_counting.reset();
-        update();
-    });
+    connect(m_roll, &NumberRoll::shownChanged, this, qOverload<>(&QWidget::update));
     connect(m_eye, &QAbstractButton::clicked, this, &BalanceCard::toggleHidden);
     if (m_preferences)
         connect(m_preferences, &Preferences::hideBalanceChanged, this, [this](bool hidden) {
-            sync(std::nullopt);
+            sync();
             emit hiddenChanged(hidden);
         });
-    sync(std::nullopt);
+    sync();
 }
 
 bool BalanceCard::isAmountHidden() const {
@@ -98,17 +88,14 @@ QString BalanceCard::amountText() const {
 }
 
 QString BalanceCard::shownText() const {
-    if (m_counting && !isAmountHidden())
-        return formatRWF(*m_counting);
+    if (m_earnings.value() && !isAmountHidden())
+        return formatRWF(m_roll->shown());
     return m_text;
 }
 
 void BalanceCard::setEarnings(const BalanceLoadable& earnings) {
-    std::optional<qint64> previous;
-    if (const Earnings* e = m_earnings.value())
-        previous = m_counting ? *m_counting : e->availableMinor;
     m_earnings = earnings;
-    sync(previous);
+    sync();
 }
 
 void BalanceCard::toggleHidden() {
@@ -117,25 +104,18 @@ void BalanceCard::toggleHidden() {
         return;
     }
     m_ownHidden = !m_ownHidden;
-    sync(std::nullopt);
+    sync();
     emit hiddenChanged(m_ownHidden);
 }
 
-void BalanceCard::sync(std::optional<qint64> previous) {
+void BalanceCard::sync() {
     const QString text = amountText(m_earnings, isAmountHidden());
-    const Earnings* e = m_earnings.value();
-    // A balance that grew counts up to its new value, while the card is on screen.
-    if (previous && e && e->availableMinor > *previous && isVisible() && !isAmountHidden() &&
-        !MotionSettings::instance()->reduceMotion()) {
-        m_count->stop();
-        m_count->setStartValue(QVariant::fromValue<qlonglong>(*previous));
-        m_count->setEndValue(QVariant::fromValue<qlonglong>(e->availableMinor));
-        m_counting = *previous;
-        m_count->start();
-    } else if (m_count->state() == QAbstractAnimation::Running &&
-               (!e || e->availableMinor != m_count->endValue().toLongLong())) {
-        m_count->stop();
-        m_counting.reset();
+    // The amount rolls to each new balance; a hidden one is at its value when it shows again.
+    if (const Earnings* e = m_earnings.value()) {
+        if (isAmountHidden())
+            m_roll->jumpTo(e->availableMinor);
+        else
+            m_roll->setValue(e->availableMinor);
     }
     syncEye();
     if (text != m_text) {
@@ -243,14 +223,6 @@ void BalanceCard::paintEvent(QPaintEvent*) {
 void BalanceCard::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_eye->move(width() - 6 - m_eye->width(), 6);
-}
-
-void BalanceCard::hideEvent(QHideEvent* event) {
-    // No counting off screen: the value jumps to its end.
-    if (m_count->state() == QAbstractAnimation::Running)
-        m_count->stop();
-    m_counting.reset();
-    QWidget::hideEvent(event);
 }
 
 void BalanceCard::changeEvent(QEvent* event) {

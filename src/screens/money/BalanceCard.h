@@ -6,10 +6,9 @@
 #include <QPointer>
 #include <QWidget>
 
-class QVariantAnimation;
-
 namespace vundel {
 
+class NumberRoll;
 class Preferences;
 
 /// The balance at the top of both home screens, with the eye button that hides it behind
@@ -31,7 +30,7 @@ public:
     bool isAmountHidden() const;
     /// "•••••• RWF" while hidden; else the amount, "…" while loading, "—" after a failure.
     QString amountText() const;
-    /// The text drawn now (it counts up to `amountText` when the amount grows).
+    /// The text drawn now (the amount rolls to `amountText` when it changes).
     QString shownText() const;
     static QString amountText(const BalanceLoadable& earnings, bool hidden);
     void toggleHidden();
@@ -49,11 +48,10 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void sync(std::optional<qint64> previous);
+    void sync();
     void syncEye();
     QRectF amountRect() const;
 
@@ -62,8 +60,7 @@ private:
     QPointer<Preferences> m_preferences;
     bool m_ownHidden = false;
     QString m_text;
-    std::optional<qint64> m_counting; // the value shown while counting up
-    QVariantAnimation* m_count;
+    NumberRoll* m_roll;
     QAbstractButton* m_eye;
 };
 

@@ -15,6 +15,7 @@
 #include "ui/HeroButtonLabel.h"
 #include "ui/LoadView.h"
 #include "ui/MotionSettings.h"
+#include "ui/NumberRoll.h"
 #include "ui/Page.h"
 #include "ui/PageHeading.h"
 #include "ui/Skeleton.h"
@@ -24,7 +25,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace vundel {
 
@@ -98,15 +98,9 @@ EarningsView::EarningsView(const AppContext& context, QWidget* parent)
     if (context.live)
         connect(context.live, &LiveStore::balanceChanged, this, &EarningsView::showBalance);
 
-    m_count = new QVariantAnimation(this);
-    m_count->setDuration(500);
-    m_count->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_count, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& v) { m_amount->setText(formatRWF(v.toLongLong())); });
-    connect(m_count, &QVariantAnimation::finished, this, [this] {
-        if (m_shownAmount)
-            m_amount->setText(formatRWF(*m_shownAmount));
-    });
+    m_count = new NumberRoll(m_amount, this);
+    connect(m_count, &NumberRoll::shownChanged, this,
+            [this](qint64 v) { m_amount->setText(formatRWF(v)); });
     showBalance();
     showWithdrawals();
     m_reload = new ReloadingTask(this, context.connectivity,
@@ -154,28 +148,11 @@ void EarningsView::showBalance() {
 }
 
 void EarningsView::showAmount(qint64 amount) {
-    const std::optional<qint64> before = m_shownAmount;
     m_shownAmount = amount;
-    // A balance that grew counts up to its new value while the screen is on show.
-    if (before && amount > *before && isVisible() && !MotionSettings::instance()->reduceMotion()) {
-        m_count->stop();
-        m_count->setStartValue(QVariant::fromValue<qlonglong>(*before));
-        m_count->setEndValue(QVariant::fromValue<qlonglong>(amount));
-        m_count->start();
-        return;
-    }
-    m_count->stop();
-    m_amount->setText(formatRWF(amount));
-}
-
-void EarningsView::hideEvent(QHideEvent* event) {
-    // No counting off screen: the amount jumps to its end.
-    if (m_count->state() == QAbstractAnimation::Running) {
-        m_count->stop();
-        if (m_shownAmount)
-            m_amount->setText(formatRWF(*m_shownAmount));
-    }
-    QWidget::hideEvent(event);
+    // The amount rolls to each new balance while the screen is on show.
+    m_count->setValue(amount);
+    if (!m_count->isRolling())
+        m_amount->setText(formatRWF(amount));
 }
 
 void EarningsView::showWithdrawals() {

@@ -16,14 +16,13 @@
 
 #include <QMessageBox>
 
-class QVariantAnimation;
-
 namespace vundel {
 
 class ErrorText;
 class FittedText;
 class HeroButtonLabel;
 class LoadView;
+class NumberRoll;
 class ReloadingTask;
 class StyledLabel;
 
@@ -66,7 +65,6 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void showBalance();
@@ -84,7 +82,7 @@ private:
     std::optional<Earnings> m_lastEarnings;
     QSet<QString> m_cancelling;
     std::optional<qint64> m_shownAmount;
-    QVariantAnimation* m_count = nullptr;
+    NumberRoll* m_count = nullptr;
 
     LoadView* m_balanceView;
     FittedText* m_amount;

@@ -1,13 +1,12 @@
 #include "screens/money/GiftList.h"
 
 #include "model/TextFormatting.h"
-#include "ui/MotionSettings.h"
+#include "ui/Spring.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <QVariantAnimation>
 
 namespace vundel {
 
@@ -116,53 +115,56 @@ private:
 
 GiftList::GiftList(QWidget* parent)
     : FullHeightListView(parent), m_model(new GiftListModel(this)),
-      m_reveal(new QVariantAnimation(this)) {
+      m_reveal(new SpringAnimation(this, Spring::standard(), this)) {
     setAccessibleName(QStringLiteral("Gifts"));
     setUniformItemSizes(true);
     setItemDelegate(new GiftDelegate(this));
     setModel(m_model);
     // Close to a spring of half a second that barely overshoots.
-    m_reveal->setDuration(500);
-    m_reveal->setStartValue(0.0);
-    m_reveal->setEndValue(1.0);
-    QEasingCurve spring(QEasingCurve::OutBack);
-    spring.setOvershoot(0.6);
-    m_reveal->setEasingCurve(spring);
-    connect(m_reveal, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_progress = v.toReal();
+    // A new gift, and every gift of a new list, slides into its place on a spring.
+    m_reveal->setPrecision(0.002);
+    m_reveal->setValue(1);
+    connect(m_reveal, &SpringAnimation::valueChanged, this, [this](double v) {
+        m_progress = v;
         viewport()->update();
     });
-    connect(m_reveal, &QVariantAnimation::finished, this, [this] {
+    connect(m_reveal, &SpringAnimation::settled, this, [this] {
         m_progress = 1;
-        m_revealId.clear();
+        m_revealIds.clear();
         viewport()->update();
     });
     connect(m_model, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int first, int) { arrived(first); });
+            [this](const QModelIndex&, int first, int last) { arrived(first, last); });
+    connect(m_model, &QAbstractItemModel::modelReset, this,
+            [this] { arrived(0, m_model->rowCount() - 1); });
+    // A gift replaced in place (its message or amount corrected) shows again too.
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& a, const QModelIndex& b, const QList<int>& roles) {
+                // Not when only the dividers moved to another row.
+                if (roles != QList<int>{GiftListModel::dividerRole})
+                    arrived(a.row(), b.row());
+            });
 }
 
-void GiftList::arrived(int first) {
-    if (first != 0 || !isVisible() || MotionSettings::instance()->reduceMotion())
+void GiftList::arrived(int first, int last) {
+    if (first < 0 || last < first)
         return;
-    m_revealId = m_model->at(0).id;
-    m_progress = 0;
-    m_reveal->stop();
-    m_reveal->start();
+    if (!m_reveal->isRunning())
+        m_revealIds.clear();
+    for (int r = first; r <= last && r < m_model->rowCount(); ++r)
+        m_revealIds.insert(m_model->at(r).id);
+    m_reveal->setValue(0);
+    m_reveal->animateTo(1);
+    if (!m_reveal->isRunning())
+        m_revealIds.clear();
 }
 
 qreal GiftList::revealOf(const QString& giftId) const {
-    return !m_revealId.isEmpty() && giftId == m_revealId ? m_progress : 1.0;
+    return m_revealIds.contains(giftId) ? m_progress : 1.0;
 }
 
 bool GiftList::isRevealing() const {
-    return m_reveal->state() == QAbstractAnimation::Running;
-}
-
-void GiftList::hideEvent(QHideEvent* event) {
-    m_reveal->stop();
-    m_progress = 1;
-    m_revealId.clear();
-    FullHeightListView::hideEvent(event);
+    return m_reveal->isRunning();
 }
 
 QString GiftList::amountText(const ConsoleTip& gift) {

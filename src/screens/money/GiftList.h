@@ -7,9 +7,11 @@
 #include "screens/money/FullHeightListView.h"
 #include "screens/money/IdRowsModel.h"
 
-class QVariantAnimation;
+#include <QSet>
 
 namespace vundel {
+
+class SpringAnimation;
 
 class GiftListModel : public IdRowsModel<ConsoleTip> {
     Q_OBJECT
@@ -37,15 +39,12 @@ public:
     qreal revealOf(const QString& giftId) const;
     bool isRevealing() const;
 
-protected:
-    void hideEvent(QHideEvent* event) override;
-
 private:
-    void arrived(int first);
+    void arrived(int first, int last);
 
     GiftListModel* m_model;
-    QVariantAnimation* m_reveal;
-    QString m_revealId;
+    SpringAnimation* m_reveal;
+    QSet<QString> m_revealIds;
     qreal m_progress = 1;
 };
 

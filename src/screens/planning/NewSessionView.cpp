@@ -17,6 +17,7 @@
 #include "ui/GlassCircle.h"
 #include "ui/HeroButtonLabel.h"
 #include "ui/ImageTools.h"
+#include "ui/Spring.h"
 #include "ui/StyledLabel.h"
 #include "ui/SymbolView.h"
 #include "ui/Symbols.h"
@@ -710,8 +711,13 @@ NewSessionSheet::NewSessionSheet(const AppContext& context, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     setFixedSize(m_view->sheetSize());
+    // The height follows the mode on a spring.
+    m_height = new SpringAnimation(this, Spring::standard(), this);
+    m_height->setValue(m_view->sheetSize().height());
+    connect(m_height, &SpringAnimation::valueChanged, this,
+            [this](double h) { setFixedSize(m_view->sheetSize().width(), qRound(h)); });
     connect(m_view, &NewSessionView::sheetSizeChanged, this,
-            [this](QSize size) { setFixedSize(size); });
+            [this](QSize size) { m_height->animateTo(size.height()); });
     connect(m_view, &NewSessionView::closeRequested, this, [this] {
         m_dismissing = true;
         reject();

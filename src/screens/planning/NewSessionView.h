@@ -28,6 +28,7 @@ class QPushButton;
 namespace vundel {
 
 class ErrorText;
+class SpringAnimation;
 class GlassCircle;
 class HeroButtonLabel;
 class PosterGallery;
@@ -184,6 +185,7 @@ class NewSessionSheet : public QDialog {
 public:
     NewSessionSheet(const AppContext& context, QWidget* parent);
     NewSessionView* view() const { return m_view; }
+    SpringAnimation* heightAnimation() const { return m_height; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -191,6 +193,7 @@ protected:
 
 private:
     NewSessionView* m_view;
+    SpringAnimation* m_height = nullptr;
     bool m_dismissing = false;
 };
 

@@ -1,6 +1,7 @@
 #include "screens/session/ActivityRow.h"
 
 #include "model/TextFormatting.h"
+#include "ui/SelectableText.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 
+#include <cmath>
+
 namespace vundel {
 
 QString ActivityRow::amountText(const FeedItem& item) {
@@ -20,7 +23,7 @@ QString ActivityRow::amountText(const FeedItem& item) {
 }
 
 QString ActivityRow::timeText(const FeedItem& item) {
-    return QLocale().toString(item.date().toLocalTime().time(), QLocale::ShortFormat);
+    return shortTimeText(item.date());
 }
 
 QFont ActivityRow::authorFont() {
@@ -52,7 +55,38 @@ int ActivityRow::textHeight(const QString& text, int width) {
     // Most messages fit one line: no layout needed for them.
     if (!text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(text) <= width)
         return fm.height();
-    return fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height();
+    QTextLayout layout;
+    return layoutText(layout, text, width);
+}
+
+int ActivityRow::layoutText(QTextLayout& layout, const QString& text, int width) {
+    // Paragraphs break at the text's own line breaks; a word longer than the line breaks
+    // inside it rather than running out of the row.
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    layout.setText(shown);
+    layout.setFont(textFont());
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(SelectableText::kWrap);
+    layout.setTextOption(option);
+    const qreal lineHeight = QFontMetricsF(textFont()).height();
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(width, 1));
+        line.setPosition(QPointF(0, y));
+        y += std::max(line.height(), lineHeight);
+    }
+    layout.endLayout();
+    return int(std::ceil(y));
+}
+
+QRect ActivityRow::textRect(const QRect& rect, const FeedItem& item) {
+    if (!item.hasText())
+        return {};
+    const int leftWidth = rect.width() - rightColumnWidth(item) - kSpacing;
+    const int top = rect.top() + QFontMetrics(authorFont()).height() + kLineSpacing;
+    return QRect(rect.left(), top, std::max(leftWidth, 1), textHeight(*item.text(), leftWidth));
 }
 
 int ActivityRow::heightFor(const FeedItem& item, int width) {
@@ -67,7 +101,7 @@ int ActivityRow::heightFor(const FeedItem& item, int width) {
 }
 
 void ActivityRow::paint(QPainter& painter, const QRect& rect, const FeedItem& item, bool blocked,
-                        const QPalette& palette) {
+                        const QPalette& palette, bool withText) {
     painter.save();
     const int right = rightColumnWidth(item);
     const int leftWidth = rect.width() - right - kSpacing;
@@ -91,12 +125,12 @@ void ActivityRow::paint(QPainter& painter, const QRect& rect, const FeedItem& it
             QRect(x, rect.top(), std::max(rect.left() + leftWidth - x, 0), authorHeight),
             Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Blocked"));
     }
-    if (item.hasText()) {
-        painter.setFont(textFont());
+    if (item.hasText() && withText) {
         painter.setPen(blocked ? secondary : primary);
         const int top = rect.top() + authorHeight + kLineSpacing;
-        painter.drawText(QRect(rect.left(), top, leftWidth, rect.bottom() - top + 1),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, *item.text());
+        QTextLayout layout;
+        layoutText(layout, *item.text(), leftWidth);
+        layout.draw(&painter, QPointF(rect.left(), top));
     }
 
     // Amount and time, right-aligned.
@@ -129,13 +163,26 @@ qreal FlagIcon::circleOpacity(bool on, bool hovering) {
 
 void FlagIcon::paint(QPainter& painter, const QRect& rect, bool on, bool hovering,
                      const QPalette& palette) {
+    paint(painter, rect, on ? 1.0 : 0.0, hovering, palette);
+}
+
+void FlagIcon::paint(QPainter& painter, const QRect& rect, qreal light, bool hovering,
+                     const QPalette& palette) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    const bool on = light >= 0.5;
     const QColor accent = Theme::accentColor(palette);
-    if (const qreal opacity = circleOpacity(on, hovering); opacity > 0) {
+    const qreal rest = circleOpacity(false, hovering);
+    const qreal opacity =
+        rest + (circleOpacity(true, hovering) - rest) * std::clamp(light, 0.0, 1.0);
+    if (opacity > 0) {
+        // Without the pointer over it the lit circle grows from the middle.
+        const qreal scale = hovering ? 1.0 : std::clamp(0.6 + 0.4 * light, 0.0, 1.1);
+        const QRectF full = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QSizeF size = full.size() * scale;
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::withOpacity(accent, opacity));
-        painter.drawEllipse(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5));
+        painter.drawEllipse(QRectF(full.center() - QPointF(size.width(), size.height()) / 2, size));
     }
     const int side = Theme::symbolSize(TextStyle::subheadline);
     const QRectF symbol(rect.center().x() - side / 2.0 + 0.5, rect.center().y() - side / 2.0 + 0.5,

@@ -11,6 +11,7 @@
 #include <QString>
 
 class QPainter;
+class QTextLayout;
 
 namespace vundel {
 
@@ -32,12 +33,17 @@ public:
 
     /// The height the row needs at `width`; the text wraps to as many lines as it needs.
     static int heightFor(const FeedItem& item, int width);
+    /// `withText` false leaves the text out, for a row whose text a selectable copy shows.
     static void paint(QPainter& painter, const QRect& rect, const FeedItem& item, bool blocked,
-                      const QPalette& palette);
+                      const QPalette& palette, bool withText = true);
+    /// Where the row drawn in `rect` has its text; null without text.
+    static QRect textRect(const QRect& rect, const FeedItem& item);
 
 private:
     static int rightColumnWidth(const FeedItem& item);
     static int textHeight(const QString& text, int width);
+    /// Lays the text out at `width` as it is drawn; returns its height.
+    static int layoutText(QTextLayout& layout, const QString& text, int width);
 };
 
 /// The small flag of a feed row: lit while its report sheet is open or it is pressed, a
@@ -50,6 +56,10 @@ public:
     static qreal circleOpacity(bool on, bool hovering);
     static bool usesAccent(bool on, bool hovering) { return on || hovering; }
     static void paint(QPainter& painter, const QRect& rect, bool on, bool hovering,
+                      const QPalette& palette);
+    /// `light` is how far it is on its way to lit, 0 to 1 (a little past 1 as its spring
+    /// overshoots): the circle grows and deepens with it.
+    static void paint(QPainter& painter, const QRect& rect, qreal light, bool hovering,
                       const QPalette& palette);
 };
 

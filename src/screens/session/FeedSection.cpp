@@ -29,7 +29,7 @@ FeedSection::FeedSection(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* header = new QWidget(this);
+    auto* header = new QWidget;
     auto* headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(FeedView::kPadding, FeedView::kPadding, FeedView::kPadding, 0);
     headerLayout->setSpacing(0);
@@ -42,14 +42,16 @@ FeedSection::FeedSection(QWidget* parent)
     m_empty->setWordWrap(true);
     m_empty->setContentsMargins(0, 8, 0, 8);
     headerLayout->addWidget(m_empty);
-    layout->addWidget(header);
-
+    // The blocked fans, the heading and the rows scroll together, in the one view.
     m_view->setModel(m_model);
+    m_view->setHeader(header);
     layout->addWidget(m_view, 1);
     m_blockedBlock->hide();
 
     connect(m_view, &FeedView::flagClicked, this,
             [this](int row) { emit reportRequested(m_model->item(row)); });
+    connect(m_view, &FeedView::copyRequested, this,
+            [](int, const QString& text) { copyToPasteboard(text); });
     connect(m_view, &FeedView::contextMenuRequestedFor, this, [this](int row, const QPoint& at) {
         QMenu* menu = contextMenu(row, this);
         if (menu->isEmpty()) {

@@ -2,13 +2,20 @@
 
 #include "screens/session/ActivityRow.h"
 #include "screens/session/FeedModel.h"
+#include "ui/SelectableText.h"
+#include "ui/Spring.h"
 #include "ui/Theme.h"
 
+#include <QAccessibleActionInterface>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QToolTip>
@@ -17,15 +24,221 @@
 
 namespace vundel {
 
-FeedView::FeedView(QWidget* parent) : QAbstractScrollArea(parent) {
+namespace {
+
+int rowOfId(const FeedModel* model, const QString& id) {
+    if (!model || id.isEmpty())
+        return -1;
+    const QList<FeedItem>& items = model->items();
+    for (qsizetype r = 0; r < items.size(); ++r) {
+        if (items[r].id() == id)
+            return int(r);
+    }
+    return -1;
+}
+
+/// One row, or its flag, as a screen reader sees it; found again by the item's feed id, so
+/// rows arriving above do not change what it stands for.
+class FeedPartAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    FeedPartAccessible(FeedView* view, QString id, bool flag)
+        : m_view(view), m_id(std::move(id)), m_flag(flag) {}
+
+    int row() const { return m_view ? rowOfId(m_view->model(), m_id) : -1; }
+
+    bool isValid() const override {
+        const int r = row();
+        return r >= 0 && (!m_flag || !m_view->flagRect(r).isNull());
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return m_view && m_view->window() ? m_view->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        if (!m_view)
+            return nullptr;
+        if (m_flag)
+            return m_view->accessibleRow(row());
+        return QAccessible::queryAccessibleInterface(m_view);
+    }
+    int childCount() const override {
+        return !m_flag && m_view && !m_view->flagRect(row()).isNull() ? 1 : 0;
+    }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 && childCount() == 1 ? m_view->accessibleFlag(row()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return childCount() == 1 && child == m_view->accessibleFlag(row()) ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        QAccessibleInterface* flag = child(0);
+        return flag && flag->rect().contains(x, y) ? flag : nullptr;
+    }
+    QString text(QAccessible::Text t) const override {
+        const int r = row();
+        if (r < 0)
+            return {};
+        if (t == QAccessible::Name)
+            return m_flag ? m_view->flagAccessibleName(r) : m_view->rowAccessibleText(r);
+        if (t == QAccessible::Description && m_flag)
+            return m_view->flagToolTip(r);
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        const int r = row();
+        if (r < 0)
+            return {};
+        const QRect local = m_flag ? m_view->flagRect(r) : m_view->rowRect(r);
+        return QRect(m_view->viewport()->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override {
+        return m_flag ? QAccessible::Button : QAccessible::ListItem;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.focusable = true;
+        if (!m_flag)
+            s.selectable = true;
+        const int r = row();
+        if (r < 0)
+            return s;
+        const bool current = m_view->currentRow() == r && m_view->isFlagFocused() == m_flag;
+        s.focused = current && m_view->hasFocus();
+        s.selected = !m_flag && m_view->currentRow() == r;
+        const QRect local = m_view->rowRect(r);
+        s.offscreen = !m_view->viewport()->rect().intersects(local);
+        s.invisible = !m_view->isVisible();
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+
+    QStringList actionNames() const override {
+        if (m_flag)
+            return {pressAction(), setFocusAction()};
+        return {setFocusAction(), showMenuAction()};
+    }
+    void doAction(const QString& name) override {
+        const int r = row();
+        if (r < 0)
+            return;
+        if (name == pressAction() && m_flag) {
+            emit m_view->flagClicked(r);
+        } else if (name == setFocusAction()) {
+            m_view->setFocus(Qt::OtherFocusReason);
+            m_view->setCurrentRow(r);
+            if (m_flag) {
+                QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+                QCoreApplication::sendEvent(m_view, &right);
+            }
+        } else if (name == showMenuAction() && !m_flag) {
+            emit m_view->contextMenuRequestedFor(
+                r, m_view->viewport()->mapToGlobal(m_view->rowRect(r).center()));
+        }
+    }
+    QStringList keyBindingsForAction(const QString& name) const override {
+        if (name == pressAction() && m_flag)
+            return {QStringLiteral("Space")};
+        if (name == showMenuAction() && !m_flag)
+            return {QStringLiteral("Menu")};
+        return {};
+    }
+
+private:
+    QPointer<FeedView> m_view;
+    QString m_id;
+    bool m_flag;
+};
+
+/// The feed as a list of its rows (not of its scroll bars and viewport).
+class FeedAccessible : public QAccessibleWidget {
+public:
+    explicit FeedAccessible(FeedView* view)
+        : QAccessibleWidget(view, QAccessible::List, QStringLiteral("Activity")) {}
+    FeedView* view() const { return static_cast<FeedView*>(widget()); }
+
+    int childCount() const override { return view()->model() ? view()->model()->rowCount() : 0; }
+    QAccessibleInterface* child(int index) const override { return view()->accessibleRow(index); }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (const auto* part = dynamic_cast<const FeedPartAccessible*>(child))
+            return part->role() == QAccessible::ListItem ? part->row() : -1;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const int row = view()->rowAt(view()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return row >= 0 ? view()->accessibleRow(row) : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        const int row = view()->currentRow();
+        if (row < 0)
+            return nullptr;
+        return view()->isFlagFocused() ? view()->accessibleFlag(row) : view()->accessibleRow(row);
+    }
+};
+
+QAccessibleInterface* feedAccessibleFactory(const QString& key, QObject* object) {
+    if (key == QLatin1String("vundel::FeedView")) {
+        if (auto* view = qobject_cast<FeedView*>(object))
+            return new FeedAccessible(view);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+FeedView::FeedView(QWidget* parent)
+    : QAbstractScrollArea(parent),
+      m_selectable(new SelectableText({}, TextStyle::body, Theme::Ink::primary)),
+      m_slide(new SpringAnimation(viewport(), Spring::standard(), this)),
+      m_flagSpring(new SpringAnimation(viewport(), Spring(0.15, 0.85), this)) {
+    static const bool installed = [] {
+        QAccessible::installFactory(feedAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(24);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(),
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        placeHeader();
+        placeSelectable();
+        viewport()->update();
+    });
+
+    m_selectable->setParent(viewport());
+    m_selectable->setFont(ActivityRow::textFont());
+    // Its menu is the row's: the right button over the text still offers copy and report.
+    m_selectable->setContextMenuPolicy(Qt::NoContextMenu);
+    // The keyboard stays with the rows; a selection made in the text is copied from here.
+    m_selectable->setFocusProxy(this);
+    m_selectable->hide();
+
+    m_slide->setPrecision(0.5);
+    m_slide->setValue(0);
+    connect(m_slide, &SpringAnimation::valueChanged, this, [this] {
+        placeSelectable();
+        viewport()->update();
+    });
+    m_flagSpring->setPrecision(0.01);
+    m_flagSpring->setValue(0);
+    connect(m_flagSpring, &SpringAnimation::valueChanged, viewport(),
             qOverload<>(&QWidget::update));
+    connect(m_flagSpring, &SpringAnimation::settled, this, [this] {
+        if (m_flagSpring->value() <= 0)
+            m_flagId.clear();
+    });
+}
+
+FeedView::~FeedView() {
+    forgetAccessible(true);
 }
 
 void FeedView::setModel(FeedModel* model) {
@@ -44,10 +257,51 @@ void FeedView::setModel(FeedModel* model) {
         connect(m_model, &QObject::destroyed, this, [this] {
             m_heights.clear();
             m_total = 0;
+            forgetAccessible(true);
             updateScrollRange();
         });
     }
     relayoutAll();
+}
+
+void FeedView::setHeader(QWidget* header) {
+    if (m_header)
+        m_header->removeEventFilter(this);
+    m_header = header;
+    if (m_header) {
+        m_header->setParent(viewport());
+        m_header->installEventFilter(this);
+        m_header->show();
+        m_selectable->raise();
+    }
+    placeHeader();
+    updateScrollRange();
+    viewport()->update();
+}
+
+void FeedView::placeHeader() {
+    int height = 0;
+    if (m_header && !m_header->isHidden()) {
+        const int width = viewport()->width();
+        height = m_header->hasHeightForWidth() ? m_header->heightForWidth(width)
+                                               : m_header->sizeHint().height();
+        height = std::max(height, m_header->minimumSizeHint().height());
+        m_header->setGeometry(0, -verticalScrollBar()->value(), width, height);
+    }
+    if (height != m_headerHeight) {
+        m_headerHeight = height;
+        updateScrollRange();
+        placeSelectable();
+        viewport()->update();
+    }
+}
+
+int FeedView::top() const {
+    return m_header && !m_header->isHidden() ? m_headerHeight : kPadding;
+}
+
+int FeedView::shift() const {
+    return int(std::lround(m_slide->value()));
 }
 
 int FeedView::rowContentWidth(int row) const {
@@ -84,7 +338,15 @@ void FeedView::relayoutAll() {
         m_heights.push_back(measure(r));
     m_total = std::accumulate(m_heights.begin(), m_heights.end(), 0);
     m_hoverFlag = m_pressedFlag = -1;
+    if (currentRow() < 0) {
+        m_currentId.clear();
+        m_flagFocus = false;
+    }
+    forgetAccessible(false);
+    placeHeader();
     updateScrollRange();
+    syncFlagLight();
+    placeSelectable();
     viewport()->update();
 }
 
@@ -98,17 +360,18 @@ void FeedView::setFitsContent(bool fits) {
 QSize FeedView::sizeHint() const {
     if (!m_fits)
         return QAbstractScrollArea::sizeHint();
-    return QSize(QAbstractScrollArea::sizeHint().width(), m_total + 2 * kPadding);
+    return QSize(QAbstractScrollArea::sizeHint().width(), top() + m_total + kPadding);
 }
 
 void FeedView::updateScrollRange() {
-    if (m_fits && height() != m_total + 2 * kPadding) {
-        setFixedHeight(m_total + 2 * kPadding);
+    const int content = top() + m_total + kPadding;
+    if (m_fits && height() != content) {
+        setFixedHeight(content);
         updateGeometry();
     }
     QScrollBar* bar = verticalScrollBar();
     bar->setPageStep(viewport()->height());
-    bar->setRange(0, std::max(0, m_total + 2 * kPadding - viewport()->height()));
+    bar->setRange(0, std::max(0, content - viewport()->height()));
 }
 
 void FeedView::rowsInserted(int first, int last) {
@@ -122,10 +385,16 @@ void FeedView::rowsInserted(int first, int last) {
     }
     m_total += added;
     updateScrollRange();
-    // Rows arriving above what the performer is reading push nothing out of view.
+    // Rows arriving above what the performer is reading push nothing out of view; at the
+    // top they push the others down on a spring.
     if (scroll > 0 && above <= scroll)
         verticalScrollBar()->setValue(scroll + added);
+    else if (scroll == 0 && first == 0)
+        m_slide->animate(std::max(m_slide->value() - added, -double(viewport()->height())),
+                         m_slide->velocity(), 0);
     m_hoverFlag = m_pressedFlag = -1;
+    syncFlagLight();
+    placeSelectable();
     viewport()->update();
 }
 
@@ -136,7 +405,14 @@ void FeedView::rowsRemoved(int first, int last) {
         m_heights.removeAt(r);
     }
     m_hoverFlag = m_pressedFlag = -1;
+    if (currentRow() < 0) {
+        m_currentId.clear();
+        m_flagFocus = false;
+    }
+    forgetAccessible(false);
     updateScrollRange();
+    syncFlagLight();
+    placeSelectable();
     viewport()->update();
 }
 
@@ -152,14 +428,18 @@ void FeedView::rowsChanged(int first, int last) {
         m_total += h - m_heights[r];
         m_heights[r] = h;
     }
+    if (m_flagFocus && flagRect(currentRow()).isNull())
+        m_flagFocus = false;
     updateScrollRange();
+    syncFlagLight();
+    placeSelectable();
     viewport()->update();
 }
 
 QRect FeedView::rowRect(int row) const {
     if (row < 0 || row >= m_heights.size())
         return {};
-    const int y = kPadding + rowTop(row) - verticalScrollBar()->value();
+    const int y = top() + shift() + rowTop(row) - verticalScrollBar()->value();
     return QRect(kPadding, y, viewport()->width() - 2 * kPadding, m_heights[row]);
 }
 
@@ -172,7 +452,7 @@ QRect FeedView::flagRect(int row) const {
 }
 
 int FeedView::rowAt(const QPoint& pos) const {
-    int y = kPadding - verticalScrollBar()->value();
+    int y = top() + shift() - verticalScrollBar()->value();
     if (pos.y() < y || pos.x() < kPadding || pos.x() >= viewport()->width() - kPadding)
         return -1;
     for (int r = 0; r < m_heights.size(); ++r) {
@@ -192,6 +472,133 @@ QString FeedView::flagToolTip(int row) const {
     return QStringLiteral("Report this message");
 }
 
+QString FeedView::flagAccessibleName(int row) const {
+    if (!m_model || row < 0 || row >= m_model->rowCount())
+        return {};
+    return QStringLiteral("Report ") + m_model->item(row).author();
+}
+
+QString FeedView::rowAccessibleText(int row) const {
+    if (!m_model || row < 0 || row >= m_model->rowCount())
+        return {};
+    const FeedItem& it = m_model->item(row);
+    QStringList parts{it.author()};
+    if (m_model->isBlocked(it))
+        parts << QStringLiteral("Blocked");
+    if (it.hasText())
+        parts << *it.text();
+    if (it.isGift())
+        parts << ActivityRow::amountText(it);
+    parts << ActivityRow::timeText(it);
+    return parts.join(QStringLiteral(", "));
+}
+
+int FeedView::currentRow() const {
+    return rowOfId(m_model, m_currentId);
+}
+
+void FeedView::setCurrentRow(int row) {
+    moveCurrent(row, false);
+}
+
+void FeedView::moveCurrent(int row, bool flag) {
+    if (!m_model || row < 0 || row >= m_model->rowCount()) {
+        if (m_currentId.isEmpty())
+            return;
+        m_currentId.clear();
+        m_flagFocus = false;
+    } else {
+        const QString id = m_model->item(row).id();
+        flag = flag && !flagRect(row).isNull();
+        if (id == m_currentId && flag == m_flagFocus)
+            return;
+        m_currentId = id;
+        m_flagFocus = flag;
+        ensureRowVisible(row);
+    }
+    placeSelectable();
+    viewport()->update();
+    notifyFocus();
+    emit currentRowChanged(currentRow());
+}
+
+qreal FeedView::flagLight(int row) const {
+    if (!m_model || row < 0 || row >= m_model->rowCount() || m_flagId.isEmpty())
+        return 0;
+    return m_model->item(row).id() == m_flagId ? m_flagSpring->value() : 0;
+}
+
+void FeedView::syncFlagLight() {
+    if (!m_model)
+        return;
+    // Lit: the row whose report sheet is open, else the one being pressed.
+    QString lit;
+    if (m_model->reporting() && rowOfId(m_model, *m_model->reporting()) >= 0)
+        lit = *m_model->reporting();
+    else if (m_pressedFlag >= 0 && m_pressedFlag < m_model->rowCount())
+        lit = m_model->item(m_pressedFlag).id();
+    if (!lit.isEmpty()) {
+        if (lit != m_flagId) {
+            m_flagId = lit;
+            m_flagSpring->setValue(0);
+        }
+        if (m_flagSpring->target() != 1)
+            m_flagSpring->animateTo(1);
+    } else if (!m_flagId.isEmpty() && m_flagSpring->target() != 0) {
+        m_flagSpring->animateTo(0);
+        if (!m_flagSpring->isRunning())
+            m_flagId.clear();
+    }
+}
+
+void FeedView::ensureRowVisible(int row) {
+    const QRect r = rowRect(row);
+    if (r.isNull())
+        return;
+    if (m_fits) {
+        // The page scrolls, not the view.
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                if (area->widget()) {
+                    const QPoint c = viewport()->mapTo(area->widget(), r.center());
+                    area->ensureVisible(c.x(), c.y(), 0, r.height() / 2 + kRowPadding);
+                }
+                break;
+            }
+        }
+        return;
+    }
+    QScrollBar* bar = verticalScrollBar();
+    if (r.top() < 0)
+        bar->setValue(bar->value() + r.top() - kRowPadding);
+    else if (r.bottom() > viewport()->height())
+        bar->setValue(bar->value() + r.bottom() - viewport()->height() + kRowPadding);
+}
+
+void FeedView::placeSelectable() {
+    const int row = currentRow();
+    if (!m_model || row < 0 || !m_model->item(row).hasText()) {
+        if (!m_selectable->isHidden()) {
+            m_selectable->hide();
+            viewport()->update();
+        }
+        return;
+    }
+    const FeedItem& it = m_model->item(row);
+    QRect content = rowRect(row).adjusted(0, kRowPadding, 0, -kRowPadding);
+    if (m_model->canFlag(it))
+        content.setRight(content.right() - FlagIcon::kSide - kFlagGap);
+    const QRect text = ActivityRow::textRect(content, it);
+    m_selectable->setInk(m_model->isBlocked(it) ? Theme::Ink::secondary : Theme::Ink::primary);
+    m_selectable->setText(*it.text());
+    if (m_selectable->geometry() != text)
+        m_selectable->setGeometry(text);
+    if (m_selectable->isHidden()) {
+        m_selectable->show();
+        viewport()->update();
+    }
+}
+
 void FeedView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     if (!m_model)
@@ -199,29 +606,50 @@ void FeedView::paintEvent(QPaintEvent* event) {
     const QPalette pal = palette();
     const QRect exposed = event->rect();
     const int height = std::min(viewport()->height(), exposed.bottom() + 1);
-    int y = kPadding - verticalScrollBar()->value();
+    int y = top() + shift() - verticalScrollBar()->value();
     const int rows = int(m_heights.size());
     int r = 0;
     // Skip what is above the view without touching the rows themselves.
     while (r < rows && y + m_heights[r] <= std::max(0, exposed.top()))
         y += m_heights[r++];
     QSet<QString> painted;
+    const bool focused = hasFocus();
     for (; r < rows && y < height; ++r) {
         const FeedItem& it = m_model->item(r);
         painted.insert(it.id());
         const bool flag = m_model->canFlag(it);
+        const bool current = !m_currentId.isEmpty() && it.id() == m_currentId;
         const QRect row(kPadding, y, viewport()->width() - 2 * kPadding, m_heights[r]);
         QRect content = row.adjusted(0, kRowPadding, 0, -kRowPadding);
         if (flag)
             content.setRight(content.right() - FlagIcon::kSide - kFlagGap);
-        painter.drawPixmap(content.topLeft(), rowPicture(r, content.size()));
+        if (current && focused && !m_flagFocus) {
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QColor accent = Theme::accentColor(pal);
+            painter.setPen(QPen(accent, 2));
+            painter.setBrush(Theme::withOpacity(accent, 0.06));
+            painter.drawRoundedRect(QRectF(row).adjusted(-6, 1, 6, -1), 8, 8);
+            painter.restore();
+        }
+        if (current && !m_selectable->isHidden()) {
+            // The text is the selectable copy's to draw.
+            ActivityRow::paint(painter, content, it, m_model->isBlocked(it), pal, false);
+        } else {
+            painter.drawPixmap(content.topLeft(), rowPicture(r, content.size()));
+        }
         if (flag) {
-            const bool on =
-                (m_model->reporting() && *m_model->reporting() == it.id()) || m_pressedFlag == r;
-            FlagIcon::paint(painter,
-                            QRect(row.right() - FlagIcon::kSide + 1, row.top() + kRowPadding,
-                                  FlagIcon::kSide, FlagIcon::kSide),
-                            on, m_hoverFlag == r, pal);
+            const QRect square(row.right() - FlagIcon::kSide + 1, row.top() + kRowPadding,
+                               FlagIcon::kSide, FlagIcon::kSide);
+            FlagIcon::paint(painter, square, flagLight(r), m_hoverFlag == r, pal);
+            if (current && focused && m_flagFocus) {
+                painter.save();
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(QPen(Theme::accentColor(pal), 2));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawEllipse(QRectF(square).adjusted(-2, -2, 2, 2));
+                painter.restore();
+            }
         }
         y += m_heights[r];
     }
@@ -257,10 +685,22 @@ QPixmap FeedView::rowPicture(int row, const QSize& size) {
 
 void FeedView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    if (viewport()->width() != m_layoutWidth)
+    if (viewport()->width() != m_layoutWidth) {
         relayoutAll();
-    else
+    } else {
+        placeHeader();
         updateScrollRange();
+        placeSelectable();
+    }
+}
+
+bool FeedView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_header && (event->type() == QEvent::LayoutRequest ||
+                                event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        // The header's contents changed (fans blocked or unblocked): it and the rows move.
+        QMetaObject::invokeMethod(this, &FeedView::placeHeader, Qt::QueuedConnection);
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 void FeedView::setHoverFlag(int row) {
@@ -271,6 +711,14 @@ void FeedView::setHoverFlag(int row) {
 }
 
 void FeedView::mouseMoveEvent(QMouseEvent* event) {
+    if (m_forwarding) {
+        QMouseEvent moved(
+            event->type(),
+            m_selectable->viewport()->mapFrom(viewport(), event->position().toPoint()),
+            event->globalPosition(), event->button(), event->buttons(), event->modifiers());
+        QCoreApplication::sendEvent(m_selectable->viewport(), &moved);
+        return;
+    }
     const int row = rowAt(event->position().toPoint());
     setHoverFlag(flagRect(row).contains(event->position().toPoint()) ? row : -1);
     QAbstractScrollArea::mouseMoveEvent(event);
@@ -281,7 +729,25 @@ void FeedView::mousePressEvent(QMouseEvent* event) {
     const int row = rowAt(pos);
     if (event->button() == Qt::LeftButton && flagRect(row).contains(pos)) {
         m_pressedFlag = row;
+        setFocus(Qt::MouseFocusReason);
+        moveCurrent(row, true);
+        syncFlagLight();
         viewport()->update();
+        event->accept();
+        return;
+    }
+    if (row >= 0 && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)) {
+        setFocus(Qt::MouseFocusReason);
+        moveCurrent(row, false);
+        // A press on the text starts a selection in the selectable copy now over it.
+        if (event->button() == Qt::LeftButton && !m_selectable->isHidden() &&
+            m_selectable->geometry().contains(pos)) {
+            QMouseEvent press(event->type(), m_selectable->viewport()->mapFrom(viewport(), pos),
+                              event->globalPosition(), event->button(), event->buttons(),
+                              event->modifiers());
+            QCoreApplication::sendEvent(m_selectable->viewport(), &press);
+            m_forwarding = true;
+        }
         event->accept();
         return;
     }
@@ -289,8 +755,18 @@ void FeedView::mousePressEvent(QMouseEvent* event) {
 }
 
 void FeedView::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_forwarding) {
+        m_forwarding = false;
+        QMouseEvent release(
+            event->type(),
+            m_selectable->viewport()->mapFrom(viewport(), event->position().toPoint()),
+            event->globalPosition(), event->button(), event->buttons(), event->modifiers());
+        QCoreApplication::sendEvent(m_selectable->viewport(), &release);
+        return;
+    }
     if (event->button() == Qt::LeftButton && m_pressedFlag >= 0) {
         const int row = std::exchange(m_pressedFlag, -1);
+        syncFlagLight();
         viewport()->update();
         if (flagRect(row).contains(event->position().toPoint()))
             emit flagClicked(row);
@@ -300,12 +776,146 @@ void FeedView::mouseReleaseEvent(QMouseEvent* event) {
     QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
+void FeedView::keyPressEvent(QKeyEvent* event) {
+    const int rows = m_model ? m_model->rowCount() : 0;
+    const int row = currentRow();
+    if (event->matches(QKeySequence::Copy)) {
+        if (row >= 0 && m_model->item(row).hasText()) {
+            const QString selected =
+                m_selectable->isHidden() ? QString() : m_selectable->selectedText();
+            emit copyRequested(row, selected.isEmpty() ? *m_model->item(row).text() : selected);
+        }
+        event->accept();
+        return;
+    }
+    auto pageRows = [&](int from, int direction) {
+        // The row a viewport's height away.
+        int travelled = 0, r = from;
+        while (r + direction >= 0 && r + direction < rows && travelled < viewport()->height()) {
+            travelled += m_heights[r];
+            r += direction;
+        }
+        return r;
+    };
+    switch (event->key()) {
+    case Qt::Key_Down:
+        moveCurrent(row < 0 ? 0 : std::min(row + 1, rows - 1), m_flagFocus);
+        break;
+    case Qt::Key_Up:
+        moveCurrent(row < 0 ? 0 : std::max(row - 1, 0), m_flagFocus);
+        break;
+    case Qt::Key_Home:
+        moveCurrent(0, false);
+        break;
+    case Qt::Key_End:
+        moveCurrent(rows - 1, false);
+        break;
+    case Qt::Key_PageDown:
+        moveCurrent(pageRows(std::max(row, 0), 1), false);
+        break;
+    case Qt::Key_PageUp:
+        moveCurrent(pageRows(std::max(row, 0), -1), false);
+        break;
+    case Qt::Key_Right:
+        moveCurrent(std::max(row, 0), true);
+        break;
+    case Qt::Key_Left:
+        moveCurrent(std::max(row, 0), false);
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (row >= 0 && m_flagFocus && !flagRect(row).isNull()) {
+            emit flagClicked(row);
+            break;
+        }
+        event->ignore();
+        return;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void FeedView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    // Tabbing in lands on the first row in sight.
+    if (currentRow() < 0 && m_model && m_model->rowCount() > 0) {
+        const int first =
+            rowAt(QPoint(kPadding, std::max(0, top() - verticalScrollBar()->value())));
+        moveCurrent(first >= 0 ? first : 0, false);
+    } else {
+        notifyFocus();
+    }
+    viewport()->update();
+}
+
+void FeedView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void FeedView::notifyFocus() {
+    if (!QAccessible::isActive() || !hasFocus())
+        return;
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    if (QAccessibleInterface* part = m_flagFocus ? accessibleFlag(row) : accessibleRow(row)) {
+        QAccessibleEvent focus(part, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+QAccessibleInterface* FeedView::accessibleRow(int row) {
+    if (!m_model || row < 0 || row >= m_model->rowCount())
+        return nullptr;
+    const QString id = m_model->item(row).id();
+    if (const auto found = m_accessibleRows.constFind(id); found != m_accessibleRows.cend())
+        return QAccessible::accessibleInterface(*found);
+    QAccessibleInterface* part = new FeedPartAccessible(this, id, false);
+    m_accessibleRows.insert(id, QAccessible::registerAccessibleInterface(part));
+    return part;
+}
+
+QAccessibleInterface* FeedView::accessibleFlag(int row) {
+    if (flagRect(row).isNull())
+        return nullptr;
+    const QString id = m_model->item(row).id();
+    if (const auto found = m_accessibleFlags.constFind(id); found != m_accessibleFlags.cend())
+        return QAccessible::accessibleInterface(*found);
+    QAccessibleInterface* part = new FeedPartAccessible(this, id, true);
+    m_accessibleFlags.insert(id, QAccessible::registerAccessibleInterface(part));
+    return part;
+}
+
+void FeedView::forgetAccessible(bool all) {
+    // Rows that left the feed take their accessible parts with them.
+    for (QHash<QString, QAccessible::Id>* parts : {&m_accessibleRows, &m_accessibleFlags}) {
+        for (auto it = parts->begin(); it != parts->end();) {
+            if (all || rowOfId(m_model, it.key()) < 0) {
+                QAccessible::deleteAccessibleInterface(it.value());
+                it = parts->erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
 void FeedView::leaveEvent(QEvent* event) {
     setHoverFlag(-1);
     QAbstractScrollArea::leaveEvent(event);
 }
 
 void FeedView::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        const int row = currentRow();
+        if (row >= 0)
+            emit contextMenuRequestedFor(row, viewport()->mapToGlobal(rowRect(row).center()));
+        return;
+    }
     const int row = rowAt(viewport()->mapFrom(this, event->pos()));
     if (row >= 0)
         emit contextMenuRequestedFor(row, event->globalPos());

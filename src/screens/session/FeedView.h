@@ -3,6 +3,7 @@
 // The scrolling feed: rows painted from the model, only those on screen.
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QHash>
 #include <QList>
 #include <QPixmap>
@@ -10,13 +11,23 @@
 
 #include <optional>
 
+class QAccessibleInterface;
+
 namespace vundel {
 
 class FeedModel;
+class SelectableText;
+class SpringAnimation;
 
 /// Keeps one height per row, worked out when the row arrives (and again when the width
 /// changes), so a new row costs its own layout and nothing more. A row inserted above the
-/// visible part while the feed is scrolled down keeps what the performer reads in place.
+/// visible part while the feed is scrolled down keeps what the performer reads in place; at
+/// the top, new rows push the others down on a spring.
+///
+/// From the keyboard: the arrows (and Home, End, Page Up and Down) move between rows, Right
+/// and Left between a row and its flag, Space or Return presses the flag, Ctrl+C copies the
+/// row's text and the menu key opens its menu. The current row's text can be selected with
+/// the mouse. Screen readers see a list of rows, each with its flag as a button.
 class FeedView : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -26,9 +37,15 @@ public:
     static constexpr int kFlagGap = 8;
 
     explicit FeedView(QWidget* parent = nullptr);
+    ~FeedView() override;
 
     void setModel(FeedModel* model);
     FeedModel* model() const { return m_model; }
+
+    /// A widget that scrolls above the rows, as wide as the view (it brings its own side
+    /// padding); the rows start below it. Null: the rows start after the padding.
+    void setHeader(QWidget* header);
+    QWidget* header() const { return m_header; }
 
     /// The row under a point of the viewport; -1 for none.
     int rowAt(const QPoint& viewportPos) const;
@@ -37,6 +54,9 @@ public:
     QRect flagRect(int row) const;
     /// The tooltip of a row's flag: "Block " and the author, or "Report this message".
     QString flagToolTip(int row) const;
+    /// What a screen reader reads for a row, and for its flag ("Report " and the author).
+    QString rowAccessibleText(int row) const;
+    QString flagAccessibleName(int row) const;
     int hoveredFlag() const { return m_hoverFlag; }
     int pressedFlag() const { return m_pressedFlag; }
     int contentHeight() const { return m_total; }
@@ -44,9 +64,29 @@ public:
     void setFitsContent(bool fits);
     QSize sizeHint() const override;
 
+    /// The row the keyboard is on; -1 for none.
+    int currentRow() const;
+    void setCurrentRow(int row);
+    /// The keyboard is on the current row's flag rather than the row.
+    bool isFlagFocused() const { return m_flagFocus; }
+    /// The current row's text, selectable; hidden while the current row has none.
+    SelectableText* selectableText() const { return m_selectable; }
+    /// How lit a row's flag is, 0 to about 1, on its spring.
+    qreal flagLight(int row) const;
+    SpringAnimation* slideAnimation() const { return m_slide; }
+    SpringAnimation* flagAnimation() const { return m_flagSpring; }
+
+    /// The accessible row (and its flag) for a row of the model; null out of range.
+    QAccessibleInterface* accessibleRow(int row);
+    QAccessibleInterface* accessibleFlag(int row);
+
 signals:
     void flagClicked(int row);
     void contextMenuRequestedFor(int row, const QPoint& globalPos);
+    /// Ctrl+C on a row: the host copies `text`, the part of the row's text selected, or all
+    /// of it.
+    void copyRequested(int row, const QString& text);
+    void currentRowChanged(int row);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,28 +94,45 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int rowHeight(int row) const;
     int rowContentWidth(int row) const;
     int measure(int row) const;
     int rowTop(int row) const;
+    /// Where the first row starts, below the header and the padding.
+    int top() const;
+    int shift() const;
     void relayoutAll();
     void updateScrollRange();
     void rowsInserted(int first, int last);
     void rowsRemoved(int first, int last);
     void rowsChanged(int first, int last);
     void setHoverFlag(int row);
+    void placeHeader();
+    void placeSelectable();
+    void ensureRowVisible(int row);
+    void moveCurrent(int row, bool flag);
+    void syncFlagLight();
+    void notifyFocus();
+    void forgetAccessible(bool all);
+    QString currentId() const { return m_currentId; }
 
     /// The row's drawing, made once and reused until the row, the width or the colours change:
     /// a new row at the top moves the others without laying their text out again.
     QPixmap rowPicture(int row, const QSize& size);
 
     QPointer<FeedModel> m_model;
+    QPointer<QWidget> m_header;
+    int m_headerHeight = 0;
     QHash<QString, QPixmap> m_pictures;
     QList<int> m_heights;
     int m_total = 0;
@@ -83,6 +140,15 @@ private:
     int m_hoverFlag = -1;
     int m_pressedFlag = -1;
     bool m_fits = false;
+    QString m_currentId;
+    bool m_flagFocus = false;
+    SelectableText* m_selectable;
+    bool m_forwarding = false;
+    SpringAnimation* m_slide;
+    SpringAnimation* m_flagSpring;
+    QString m_flagId;
+    QHash<QString, QAccessible::Id> m_accessibleRows;
+    QHash<QString, QAccessible::Id> m_accessibleFlags;
 };
 
 } // namespace vundel

@@ -1,5 +1,6 @@
 #include "screens/session/GiftGoalCard.h"
 
+#include "ui/NumberRoll.h"
 #include "ui/StyledLabel.h"
 #include "ui/SymbolView.h"
 #include "ui/Theme.h"
@@ -48,6 +49,9 @@ GiftGoalCard::GiftGoalCard(QWidget* parent) : QWidget(parent) {
     header->addStretch(1);
     m_progress = new StyledLabel({}, TextStyle::subheadline, Theme::Ink::primary, this);
     m_progress->setWeight(QFont::Bold);
+    m_count = new NumberRoll(m_progress, this);
+    m_count->jumpTo(0);
+    connect(m_count, &NumberRoll::shownChanged, this, &GiftGoalCard::showCount);
     header->addWidget(m_progress);
     layout->addLayout(header);
     m_explanation = new StyledLabel(QStringLiteral("Give your fans a number of gifts to reach "
@@ -96,7 +100,9 @@ void GiftGoalCard::set(std::optional<qint64> goal, qint64 count) {
     if (!goal)
         return;
     const bool reached = isReached(*goal, count);
-    m_progress->setText(progressText(*goal, count));
+    m_goal = *goal;
+    m_count->setValue(count);
+    showCount(m_count->shown());
     m_progress->setInk(reached ? Theme::Ink::green : Theme::Ink::primary);
     const double fraction = progressFraction(*goal, count);
     if (fraction != m_bar->fraction || reached != m_bar->reached) {
@@ -106,10 +112,14 @@ void GiftGoalCard::set(std::optional<qint64> goal, qint64 count) {
     }
 }
 
+void GiftGoalCard::showCount(qint64 count) {
+    m_progress->setText(progressText(m_goal, count));
+}
+
 std::optional<QString> GiftGoalCard::shownProgress() const {
     if (m_progress->isHidden())
         return std::nullopt;
-    return m_progress->text();
+    return progressText(m_goal, m_count->value());
 }
 
 bool GiftGoalCard::showsExplanation() const {

@@ -9,6 +9,7 @@ class QPushButton;
 
 namespace vundel {
 
+class NumberRoll;
 class StyledLabel;
 
 /// The gift-count goal: progress towards it, and the button that sets or changes it.
@@ -28,7 +29,9 @@ public:
     static QString buttonTitle(std::optional<qint64> goal);
 
     QPushButton* button() const { return m_button; }
+    /// The progress text once the count has rolled; none without a goal.
     std::optional<QString> shownProgress() const;
+    NumberRoll* countRoll() const { return m_count; }
     bool showsExplanation() const;
     bool showsBar() const;
 
@@ -37,11 +40,14 @@ signals:
 
 private:
     class Bar;
+    void showCount(qint64 count);
 
     StyledLabel* m_progress;
     StyledLabel* m_explanation;
     Bar* m_bar;
     QPushButton* m_button;
+    NumberRoll* m_count;
+    qint64 m_goal = 0;
 };
 
 } // namespace vundel

@@ -5,6 +5,7 @@
 #include "screens/session/HalfDisc.h"
 #include "screens/session/LiveSpectrum.h"
 #include "ui/MotionSettings.h"
+#include "ui/NumberRoll.h"
 #include "ui/Theme.h"
 
 #include <QEvent>
@@ -22,8 +23,11 @@ constexpr int kArcInset = 12;
 constexpr int kSpectrumPadding = 6;
 } // namespace
 
-GiftsHero::GiftsHero(QWidget* parent) : QWidget(parent), m_spectrum(new LiveSpectrum(this)) {
+GiftsHero::GiftsHero(QWidget* parent)
+    : QWidget(parent), m_spectrum(new LiveSpectrum(this)), m_roll(new NumberRoll(this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_roll->jumpTo(0);
+    connect(m_roll, &NumberRoll::shownChanged, this, qOverload<>(&QWidget::update));
     setAccessibleName(QStringLiteral("You made ") + formatRWF(0));
     connect(MotionSettings::instance(), &MotionSettings::reduceMotionChanged, this,
             &GiftsHero::syncMotion);
@@ -42,6 +46,7 @@ void GiftsHero::setAmountMinor(qint64 amountMinor) {
     if (m_amountMinor == amountMinor)
         return;
     m_amountMinor = amountMinor;
+    m_roll->setValue(amountMinor);
     setAccessibleName(QStringLiteral("You made ") + formatRWF(m_amountMinor));
     update();
 }
@@ -127,7 +132,7 @@ void GiftsHero::paintEvent(QPaintEvent*) {
     painter.setPen(Theme::secondaryColor(pal));
     painter.drawText(QRect(kAmountSide, labelTop, textWidth, labelHeight), Qt::AlignCenter,
                      QStringLiteral("You made"));
-    const QString amount = formatRWF(m_amountMinor);
+    const QString amount = formatRWF(m_roll->shown());
     const QFont amountFace = amountFont(amount, textWidth);
     const int amountHeight = QFontMetrics(amountFace).height();
     painter.setFont(amountFace);

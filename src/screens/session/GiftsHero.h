@@ -9,6 +9,7 @@
 namespace vundel {
 
 class LiveSpectrum;
+class NumberRoll;
 
 class GiftsHero : public QWidget {
     Q_OBJECT
@@ -25,6 +26,8 @@ public:
     void setAnimating(bool animating);
     bool isAnimating() const { return m_animating; }
     LiveSpectrum* spectrum() const { return m_spectrum; }
+    /// The amount as it rolls to each new value.
+    NumberRoll* amountRoll() const { return m_roll; }
 
     /// The side of the dome in a region `width` wide: at most twice the height, never below 0.
     static double domeSide(double width);
@@ -47,6 +50,7 @@ private:
     QString m_elapsed;
     bool m_animating = false;
     LiveSpectrum* m_spectrum;
+    NumberRoll* m_roll;
     // The dome and the arc text change with the size, the colours and the minute only.
     QPixmap m_backdrop;
 };

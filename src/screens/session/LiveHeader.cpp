@@ -1,5 +1,6 @@
 #include "screens/session/LiveHeader.h"
 
+#include "model/TextFormatting.h"
 #include "ui/StyledLabel.h"
 #include "ui/SymbolView.h"
 #include "ui/Theme.h"
@@ -72,8 +73,7 @@ std::optional<QString> LiveHeader::statusText(const Session& session, LiveSocket
         return QStringLiteral("Reconnecting…");
     if (session.state == SessionState::paused) {
         if (session.pausedAt)
-            return QStringLiteral("Paused since ") +
-                   QLocale().toString(session.pausedAt->toLocalTime().time(), QLocale::ShortFormat);
+            return QStringLiteral("Paused since ") + shortTimeText(*session.pausedAt);
         return QStringLiteral("Paused");
     }
     return std::nullopt;

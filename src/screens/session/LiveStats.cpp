@@ -1,6 +1,7 @@
 #include "screens/session/LiveStats.h"
 
 #include "ui/Divider.h"
+#include "ui/NumberRoll.h"
 #include "ui/StyledLabel.h"
 #include "ui/SymbolView.h"
 
@@ -11,6 +12,14 @@
 namespace vundel {
 
 namespace {
+
+NumberRoll* rollOn(StyledLabel* number) {
+    auto* roll = new NumberRoll(number);
+    roll->jumpTo(0);
+    QObject::connect(roll, &NumberRoll::shownChanged, number,
+                     [number](qint64 v) { number->setText(QString::number(v)); });
+    return roll;
+}
 
 StyledLabel* column(QHBoxLayout* row, QWidget* parent, const QString& symbol,
                     const QString& label) {
@@ -44,6 +53,9 @@ LiveStats::LiveStats(QWidget* parent) : QWidget(parent) {
     m_messages = column(row, this, QStringLiteral("bubble.left"), QStringLiteral("Messages"));
     row->addWidget(new Divider(Qt::Vertical, 44, this));
     m_reactions = column(row, this, QStringLiteral("heart"), QStringLiteral("Reactions"));
+    m_fansRoll = rollOn(m_fans);
+    m_messagesRoll = rollOn(m_messages);
+    m_reactionsRoll = rollOn(m_reactions);
     setCounts({});
 }
 
@@ -61,9 +73,9 @@ void LiveStats::setCounts(const Counts& counts) {
     if (counts == m_counts && !m_fans->parentWidget()->accessibleName().isEmpty())
         return;
     m_counts = counts;
-    m_fans->setText(QString::number(counts.fans));
-    m_messages->setText(QString::number(counts.messages));
-    m_reactions->setText(QString::number(counts.reactions));
+    m_fansRoll->setValue(counts.fans);
+    m_messagesRoll->setValue(counts.messages);
+    m_reactionsRoll->setValue(counts.reactions);
     m_fans->parentWidget()->setAccessibleName(QString::number(counts.fans) +
                                               QStringLiteral(" Fans"));
     m_messages->parentWidget()->setAccessibleName(QString::number(counts.messages) +

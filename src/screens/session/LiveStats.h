@@ -6,6 +6,7 @@
 
 namespace vundel {
 
+class NumberRoll;
 class StyledLabel;
 
 /// Fans, messages and reactions side by side.
@@ -27,13 +28,19 @@ public:
     static Counts counts(const Snapshot& snapshot);
 
     void setCounts(const Counts& counts);
+    /// The counts the numbers show once they have rolled.
     const Counts& shownCounts() const { return m_counts; }
+    /// The fans', messages' and reactions' numbers as they roll.
+    QList<NumberRoll*> rolls() const { return {m_fansRoll, m_messagesRoll, m_reactionsRoll}; }
 
 private:
     Counts m_counts;
     StyledLabel* m_fans;
     StyledLabel* m_messages;
     StyledLabel* m_reactions;
+    NumberRoll* m_fansRoll;
+    NumberRoll* m_messagesRoll;
+    NumberRoll* m_reactionsRoll;
 };
 
 } // namespace vundel

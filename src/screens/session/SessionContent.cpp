@@ -362,10 +362,7 @@ std::optional<Venue> SessionContent::venue() const {
 }
 
 QString SessionContent::scheduleText(const Date& date) {
-    const QDateTime local = date.toLocalTime();
-    const QLocale locale;
-    return locale.toString(local.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral(" at ") +
-           locale.toString(local.time(), QLocale::ShortFormat);
+    return abbreviatedDateTimeText(date);
 }
 
 QString SessionContent::subtitle() const {

@@ -222,8 +222,7 @@ void SessionSummaryView::refresh() {
     m_venue->setText(v ? v->name + QStringLiteral(" · ") + v->locationLabel : QString());
     m_venue->setVisible(v.has_value());
     const std::optional<Date> when = s.startedAt ? s.startedAt : s.scheduledStartAt;
-    m_date->setText(when ? dayText(when) + QStringLiteral(" · ") +
-                               QLocale().toString(when->toLocalTime().time(), QLocale::ShortFormat)
+    m_date->setText(when ? dayText(when) + QStringLiteral(" · ") + shortTimeText(*when)
                          : QString());
     m_date->setVisible(when.has_value());
     const bool ended = s.state == SessionState::ended;

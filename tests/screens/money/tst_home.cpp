@@ -12,6 +12,7 @@
 #include "screens/money/HomeView.h"
 #include "screens/money/RecentSessionRow.h"
 #include "screens/money/SessionListView.h"
+#include "ui/AnimationClock.h"
 #include "ui/HeroButtonLabel.h"
 #include "ui/LoadView.h"
 #include "ui/MotionSettings.h"
@@ -459,19 +460,37 @@ private slots:
             QSKIP("animations are off here");
         GiftList list;
         list.resize(500, 300);
-        list.gifts()->setGifts({gift("g1")});
+        const ConsoleTip g1 = gift("g1"), g2 = gift("g2");
+        list.gifts()->setGifts({g1});
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
-        list.gifts()->setGifts({gift("g2"), gift("g1")});
+        list.gifts()->setGifts({g2, g1});
         QVERIFY(list.isRevealing());
         QVERIFY(list.revealOf("g2") < 1);
         QCOMPARE(list.revealOf("g1"), 1.0);
         QTRY_VERIFY(!list.isRevealing());
         QCOMPARE(list.revealOf("g2"), 1.0);
+        QVERIFY(!AnimationClock::shared()->isRunning());
+
+        // Every change moves, not only a new gift: one replaced in place...
+        ConsoleTip edited = g1;
+        edited.message = "Murakoze!";
+        list.gifts()->setGifts({g2, edited});
+        QVERIFY(list.isRevealing());
+        QVERIFY(list.revealOf("g1") < 1);
+        QCOMPARE(list.revealOf("g2"), 1.0);
+        QTRY_VERIFY(!list.isRevealing());
+        // ...and a whole new list.
+        list.gifts()->setGifts({gift("n2"), gift("n1")});
+        QVERIFY(list.isRevealing());
+        QVERIFY(list.revealOf("n1") < 1 && list.revealOf("n2") < 1);
+        QTRY_VERIFY(!list.isRevealing());
+
         // Nothing moves while the list is hidden.
         list.hide();
-        list.gifts()->setGifts({gift("g3"), gift("g2"), gift("g1")});
+        list.gifts()->setGifts({gift("g3"), gift("n2"), gift("n1")});
         QVERIFY(!list.isRevealing());
+        QVERIFY(!AnimationClock::shared()->isRunning());
     }
 
     void giftsHomeStartsTheFeedOnce() {

@@ -2,6 +2,7 @@
 // goal, the live title's dot, and the gifts hero's geometry as numbers.
 
 #include "SessionKit.h"
+#include "model/TextFormatting.h"
 #include "screens/session/ArcText.h"
 #include "screens/session/GiftGoalCard.h"
 #include "screens/session/GiftsHero.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -84,9 +86,9 @@ void TestSessionViews::statusText() {
     if (text.isEmpty()) {
         QCOMPARE(got, std::nullopt);
     } else if (text == "since") {
-        QCOMPARE(got, std::optional<QString>(
-                          "Paused since " +
-                          QLocale().toString(at(41).toLocalTime().time(), QLocale::ShortFormat)));
+        // The time without seconds, whatever the locale's short form.
+        QCOMPARE(got, std::optional<QString>("Paused since " + shortTimeText(at(41))));
+        QVERIFY(!got->contains(QRegularExpression(":\\d\\d:")));
     } else {
         QCOMPARE(got, std::optional<QString>(text));
     }
