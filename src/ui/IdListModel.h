@@ -121,6 +121,9 @@ public:
     bool prepend(const Record& record) { return insertAt(0, record); }
     /// A new record below the others, or a replaced row as for `prepend`.
     bool append(const Record& record) { return insertAt(int(m_items.size()), record); }
+    /// A new record at `row`, for a list kept in an order of its own, or a replaced row as
+    /// for `prepend`.
+    bool insert(int row, const Record& record) { return insertAt(row, record); }
     /// Replaces the row with the record's id; false when there is none.
     bool replace(const Record& record) {
         const int row = rowOf(idOf(record));
