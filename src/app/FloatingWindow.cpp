@@ -10,8 +10,13 @@
 #include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <memory>
+
+#ifdef VUNDEL_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace vundel {
 
@@ -19,6 +24,40 @@ namespace {
 
 constexpr int kWidth = 360;
 constexpr int kHeight = 560;
+
+#ifdef VUNDEL_HAVE_XCB
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return a;
+}
+#endif
+
+// Qt has no flag for "on every workspace". Before the window is mapped the window manager
+// reads _NET_WM_DESKTOP (all desktops) and _NET_WM_STATE (sticky; Qt merges its own states
+// into what it finds there). A withdrawn window loses its state, so this runs on every show.
+void askForEveryWorkspace(QWidget* window) {
+#ifdef VUNDEL_HAVE_XCB
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection() || !window->windowHandle())
+        return;
+    xcb_connection_t* c = x11->connection();
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t desktop = atom(c, "_NET_WM_DESKTOP");
+    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
+    const xcb_atom_t sticky = atom(c, "_NET_WM_STATE_STICKY");
+    if (desktop == XCB_ATOM_NONE || state == XCB_ATOM_NONE || sticky == XCB_ATOM_NONE)
+        return;
+    const uint32_t all = 0xFFFFFFFF;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &all);
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &sticky);
+    xcb_flush(c);
+#else
+    Q_UNUSED(window);
+#endif
+}
 
 } // namespace
 
@@ -35,6 +74,12 @@ FloatingPanel::FloatingPanel(LiveStore* live, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new FocusThread(live, this));
+}
+
+void FloatingPanel::showEvent(QShowEvent* event) {
+    // Sent after the native window exists and before it is mapped.
+    askForEveryWorkspace(this);
+    QWidget::showEvent(event);
 }
 
 void FloatingPanel::closeEvent(QCloseEvent* event) {
@@ -73,7 +118,13 @@ void FloatingWindow::follow(LiveStore* live, AuthModel* auth) {
     connect(auth, &AuthModel::stateChanged, this, &FloatingWindow::scheduleSync);
     connect(auth, &AuthModel::performerChanged, this, &FloatingWindow::scheduleSync);
     connect(live, &LiveStore::sessionsChanged, this, &FloatingWindow::scheduleSync);
-    connect(live->console(), &ConsoleSocket::snapshotChanged, this, &FloatingWindow::scheduleSync);
+    // Only the session's state decides; a frame that adds or replaces a feed record leaves it.
+    connect(live->console(), &ConsoleSocket::snapshotEdited, this,
+            [this](const SnapshotChange& change) {
+                if (change.kind == SnapshotChange::Kind::whole ||
+                    change.kind == SnapshotChange::Kind::other)
+                    scheduleSync();
+            });
     sync();
 }
 
@@ -136,9 +187,13 @@ void FloatingWindow::show() {
     }
     m_panel->show();
     m_panel->raise();
-    // Once shown, so the frame that is placed includes the window's decoration.
-    if (placeByDefault)
+    // Once shown, so the frame that is placed includes the window's decoration; the window
+    // manager adds that decoration a moment later, so the place is kept until it has.
+    if (placeByDefault) {
         placeAtTopRight();
+        m_settling = true;
+        QTimer::singleShot(kSettleMs, this, [this] { m_settling = false; });
+    }
 }
 
 void FloatingWindow::showFromMenu() {
@@ -175,14 +230,24 @@ void FloatingWindow::placeAtTopRight() {
         return;
     const QRect area = screen->availableGeometry();
     m_placing = true;
-    m_panel->move(area.right() + 1 - m_panel->frameGeometry().width() - kEdgeMargin,
-                  area.top() + kEdgeMargin);
+    // The frame's top right corner, 24 in and 24 down; `move` places the frame.
+    const QRect frame = m_panel->frameGeometry();
+    m_panel->move(area.right() + 1 - frame.width() - kEdgeMargin, area.top() + kEdgeMargin);
+    m_placedFrame = frame.size() - m_panel->size();
     m_placing = false;
 }
 
 void FloatingWindow::saveFrame() {
     if (m_placing || !m_panel)
         return;
+    if (m_settling) {
+        // The decoration arrived (or the window manager moved the panel): place it again,
+        // frame included; a move the user makes after that is theirs.
+        if (m_panel->frameGeometry().size() - m_panel->size() != m_placedFrame) {
+            placeAtTopRight();
+            return;
+        }
+    }
     std::unique_ptr<QSettings> settings =
         m_settingsFile.isEmpty()
             ? std::make_unique<QSettings>()

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -29,6 +30,7 @@ signals:
     void frameChanged();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -47,6 +49,8 @@ public:
 
     static constexpr char kFrameKey[] = "FloatingWindow";
     static constexpr int kEdgeMargin = 24;
+    /// How long after its first show the panel is placed again as its decoration arrives.
+    static constexpr int kSettleMs = 1500;
 
     /// The live store and sign-in model to follow; set again on every start of
     /// the signed-in services. The first call starts the following, once.
@@ -84,6 +88,8 @@ private:
     bool m_following = false;
     bool m_syncQueued = false;
     bool m_placing = false;
+    bool m_settling = false;
+    QSize m_placedFrame; // the decoration's size when last placed
 };
 
 } // namespace vundel

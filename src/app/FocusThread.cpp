@@ -2,14 +2,15 @@
 
 #include "live/LiveStore.h"
 #include "model/TextFormatting.h"
+#include "screens/session/LiveTitle.h"
 #include "ui/FittedText.h"
+#include "ui/PaintedRowList.h"
 #include "ui/StyledLabel.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListView>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
@@ -44,6 +45,28 @@ QString timeText(const QDateTime& at) {
     return shortTimeText(at);
 }
 
+// The thread's order: the later first; at equal times gifts before messages.
+bool threadOrderBefore(const FocusThread::Item& a, const FocusThread::Item& b) {
+    if (a.at != b.at)
+        return a.at > b.at;
+    return a.amountMinor.has_value() && !b.amountMinor.has_value();
+}
+
+FocusThread::Item giftItem(const ConsoleTip& tip) {
+    return {QStringLiteral("t") + tip.id, tip.confirmedAt, tip.username, tip.amountMinor,
+            tip.message};
+}
+
+FocusThread::Item messageItem(const Message& message) {
+    return {QStringLiteral("m") + message.id, message.createdAt, message.username, std::nullopt,
+            message.body};
+}
+
+void setTextIfNew(QLabel* label, const QString& text) {
+    if (label->text() != text)
+        label->setText(text);
+}
+
 } // namespace
 
 // ---- what the panel shows, from one snapshot
@@ -52,14 +75,12 @@ QList<FocusThread::Item> FocusThread::items(const Snapshot& snapshot) {
     QList<Item> out;
     out.reserve(snapshot.tips.size() + snapshot.messages.size());
     for (const ConsoleTip& tip : snapshot.tips)
-        out.append(Item{QStringLiteral("t") + tip.id, tip.confirmedAt, tip.username,
-                        tip.amountMinor, tip.message});
+        out.append(giftItem(tip));
     for (const Message& message : snapshot.messages) {
         // A gift's own message already shows in the gift's row.
         if (message.gift)
             continue;
-        out.append(Item{QStringLiteral("m") + message.id, message.createdAt, message.username,
-                        std::nullopt, message.body});
+        out.append(messageItem(message));
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const Item& a, const Item& b) { return a.at > b.at; });
@@ -197,11 +218,9 @@ public:
     }
 
 private:
+    // The view gives the row's width: rows never reach under the scroll bar.
     static int rowWidth(const QStyleOptionViewItem& option) {
-        const auto* view = qobject_cast<const QListView*>(option.widget);
-        // The viewport's width exactly: rows never reach under the scroll bar.
-        const int viewport = view ? view->viewport()->width() - 2 * view->spacing() : 0;
-        return std::max(viewport, 100);
+        return std::max(option.rect.width(), 100);
     }
     static int headerHeight() {
         return std::max(QFontMetrics(Theme::font(TextStyle::subheadline, QFont::Bold)).height() + 4,
@@ -244,16 +263,11 @@ FocusThread::FocusThread(LiveStore* live, QWidget* parent)
 
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(6);
-    m_dot = label({}, TextStyle::headline, QFont::Bold, m_content);
-    titleRow->addWidget(m_dot, 0, Qt::AlignBottom);
+    m_title = new LiveTitle({}, false, m_content);
     // One line; the totals keep their width before the title is shortened.
-    m_title = new FittedText({}, TextStyle::headline, QFont::Bold, 1.0, m_content);
     m_title->setMinimumWidth(40);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    titleRow->addWidget(m_title, 1, Qt::AlignBottom);
-    header->addLayout(titleRow, 1);
+    header->addWidget(m_title, 1, Qt::AlignBottom);
     auto* totals = new QVBoxLayout;
     totals->setSpacing(2);
     StyledLabel* totalCaption =
@@ -282,37 +296,99 @@ FocusThread::FocusThread(LiveStore* live, QWidget* parent)
         label(QStringLiteral("Top fans"), TextStyle::caption, QFont::Normal, m_fans);
     fansCaption->setInk(Theme::Ink::secondary);
     fans->addWidget(fansCaption);
-    m_fanRows = new QVBoxLayout;
-    m_fanRows->setSpacing(6);
-    fans->addLayout(m_fanRows);
+    // Five rows made once; a frame changes their texts, never the widgets.
+    for (int i = 0; i < 5; ++i) {
+        FanRow r;
+        r.row = new QWidget(m_fans);
+        auto* line = new QHBoxLayout(r.row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(10);
+        r.rank = label(QString::number(i + 1), TextStyle::subheadline, QFont::Bold, r.row);
+        r.rank->setFixedWidth(16);
+        r.rank->setInk(i == 0 ? Theme::Ink::yellow : Theme::Ink::secondary);
+        line->addWidget(r.rank);
+        r.name = new FittedText({}, TextStyle::body, QFont::Medium, 1.0, r.row);
+        r.name->setObjectName(QStringLiteral("fanName"));
+        line->addWidget(r.name, 1);
+        line->addSpacing(8);
+        r.total = label({}, TextStyle::body, QFont::Bold, r.row);
+        r.total->setObjectName(QStringLiteral("fanTotal"));
+        r.total->setFont(monospacedDigits(r.total->font()));
+        line->addWidget(r.total);
+        r.row->hide();
+        fans->addWidget(r.row);
+        m_fanRows.append(r);
+    }
     column->addWidget(m_fans);
 
     m_empty = label(QStringLiteral("No requests yet."), TextStyle::body, QFont::Normal, m_content);
     m_empty->setInk(Theme::Ink::secondary);
     column->addWidget(m_empty);
-    m_thread = new QListView(m_content);
+    m_thread = new PaintedRowList(m_content);
     m_model = new ThreadModel(m_thread);
-    m_thread->setModel(m_model);
     m_thread->setItemDelegate(new ThreadDelegate(m_model, m_thread));
-    m_thread->setFrameShape(QFrame::NoFrame);
-    m_thread->setSelectionMode(QAbstractItemView::NoSelection);
+    m_thread->setModel(m_model);
     m_thread->setFocusPolicy(Qt::NoFocus);
-    m_thread->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_thread->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_thread->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_thread->setResizeMode(QListView::Adjust);
-    m_thread->setUniformItemSizes(false);
-    m_thread->viewport()->setAutoFillBackground(false);
     column->addWidget(m_thread, 1);
     column->addStretch(0);
     m_pages->addWidget(m_content);
 
     if (live)
-        connect(live->console(), &ConsoleSocket::snapshotChanged, this, &FocusThread::refresh);
-    refresh();
+        connect(live->console(), &ConsoleSocket::snapshotEdited, this, &FocusThread::edited);
+}
+
+void FocusThread::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Frames that came while nobody could see the panel were not applied: catch up once.
+    if (m_stale)
+        refresh();
+}
+
+void FocusThread::edited(const SnapshotChange& change) {
+    // Closed (hidden), nothing is done per frame; the next show reads the whole snapshot.
+    if (m_stale || !isVisible()) {
+        m_stale = true;
+        return;
+    }
+    const std::optional<Snapshot>* snapshot = m_live ? &m_live->console()->snapshot() : nullptr;
+    if (!snapshot || !*snapshot || change.kind == SnapshotChange::Kind::whole) {
+        refresh();
+        return;
+    }
+    const Snapshot& s = **snapshot;
+    using Kind = SnapshotChange::Kind;
+    bool applied = true;
+    switch (change.kind) {
+    case Kind::tipAdded:
+    case Kind::messageAdded:
+        applied = addItem(s, change);
+        break;
+    case Kind::tipReplaced:
+    case Kind::messageReplaced:
+        applied = replaceItem(s, change);
+        break;
+    case Kind::requestAdded:
+    case Kind::requestReplaced:
+    case Kind::other:
+    case Kind::whole:
+        break;
+    }
+    if (!applied) {
+        refresh();
+        return;
+    }
+    ++m_edits;
+    showHeader(s);
+    showThreadOrEmpty();
 }
 
 void FocusThread::refresh() {
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
+    m_stale = false;
+    ++m_rebuilds;
     const std::optional<Snapshot>* snapshot = m_live ? &m_live->console()->snapshot() : nullptr;
     if (!snapshot || !*snapshot) {
         m_pages->setCurrentWidget(m_connecting);
@@ -320,56 +396,159 @@ void FocusThread::refresh() {
     }
     const Snapshot& s = **snapshot;
     m_pages->setCurrentWidget(m_content);
+    showHeader(s);
+    tallyAll(s.tips);
+    showFans();
+    // Diffed by id, so the thread keeps its scroll place across snapshots.
+    m_model->setItems(items(s));
+    showThreadOrEmpty();
+}
 
-    const bool live = s.session.state == SessionState::live;
-    m_dot->setText(live ? QStringLiteral("\u25CF") : QStringLiteral("\u275A\u275A"));
-    m_dot->setInk(live ? Theme::Ink::red : Theme::Ink::secondary);
-    m_dot->setToolTip(live ? QStringLiteral("Live") : QStringLiteral("Paused"));
-    m_title->setText(s.session.title);
-    m_title->setToolTip(s.session.title);
-    m_total->setText(formatRWF(s.totals.grossMinor));
+void FocusThread::showHeader(const Snapshot& s) {
+    m_title->setTitle(s.session.title);
+    m_title->setLive(s.session.state == SessionState::live);
+    if (m_title->toolTip() != s.session.title)
+        m_title->setToolTip(s.session.title);
+    setTextIfNew(m_total, formatRWF(s.totals.grossMinor));
 
     const std::optional<QString> goal = goalText(s);
     m_goal->setVisible(goal.has_value());
     if (goal) {
-        m_goal->setText(*goal);
+        setTextIfNew(m_goal, *goal);
         const bool reached = s.totals.count >= *s.session.tipGoal;
         m_goal->setInk(reached ? Theme::Ink::green : Theme::Ink::secondary);
     }
     const std::optional<QString> reactions = reactionsText(s);
     m_reactions->setVisible(reactions.has_value());
     if (reactions)
-        m_reactions->setText(*reactions);
+        setTextIfNew(m_reactions, *reactions);
+}
 
-    const QList<TopFan> fans = topFans(s.tips);
-    m_fans->setVisible(!fans.isEmpty());
-    while (QLayoutItem* item = m_fanRows->takeAt(0)) {
-        delete item->layout();
-        delete item->widget();
-        delete item;
+bool FocusThread::addItem(const Snapshot& s, const SnapshotChange& change) {
+    Item item;
+    if (change.kind == SnapshotChange::Kind::tipAdded) {
+        // A new gift is appended to the tip list.
+        if (s.tips.isEmpty() || s.tips.last().id != change.id)
+            return false;
+        if (!tally(s.tips.last()))
+            tallyAll(s.tips);
+        showFans();
+        item = giftItem(s.tips.last());
+    } else {
+        // A new message is put in front of the message list.
+        if (s.messages.isEmpty() || s.messages.first().id != change.id)
+            return false;
+        // A gift's own message already shows in the gift's row.
+        if (s.messages.first().gift)
+            return true;
+        item = messageItem(s.messages.first());
     }
-    for (qsizetype i = 0; i < fans.size(); ++i) {
-        auto* row = new QWidget(m_fans);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(10);
-        StyledLabel* rank = label(QString::number(i + 1), TextStyle::subheadline, QFont::Bold, row);
-        rank->setFixedWidth(16);
-        rank->setInk(i == 0 ? Theme::Ink::yellow : Theme::Ink::secondary);
-        line->addWidget(rank);
-        auto* name = new FittedText(fans[i].name, TextStyle::body, QFont::Medium, 1.0, row);
-        name->setObjectName(QStringLiteral("fanName"));
-        line->addWidget(name, 1);
-        line->addSpacing(8);
-        QLabel* total = label(formatRWF(fans[i].totalMinor), TextStyle::body, QFont::Bold, row);
-        total->setObjectName(QStringLiteral("fanTotal"));
-        total->setFont(monospacedDigits(total->font()));
-        line->addWidget(total);
-        m_fanRows->addWidget(row);
-    }
+    const QList<Item>& rows = m_model->items();
+    // Equal items keep the snapshot's list order: a gift at the end of its list goes after
+    // its equals, a message at the front before them.
+    const auto pos = item.amountMinor
+                         ? std::upper_bound(rows.begin(), rows.end(), item, threadOrderBefore)
+                         : std::lower_bound(rows.begin(), rows.end(), item, threadOrderBefore);
+    const int row = int(pos - rows.begin());
+    // A record the list holds already replaces its row: the whole order is read again.
+    return row == 0 ? m_model->prepend(item) : m_model->insert(row, item);
+}
 
-    // Diffed by id, so the thread keeps its scroll place across snapshots.
-    m_model->setItems(items(s));
+bool FocusThread::replaceItem(const Snapshot& s, const SnapshotChange& change) {
+    // Rare (a record corrected in place): found by a scan, and the ranking read again.
+    std::optional<Item> item;
+    if (change.kind == SnapshotChange::Kind::tipReplaced) {
+        for (const ConsoleTip& t : s.tips) {
+            if (t.id == change.id) {
+                item = giftItem(t);
+                break;
+            }
+        }
+        tallyAll(s.tips);
+        showFans();
+    } else {
+        for (const Message& m : s.messages) {
+            if (m.id == change.id) {
+                if (m.gift)
+                    return false;
+                item = messageItem(m);
+                break;
+            }
+        }
+    }
+    if (!item)
+        return false;
+    const int row = m_model->rowOf(item->id);
+    // A new time may move the row: the whole list places it.
+    if (row < 0 || m_model->at(row).at != item->at)
+        return false;
+    m_model->replace(*item);
+    return true;
+}
+
+void FocusThread::tallyAll(const QList<ConsoleTip>& tips) {
+    m_tallies.clear();
+    m_top.clear();
+    m_giftsTallied = 0;
+    for (const ConsoleTip& tip : tips) {
+        FanTally& t = m_tallies[tip.senderAccountId];
+        if (t.firstGift == 0) {
+            t.name = tip.username;
+            t.firstGift = ++m_giftsTallied;
+        }
+        t.totalMinor += tip.amountMinor;
+    }
+    QList<QString> senders = m_tallies.keys();
+    const auto better = [this](const QString& a, const QString& b) {
+        const FanTally& x = m_tallies[a];
+        const FanTally& y = m_tallies[b];
+        return x.totalMinor != y.totalMinor ? x.totalMinor > y.totalMinor
+                                            : x.firstGift < y.firstGift;
+    };
+    const qsizetype keep = std::min<qsizetype>(5, senders.size());
+    std::partial_sort(senders.begin(), senders.begin() + keep, senders.end(), better);
+    m_top = senders.mid(0, keep);
+}
+
+bool FocusThread::tally(const ConsoleTip& tip) {
+    // Totals only grow, so the new five are among the old five and this sender.
+    if (tip.amountMinor < 0)
+        return false;
+    FanTally& t = m_tallies[tip.senderAccountId];
+    if (t.firstGift == 0) {
+        t.name = tip.username;
+        t.firstGift = ++m_giftsTallied;
+    }
+    t.totalMinor += tip.amountMinor;
+    if (!m_top.contains(tip.senderAccountId))
+        m_top.append(tip.senderAccountId);
+    std::stable_sort(m_top.begin(), m_top.end(), [this](const QString& a, const QString& b) {
+        const FanTally& x = m_tallies[a];
+        const FanTally& y = m_tallies[b];
+        return x.totalMinor != y.totalMinor ? x.totalMinor > y.totalMinor
+                                            : x.firstGift < y.firstGift;
+    });
+    if (m_top.size() > 5)
+        m_top.resize(5);
+    return true;
+}
+
+void FocusThread::showFans() {
+    m_fans->setVisible(!m_top.isEmpty());
+    for (qsizetype i = 0; i < m_fanRows.size(); ++i) {
+        const FanRow& r = m_fanRows[i];
+        if (i >= m_top.size()) {
+            r.row->hide();
+            continue;
+        }
+        const FanTally& t = m_tallies[m_top[i]];
+        r.name->setText(t.name);
+        setTextIfNew(r.total, formatRWF(t.totalMinor));
+        r.row->show();
+    }
+}
+
+void FocusThread::showThreadOrEmpty() {
     const bool empty = m_model->rowCount() == 0;
     m_empty->setVisible(empty);
     m_thread->setVisible(!empty);
@@ -379,7 +558,7 @@ bool FocusThread::isConnecting() const {
     return m_pages->currentWidget() == m_connecting;
 }
 QString FocusThread::titleText() const {
-    return m_title->text();
+    return m_title->title();
 }
 QString FocusThread::totalText() const {
     return m_total->text();
@@ -394,10 +573,11 @@ QStringList FocusThread::fanRows() const {
     QStringList out;
     if (!m_fans->isVisibleTo(this))
         return out;
-    const auto names = m_fans->findChildren<FittedText*>(QStringLiteral("fanName"));
-    const auto totals = m_fans->findChildren<QLabel*>(QStringLiteral("fanTotal"));
-    for (qsizetype i = 0; i < names.size() && i < totals.size(); ++i)
-        out << QStringLiteral("%1 %2 %3").arg(i + 1).arg(names[i]->text(), totals[i]->text());
+    for (qsizetype i = 0; i < m_fanRows.size(); ++i) {
+        const FanRow& r = m_fanRows[i];
+        if (r.row->isVisibleTo(this))
+            out << QStringLiteral("%1 %2 %3").arg(i + 1).arg(r.name->text(), r.total->text());
+    }
     return out;
 }
 bool FocusThread::showsNoRequests() const {

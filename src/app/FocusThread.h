@@ -1,9 +1,11 @@
 #pragma once
 
+#include "live/SnapshotChange.h"
 #include "model/Records.h"
 #include "ui/IdListModel.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QWidget>
@@ -11,20 +13,21 @@
 #include <optional>
 
 class QLabel;
-class QListView;
 class QStackedLayout;
-class QVBoxLayout;
 
 namespace vundel {
 
 class FittedText;
 class LiveStore;
+class LiveTitle;
+class PaintedRowList;
 class StyledLabel;
 
 /// The content of the floating "Requests" panel: the session's title, the
 /// running total, the goal and reactions, the five most generous fans and one
 /// thread of what the fans sent, newest on top. It only shows the live
-/// store's console snapshot.
+/// store's console snapshot, following it frame by frame while it can be seen
+/// and catching up once when it is shown again.
 class FocusThread : public QWidget {
     Q_OBJECT
 public:
@@ -64,28 +67,62 @@ public:
     QString reactionsLine() const;
     QStringList fanRows() const;
     bool showsNoRequests() const;
-    QListView* thread() const { return m_thread; }
+    PaintedRowList* thread() const { return m_thread; }
+    LiveTitle* liveTitle() const { return m_title; }
+    /// How often everything was read again from the whole snapshot, and how many frames
+    /// were applied one by one, for tests.
+    int rebuildCount() const { return m_rebuilds; }
+    int editCount() const { return m_edits; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     class ThreadModel;
     class ThreadDelegate;
+    struct FanTally {
+        QString name;
+        qint64 totalMinor = 0;
+        qint64 firstGift = 0; // order of the sender's first gift
+    };
+    struct FanRow {
+        QWidget* row = nullptr;
+        StyledLabel* rank = nullptr;
+        FittedText* name = nullptr;
+        StyledLabel* total = nullptr;
+    };
 
+    void edited(const SnapshotChange& change);
+    /// Everything again from the whole snapshot.
     void refresh();
+    void showHeader(const Snapshot& snapshot);
+    bool addItem(const Snapshot& snapshot, const SnapshotChange& change);
+    bool replaceItem(const Snapshot& snapshot, const SnapshotChange& change);
+    void tallyAll(const QList<ConsoleTip>& tips);
+    /// Counts one more gift; false when the ranking must be read again from every gift.
+    bool tally(const ConsoleTip& tip);
+    void showFans();
+    void showThreadOrEmpty();
 
     QPointer<LiveStore> m_live;
     QStackedLayout* m_pages;
     QWidget* m_connecting;
     QWidget* m_content;
-    StyledLabel* m_dot;
-    FittedText* m_title;
+    LiveTitle* m_title;
     StyledLabel* m_total;
     StyledLabel* m_goal;
     StyledLabel* m_reactions;
     QWidget* m_fans;
-    QVBoxLayout* m_fanRows;
+    QList<FanRow> m_fanRows;
     StyledLabel* m_empty;
-    QListView* m_thread;
+    PaintedRowList* m_thread;
     ThreadModel* m_model;
+    QHash<QString, FanTally> m_tallies;
+    QList<QString> m_top; // senders, best first, at most five
+    qint64 m_giftsTallied = 0;
+    bool m_stale = true;
+    int m_rebuilds = 0;
+    int m_edits = 0;
 };
 
 } // namespace vundel

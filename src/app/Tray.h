@@ -4,13 +4,16 @@
 #include "screens/common/AppContext.h"
 
 #include <QIcon>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
 
+class QAction;
 class QSystemTrayIcon;
 
 namespace vundel {
@@ -39,19 +42,33 @@ public:
     ~Tray() override;
 
     static bool isAvailable();
+    /// Where the panel opens: centred under the icon's middle (above it when the icon sits
+    /// at the bottom of the screen), kept inside `area`.
+    static QPoint panelPosition(const QRect& icon, const QSize& panel, const QRect& area);
+    /// The icon of each label, drawn to be seen on light and dark panels.
+    static QIcon iconFor(Label::Kind kind);
     /// What the tray shows now.
     Label label() const;
     /// The tooltip: the name, the live total, and the gifts since the app was last active
     /// (the launcher badge's count).
     QString toolTip() const;
 
+    /// Made on first need; until then nothing is built or refreshed for it.
     TrayPanel* panel();
-    /// Opens the panel (under the icon where there is one), or closes it when open.
+    bool hasPanel() const { return m_panel; }
+    /// Actions the panel answers to (the app's shortcuts), added when it is made.
+    void setPanelActions(QList<QAction*> actions);
+    /// Opens the panel (under the icon where there is one), or closes it when open. The click
+    /// that took the focus from an open panel (which hid it) does not open it again.
     void togglePanel();
+    /// What a click on the icon does: a double click is the first click's alone.
+    void activate(int reason);
     void showPanel();
     QSystemTrayIcon* icon() const { return m_icon; }
 
 private:
+    /// The icon and tooltip follow at most a few times a second, not every frame.
+    void scheduleSync();
     void sync();
 
     AppContext m_context;
@@ -59,7 +76,10 @@ private:
     std::function<void()> m_openWindow;
     QSystemTrayIcon* m_icon = nullptr;
     QPointer<TrayPanel> m_panel;
+    QList<QAction*> m_panelActions;
     std::optional<Label> m_shown;
+    QString m_shownToolTip;
+    QTimer m_syncTimer;
 };
 
 } // namespace vundel

@@ -5,16 +5,19 @@
 #include "appstate/Router.h"
 #include "live/LiveStore.h"
 #include "model/TextFormatting.h"
+#include "screens/session/ActivityRow.h"
+#include "screens/session/ActivityRowView.h"
+#include "screens/session/LiveTitle.h"
 #include "ui/BrandMark.h"
 #include "ui/Divider.h"
 #include "ui/ErrorText.h"
-#include "ui/FittedText.h"
 #include "ui/HeroButtonLabel.h"
 #include "ui/StyledLabel.h"
 #include "ui/Theme.h"
 #include "ui/WideLabel.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -79,8 +82,8 @@ QList<ConsoleTip> TrayPanel::recentTips(const QList<ConsoleTip>& tips) {
 
 TrayPanel::TrayPanel(const AppContext& context, Preferences* preferences,
                      std::function<void()> openWindow, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_context(context),
-      m_preferences(preferences), m_openWindow(std::move(openWindow)) {
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_context(context), m_preferences(preferences), m_openWindow(std::move(openWindow)) {
     setWindowTitle(QStringLiteral("VUNDEL"));
     setObjectName(QStringLiteral("trayPanel"));
     setFixedWidth(kWidth);
@@ -127,22 +130,19 @@ TrayPanel::TrayPanel(const AppContext& context, Preferences* preferences,
         v->setSpacing(10);
         auto* head = new QVBoxLayout;
         head->setSpacing(4);
-        auto* titleRow = new QHBoxLayout;
-        titleRow->setSpacing(6);
-        m_liveMark = label({}, TextStyle::headline, QFont::Bold, m_live);
-        titleRow->addWidget(m_liveMark);
-        m_liveTitle = new FittedText({}, TextStyle::headline, QFont::Bold, 1.0, m_live);
-        titleRow->addWidget(m_liveTitle, 1);
-        head->addLayout(titleRow);
+        m_liveTitle = new LiveTitle({}, true, m_live);
+        m_liveTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        head->addWidget(m_liveTitle);
         m_liveAmount = new QLabel(m_live);
         m_liveAmount->setFont(bigMoney(30));
         head->addWidget(m_liveAmount);
         m_summary = secondary(label({}, TextStyle::caption, QFont::Normal, m_live));
         head->addWidget(m_summary);
         v->addLayout(head);
-        m_liveGifts = new QVBoxLayout;
-        m_liveGifts->setSpacing(10);
-        v->addLayout(m_liveGifts);
+        auto* gifts = new QVBoxLayout;
+        gifts->setSpacing(10);
+        v->addLayout(gifts);
+        m_liveGifts = makeGiftRows(gifts, m_live);
         auto* buttons = new QHBoxLayout;
         m_openConsole = WideLabel::actionButton(QStringLiteral("Open console"), true, m_live);
         m_openConsole->setControlSize(WideLabel::ControlSize::large);
@@ -180,9 +180,10 @@ TrayPanel::TrayPanel(const AppContext& context, Preferences* preferences,
                                        Theme::heroRed(palette()), Qt::white, false, m_noSession);
         connect(m_goLive, &QAbstractButton::clicked, this, &TrayPanel::goLive);
         v->addWidget(m_goLive);
-        m_earningsGifts = new QVBoxLayout;
-        m_earningsGifts->setSpacing(10);
-        v->addLayout(m_earningsGifts);
+        auto* gifts = new QVBoxLayout;
+        gifts->setSpacing(10);
+        v->addLayout(gifts);
+        m_earningsGifts = makeGiftRows(gifts, m_noSession);
     }
     m_sections->addWidget(m_noSession);
 
@@ -223,12 +224,50 @@ TrayPanel::Section TrayPanel::section() const {
 }
 
 void TrayPanel::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
     // The summary's elapsed time does not tick; it is fresh whenever the panel opens.
-    refresh();
+    bringUpToDate();
+    QWidget::showEvent(event);
+}
+
+void TrayPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    // A popup: once it had the focus, losing it hides the panel.
+    if (isActiveWindow()) {
+        m_wasActive = true;
+    } else if (m_wasActive && isVisible()) {
+        m_wasActive = false;
+        m_focusLost.start();
+        hide();
+    }
+}
+
+bool TrayPanel::hidByFocusLoss(qint64 withinMs) const {
+    return !isVisible() && m_focusLost.isValid() && !m_focusLost.hasExpired(withinMs);
 }
 
 void TrayPanel::refresh() {
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
+    bringUpToDate();
+}
+
+void TrayPanel::prepareToShow() {
+    bringUpToDate();
+    adjustSize();
+}
+
+void TrayPanel::catchUp() const {
+    if (m_stale)
+        const_cast<TrayPanel*>(this)->bringUpToDate();
+}
+
+void TrayPanel::bringUpToDate() {
+    m_stale = false;
+    ++m_refreshes;
     switch (section()) {
     case Section::signedOut:
         m_sections->setCurrentWidget(m_signedOut);
@@ -239,12 +278,11 @@ void TrayPanel::refresh() {
         const bool paused = session.state == SessionState::paused;
         ConsoleSocket* console = m_context.live->console();
         const std::optional<Snapshot>& snapshot = console->snapshot();
-        m_liveMark->setText(paused ? QStringLiteral("\u275A\u275A") : QStringLiteral("\u25CF"));
-        m_liveMark->setInk(paused ? Theme::Ink::secondary : Theme::Ink::red);
-        m_liveTitle->setText(session.title);
+        m_liveTitle->setTitle(session.title);
+        m_liveTitle->setLive(!paused);
         m_liveAmount->setText(formatRWF(snapshot ? snapshot->totals.netMinor : 0));
         m_summary->setText(summaryLine(snapshot, session));
-        fillGifts(m_liveGifts, snapshot ? recentTips(snapshot->tips) : QList<ConsoleTip>());
+        showGifts(m_liveGifts, snapshot ? recentTips(snapshot->tips) : QList<ConsoleTip>());
         m_pause->setTitle(paused ? QStringLiteral("Open again") : QStringLiteral("Pause"));
         m_pause->setEnabled(!m_busy && console->status() == LiveSocket::Status::live);
         break;
@@ -260,34 +298,34 @@ void TrayPanel::refresh() {
             if (const auto& all = m_context.live->earnings()->gifts())
                 gifts = all->mid(0, 4);
         }
-        fillGifts(m_earningsGifts, gifts);
+        showGifts(m_earningsGifts, gifts);
         break;
     }
     }
-    adjustSize();
+    // The layout's fixed size follows its content; nothing to measure here.
 }
 
-void TrayPanel::fillGifts(QVBoxLayout* list, const QList<ConsoleTip>& gifts) {
-    while (QLayoutItem* item = list->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    for (const ConsoleTip& gift : gifts) {
-        auto* row = new QWidget(this);
+QList<ActivityRowView*> TrayPanel::makeGiftRows(QVBoxLayout* list, QWidget* parent) {
+    // Four rows made once; a frame changes their items, never the widgets.
+    QList<ActivityRowView*> rows;
+    for (int i = 0; i < 4; ++i) {
+        auto* row = new ActivityRowView(parent);
         row->setObjectName(QStringLiteral("giftRow"));
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
-        StyledLabel* amount = label(formatRWF(gift.amountMinor), TextStyle::subheadline,
-                                    QFont::Bold, row, Theme::Ink::green);
-        line->addWidget(amount);
-        const QString text = gift.message && !gift.message->isEmpty()
-                                 ? gift.username + QStringLiteral(": ") + *gift.message
-                                 : gift.username;
-        auto* who = new FittedText(text, TextStyle::subheadline, QFont::Normal, 1.0, row);
-        who->setObjectName(QStringLiteral("giftText"));
-        line->addWidget(who, 1);
+        row->hide();
         list->addWidget(row);
+        rows.append(row);
+    }
+    return rows;
+}
+
+void TrayPanel::showGifts(const QList<ActivityRowView*>& rows, const QList<ConsoleTip>& gifts) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (i < gifts.size()) {
+            rows[i]->setItem(FeedItem::gift(gifts[i]));
+            rows[i]->show();
+        } else {
+            rows[i]->hide();
+        }
     }
 }
 
@@ -339,27 +377,46 @@ QCoro::Task<void> TrayPanel::setPaused(bool paused) {
 }
 
 QString TrayPanel::liveAmountText() const {
+    catchUp();
     return m_liveAmount->text();
 }
 QString TrayPanel::summaryText() const {
+    catchUp();
     return m_summary->text();
 }
 QString TrayPanel::balanceShown() const {
+    catchUp();
     return m_balance->text();
 }
 QStringList TrayPanel::giftRows() const {
+    catchUp();
     QStringList out;
     QWidget* page = m_sections->currentWidget();
-    for (const QWidget* row : page->findChildren<QWidget*>(QStringLiteral("giftRow"))) {
-        if (const auto* text = row->findChild<FittedText*>(QStringLiteral("giftText")))
-            out << text->text();
+    for (const ActivityRowView* row : page->findChildren<ActivityRowView*>()) {
+        if (row->isHidden())
+            continue;
+        const FeedItem& item = row->item();
+        out << (item.hasText() ? item.author() + QStringLiteral(": ") + *item.text()
+                               : item.author());
+    }
+    return out;
+}
+QStringList TrayPanel::giftAmounts() const {
+    catchUp();
+    QStringList out;
+    QWidget* page = m_sections->currentWidget();
+    for (const ActivityRowView* row : page->findChildren<ActivityRowView*>()) {
+        if (!row->isHidden())
+            out << ActivityRow::amountText(row->item());
     }
     return out;
 }
 QPushButton* TrayPanel::pauseButton() const {
+    catchUp();
     return m_pause;
 }
 QAbstractButton* TrayPanel::goLiveButton() const {
+    catchUp();
     return m_goLive->isVisibleTo(this) ? m_goLive : nullptr;
 }
 QPushButton* TrayPanel::openConsoleButton() const {
@@ -372,6 +429,7 @@ QPushButton* TrayPanel::quitButton() const {
     return m_quit;
 }
 QString TrayPanel::errorShown() const {
+    catchUp();
     return m_error->message();
 }
 

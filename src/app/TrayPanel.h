@@ -5,6 +5,7 @@
 #include "screens/common/AppContext.h"
 #include "ui/ScreenLife.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -21,16 +22,19 @@ class QVBoxLayout;
 
 namespace vundel {
 
+class ActivityRowView;
 class ErrorText;
-class FittedText;
 class HeroButtonLabel;
+class LiveTitle;
 class StyledLabel;
 class Preferences;
 class WideLabel;
 
 /// The tray's panel, 330 wide: the live session with its latest gifts and its
 /// pause switch, or the balance with "Go live", or a word to sign in; it can
-/// open the main window and quit. It works with the main window closed.
+/// open the main window and quit. It works with the main window closed. A popup
+/// without a title bar that hides when it loses the focus; while hidden it does
+/// nothing, and it reads the live state again when it opens.
 class TrayPanel : public QWidget {
     Q_OBJECT
 public:
@@ -53,7 +57,15 @@ public:
     QString liveAmountText() const;
     QString summaryText() const;
     QString balanceShown() const;
+    /// "name: message" (or the name alone) of each gift row shown, top first.
     QStringList giftRows() const;
+    /// The amount of each gift row shown, as drawn ("+" and the net amount).
+    QStringList giftAmounts() const;
+    LiveTitle* liveTitle() const { return m_liveTitle; }
+    /// How often the panel brought what it shows up to date, for tests.
+    int refreshCount() const { return m_refreshes; }
+    /// Hidden because it lost the focus, and how long ago.
+    bool hidByFocusLoss(qint64 withinMs) const;
     QPushButton* pauseButton() const;
     QAbstractButton* goLiveButton() const;
     QPushButton* openConsoleButton() const;
@@ -69,13 +81,23 @@ public:
     QCoro::Task<void> setPaused(bool paused);
 
 public slots:
+    /// Brings what is shown up to date; while hidden only notes that it is out of date.
     void refresh();
+
+public:
+    /// Up to date and measured before it is placed and shown.
+    void prepareToShow();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    void fillGifts(QVBoxLayout* list, const QList<ConsoleTip>& gifts);
+    void bringUpToDate();
+    /// The accessors show what an open panel would show.
+    void catchUp() const;
+    void showGifts(const QList<ActivityRowView*>& rows, const QList<ConsoleTip>& gifts);
+    QList<ActivityRowView*> makeGiftRows(QVBoxLayout* list, QWidget* parent);
 
     AppContext m_context;
     QPointer<Preferences> m_preferences;
@@ -84,20 +106,23 @@ private:
     QWidget* m_signedOut;
     QWidget* m_live;
     QWidget* m_noSession;
-    StyledLabel* m_liveMark;
-    FittedText* m_liveTitle;
+    LiveTitle* m_liveTitle;
     QLabel* m_liveAmount;
     QLabel* m_summary;
-    QVBoxLayout* m_liveGifts;
+    QList<ActivityRowView*> m_liveGifts;
     WideLabel* m_openConsole;
     WideLabel* m_pause;
     QLabel* m_balance;
     HeroButtonLabel* m_goLive;
-    QVBoxLayout* m_earningsGifts;
+    QList<ActivityRowView*> m_earningsGifts;
     ErrorText* m_error;
     QPushButton* m_open;
     QPushButton* m_quit;
     bool m_busy = false;
+    bool m_stale = true;
+    bool m_wasActive = false;
+    int m_refreshes = 0;
+    QElapsedTimer m_focusLost;
     ScreenLife m_life{this};
 };
 

@@ -111,7 +111,7 @@ QCoro::Task<void> VundelApp::start() {
     m_tray = new Tray(
         m_context, m_context.preferences, [this] { showMainWindow(); }, this);
     // The commands answer there too, so their shortcuts work with the window closed.
-    m_tray->panel()->addActions(m_commands->shortcutActions());
+    m_tray->setPanelActions(m_commands->shortcutActions());
     if (!Tray::isAvailable())
         m_commands->setShowTrayPanel([this] { m_tray->showPanel(); });
     showMainWindow();

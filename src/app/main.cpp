@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("korbitan"));
     QApplication::setApplicationName(QStringLiteral("vundel-business"));
-    QApplication::setApplicationDisplayName(QStringLiteral("VUNDEL Business"));
+    // No display name: on X11 Qt appends it to every window's own title ("Requests — ...").
     QApplication::setDesktopFileName(QStringLiteral("vundel-business"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/desktop/vundel-business.svg")));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -8,6 +8,9 @@
 #include "app/FocusThread.h"
 #include "app/RootView.h"
 #include "model/TextFormatting.h"
+#include "screens/session/LiveTitle.h"
+#include "ui/IdListModel.h"
+#include "ui/PaintedRowList.h"
 #include "ui/Theme.h"
 
 #include <QAbstractItemModelTester>
@@ -17,6 +20,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -65,6 +69,79 @@ void cacheReadyAccount(AppFixture& f) {
 }
 
 const QString kLive = QString::fromLatin1(Fixture::liveSession);
+
+QStringList rowIds(const QAbstractItemModel* model) {
+    QStringList ids;
+    const auto* thread = dynamic_cast<const IdListModel<Item>*>(model);
+    for (int row = 0; thread && row < model->rowCount(); ++row)
+        ids << thread->at(row).id;
+    return ids;
+}
+
+QStringList snapshotIds(const Snapshot& s) {
+    QStringList ids;
+    for (const Item& i : FocusThread::items(s))
+        ids << i.id;
+    return ids;
+}
+
+QStringList fanLines(const Snapshot& s) {
+    QStringList out;
+    const QList<TopFan> fans = FocusThread::topFans(s.tips);
+    for (qsizetype i = 0; i < fans.size(); ++i)
+        out << QStringLiteral("%1 %2 %3")
+                   .arg(i + 1)
+                   .arg(fans[i].name, formatRWF(fans[i].totalMinor));
+    return out;
+}
+
+QJsonObject tipFrame(const QString& id, const QString& sender, qint64 amount, const QString& at,
+                     qint64 count) {
+    const QJsonObject tip{{"id", id},
+                          {"session_id", kLive},
+                          {"sender_account_id", sender},
+                          {"username", sender + "_name"},
+                          {"amount_minor", amount},
+                          {"fee_minor", 0},
+                          {"net_minor", amount},
+                          {"currency", "RWF"},
+                          {"message", QJsonValue::Null},
+                          {"confirmed_at", at}};
+    return {{"type", "tip"},
+            {"cursor", 100000 + count},
+            {"tip", tip},
+            {"totals", QJsonObject{{"count", count},
+                                   {"gross_minor", 0},
+                                   {"fee_minor", 0},
+                                   {"net_minor", 0},
+                                   {"currency", "RWF"}}}};
+}
+
+QJsonObject messageFrame(const QString& id, const QString& body, const QString& at, int cursor) {
+    const QJsonObject message{{"id", id},
+                              {"session_id", kLive},
+                              {"sender_account_id", "acc_talk"},
+                              {"username", "talker"},
+                              {"body", body},
+                              {"kind", "message"},
+                              {"gift", false},
+                              {"created_at", at}};
+    return {{"type", "message"}, {"cursor", 100000 + cursor}, {"message", message}};
+}
+
+// Counts what a model tells its views.
+struct ModelTraffic {
+    explicit ModelTraffic(QAbstractItemModel* model) {
+        const auto counted = [this] { ++count; };
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, model, counted);
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, model, counted);
+        QObject::connect(model, &QAbstractItemModel::rowsMoved, model, counted);
+        QObject::connect(model, &QAbstractItemModel::dataChanged, model, counted);
+        QObject::connect(model, &QAbstractItemModel::modelReset, model, counted);
+        QObject::connect(model, &QAbstractItemModel::layoutChanged, model, counted);
+    }
+    int count = 0;
+};
 
 } // namespace
 
@@ -168,8 +245,11 @@ private slots:
         view.show();
         QVERIFY(await(f.live->refresh()).ok());
         QTRY_VERIFY(!view.isConnecting());
+        const int rowsBefore = view.thread()->model()->rowCount();
         for (int i = 0; i < 8; ++i)
             f.h.server.feeds().sendMessage(kLive, "acc_fan_m", "chatty", QString("Line %1").arg(i));
+        // Every line in before the place is taken: the frame below is the only change.
+        QTRY_COMPARE(view.thread()->model()->rowCount(), rowsBefore + 8);
         QTRY_VERIFY(view.thread()->verticalScrollBar()->maximum() > 0);
         QApplication::sendPostedEvents();
         QSignalSpy resets(view.thread()->model(), &QAbstractItemModel::modelReset);
@@ -294,6 +374,126 @@ private slots:
         QVERIFY(floating.isFollowing());
         QTRY_VERIFY(floating.isPanelVisible());
         QCOMPARE(floating.currentSessionId(), kLive);
+    }
+
+    // Frames while the panel is closed change nothing in it; shown again, it shows them all.
+    void closedPanelDoesNoWorkPerFrame() {
+        QTemporaryDir dir;
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        FloatingWindow floating(dir.filePath("settings.ini"));
+        floating.follow(f.live.get(), f.auth.get());
+        QVERIFY(await(f.live->refresh()).ok());
+        QTRY_VERIFY(floating.isPanelVisible());
+        auto* view = floating.panel()->findChild<FocusThread*>();
+        QVERIFY(view);
+        QTRY_VERIFY(!view->isConnecting());
+        QAbstractItemModel* model = view->thread()->model();
+        QAbstractItemModelTester tester(model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+        floating.panel()->close();
+        ModelTraffic traffic(model);
+        QSignalSpy frames(f.live->console(), &ConsoleSocket::snapshotEdited);
+        f.h.server.feeds().sendTip(kLive, "acc_fan_late", "latecomer", 90000, "Encore");
+        f.h.server.feeds().sendMessage(kLive, "acc_fan_m", "chatty", "Still here");
+        f.h.server.feeds().sendReaction(kLive, "heart");
+        QTRY_VERIFY(frames.size() >= 3);
+        QApplication::sendPostedEvents();
+        QCOMPARE(traffic.count, 0);
+        QVERIFY(!view->fanRows().join('\n').contains("latecomer"));
+
+        floating.showFromMenu();
+        QVERIFY(floating.isPanelVisible());
+        const Snapshot& s = *f.live->console()->snapshot();
+        QCOMPARE(rowIds(model), snapshotIds(s));
+        QCOMPARE(view->fanRows(), fanLines(s));
+        QVERIFY(view->fanRows().value(0).contains("latecomer"));
+        QCOMPARE(view->totalText(), formatRWF(s.totals.grossMinor));
+        QCOMPARE(view->reactionsLine(), *FocusThread::reactionsText(s));
+    }
+
+    // While shown, a frame inserts its one row and updates the top fans in place: the rows
+    // of the fans are the same widgets after the frame, in the order of the first gift.
+    void framesUpdateInPlace() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        FocusThread view(f.live.get());
+        QAbstractItemModelTester tester(view.thread()->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        view.resize(360, 560);
+        view.show();
+        QVERIFY(await(f.live->refresh()).ok());
+        QTRY_VERIFY(!view.isConnecting());
+        QList<QPointer<QWidget>> fanWidgets;
+        for (QWidget* w : view.findChildren<QWidget*>(QStringLiteral("fanName")))
+            fanWidgets << w;
+        QVERIFY(!fanWidgets.isEmpty());
+        QSignalSpy resets(view.thread()->model(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserts(view.thread()->model(), &QAbstractItemModel::rowsInserted);
+
+        // Two new fans with equal totals, far above the rest: the first to give ranks first.
+        const qint64 big = 10'000'000;
+        f.h.server.feeds().sendTip(kLive, "acc_eq_b", "second", big, {});
+        QTRY_COMPARE(inserts.size(), 1);
+        f.h.server.feeds().sendTip(kLive, "acc_eq_a", "third", big / 2, {});
+        QTRY_COMPARE(inserts.size(), 2);
+        f.h.server.feeds().sendTip(kLive, "acc_eq_a", "third", big / 2, {});
+        QTRY_COMPARE(inserts.size(), 3);
+        const Snapshot& s = *f.live->console()->snapshot();
+        QCOMPARE(view.fanRows().value(0), QStringLiteral("1 second ") + formatRWF(big));
+        QCOMPARE(view.fanRows().value(1), QStringLiteral("2 third ") + formatRWF(big));
+        QCOMPARE(view.fanRows(), fanLines(s));
+        QCOMPARE(rowIds(view.thread()->model()), snapshotIds(s));
+        QCOMPARE(resets.size(), 0);
+        for (const QPointer<QWidget>& w : fanWidgets)
+            QVERIFY(w);
+    }
+
+    // Frames out of time order and at equal times land where the whole order puts them.
+    void framesKeepTheThreadOrder() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        FocusThread view(f.live.get());
+        QAbstractItemModelTester tester(view.thread()->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        view.show();
+        QVERIFY(await(f.live->refresh()).ok());
+        QTRY_VERIFY(!view.isConnecting());
+        QSignalSpy edits(f.live->console(), &ConsoleSocket::snapshotEdited);
+        const QString t1 = "2030-01-01T10:00:00.000Z";
+        const QString t0 = "2020-01-01T10:00:00.000Z";
+        const QList<QJsonObject> frames{
+            tipFrame("o1", "acc_o1", 100, t1, 50), messageFrame("om1", "hi", t1, 60),
+            tipFrame("o2", "acc_o2", 200, t1, 61), messageFrame("om2", "again", t1, 70),
+            tipFrame("o3", "acc_o3", 300, t0, 71), messageFrame("om3", "old", t0, 80),
+        };
+        for (const QJsonObject& frame : frames)
+            f.h.server.feeds().pushConsole(kLive, frame);
+        QTRY_COMPARE(edits.size(), int(frames.size()));
+        QCOMPARE(rowIds(view.thread()->model()), snapshotIds(*f.live->console()->snapshot()));
+        QCOMPARE(view.fanRows(), fanLines(*f.live->console()->snapshot()));
+    }
+
+    // The header's title is the live title: a pulsing dot while live, steady when paused.
+    void headerIsTheLiveTitle() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        FocusThread view(f.live.get());
+        view.show();
+        QVERIFY(await(f.live->refresh()).ok());
+        QTRY_VERIFY(!view.isConnecting());
+        const QString title = f.live->console()->snapshot()->session.title;
+        QVERIFY(view.liveTitle()->isLive());
+        QCOMPARE(view.liveTitle()->accessibleName(), LiveTitle::accessibleLabel(title, true));
+        f.h.server.state().findSession(kLive)->insert("state", "paused");
+        f.h.server.feeds().sessionChanged(kLive);
+        QTRY_VERIFY(!view.liveTitle()->isLive());
+        QCOMPARE(view.liveTitle()->accessibleName(), LiveTitle::accessibleLabel(title, false));
     }
 
     void frameIsRemembered() {

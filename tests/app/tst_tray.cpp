@@ -7,6 +7,7 @@
 #include "app/TrayPanel.h"
 #include "appstate/Preferences.h"
 #include "model/TextFormatting.h"
+#include "screens/session/LiveTitle.h"
 #include "ui/Theme.h"
 
 #include <QAbstractButton>
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,6 +51,16 @@ void saveShot(QWidget& w, const QString& name) {
     QApplication::sendPostedEvents(); // the layout requests, before the picture
     w.grab().save(dir + "/" + name + ".png");
 }
+
+// Counts the children a widget gains: rows made anew.
+struct ChildCount : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded)
+            ++added;
+        return false;
+    }
+    int added = 0;
+};
 
 } // namespace
 
@@ -217,6 +230,133 @@ private slots:
         QVERIFY(!panel->pauseButton()->isEnabled());
         QTRY_COMPARE(f.live->console()->status(), LiveSocket::Status::live);
         QVERIFY(panel->pauseButton()->isEnabled());
+    }
+
+    // The rows are activity rows of gift items: "+" and the net amount, not what fans paid.
+    void giftRowsShowTheNetAmount() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        Tray tray(f.context, nullptr, [] {});
+        TrayPanel* panel = tray.panel();
+        panel->show();
+        QVERIFY(await(f.live->refresh()).ok());
+        QTRY_VERIFY(f.live->console()->snapshot().has_value());
+        f.h.server.feeds().sendTip(kLive, "acc_fan_new", "newfan", 2000, "Bravo");
+        QTRY_VERIFY(panel->giftRows().value(0) == "newfan: Bravo");
+        const Snapshot& s = *f.live->console()->snapshot();
+        QStringList expected;
+        for (const ConsoleTip& t : TrayPanel::recentTips(s.tips))
+            expected << "+" + formatRWF(t.netMinor);
+        QCOMPARE(panel->giftAmounts(), expected);
+        QVERIFY(s.tips.last().netMinor != s.tips.last().amountMinor);
+    }
+
+    // Hidden, the panel builds nothing and refreshes nothing per frame; opened, it is current.
+    void hiddenPanelDoesNoWork() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        Tray tray(f.context, nullptr, [] {});
+        QVERIFY(!tray.hasPanel());
+        TrayPanel* panel = tray.panel();
+        QVERIFY(await(f.live->refresh()).ok());
+        QTRY_VERIFY(f.live->console()->snapshot().has_value());
+        ChildCount children;
+        panel->installEventFilter(&children);
+        const int refreshes = panel->refreshCount();
+        QSignalSpy frames(f.live->console(), &ConsoleSocket::snapshotChanged);
+        for (int i = 0; i < 3; ++i)
+            f.h.server.feeds().sendTip(kLive, "acc_fan_h", "hidden", 1000 + i, {});
+        QTRY_VERIFY(frames.size() >= 3);
+        QApplication::sendPostedEvents();
+        QCOMPARE(children.added, 0);
+        QCOMPARE(panel->refreshCount(), refreshes);
+
+        tray.showPanel();
+        QVERIFY(panel->isVisible());
+        const Snapshot& s = *f.live->console()->snapshot();
+        QCOMPARE(panel->liveAmountText(), formatRWF(s.totals.netMinor));
+        QCOMPARE(panel->giftRows().value(0), "hidden");
+        QCOMPARE(panel->giftAmounts().value(0), "+" + formatRWF(s.tips.last().netMinor));
+        // Shown, a frame changes the rows it has; it makes none.
+        f.h.server.feeds().sendTip(kLive, "acc_fan_s", "shown", 500, {});
+        QTRY_COMPARE(panel->giftRows().value(0), "shown");
+        QCOMPARE(children.added, 0);
+        QCOMPARE(panel->liveTitle()->isLive(), true);
+        QCOMPARE(panel->liveTitle()->title(), f.live->liveSession()->title);
+    }
+
+    // A popup: no title bar, hidden when it loses the focus; the click on the icon that took
+    // the focus does not open it again, and a double click is its first click alone.
+    void panelIsAPopup() {
+        AppFixture f;
+        Tray tray(f.context, nullptr, [] {});
+        TrayPanel* panel = tray.panel();
+        QVERIFY(panel->windowFlags() & Qt::FramelessWindowHint);
+        tray.activate(QSystemTrayIcon::Trigger);
+        QVERIFY(panel->isVisible());
+        tray.activate(QSystemTrayIcon::DoubleClick);
+        QVERIFY(panel->isVisible());
+        panel->activateWindow();
+        QTRY_VERIFY(panel->isActiveWindow());
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(!panel->isVisible());
+        tray.activate(QSystemTrayIcon::Trigger);
+        QVERIFY(!panel->isVisible());
+        QTest::qWait(std::max(QApplication::doubleClickInterval(), 300) + 50);
+        tray.activate(QSystemTrayIcon::Trigger);
+        QVERIFY(panel->isVisible());
+        tray.activate(QSystemTrayIcon::Trigger);
+        QVERIFY(!panel->isVisible());
+    }
+
+    void panelPlaces_data() {
+        QTest::addColumn<QRect>("icon");
+        QTest::addColumn<QPoint>("at");
+        // A 330 x 400 panel, a 24 x 24 icon, the screen's free area from y 24 to 1079.
+        QTest::newRow("top bar, centred under the middle")
+            << QRect(1000, 0, 24, 24) << QPoint(1012 - 165, 24 + 4);
+        QTest::newRow("at the right edge, kept on screen")
+            << QRect(1890, 0, 24, 24) << QPoint(1920 - 330, 28);
+        QTest::newRow("bottom panel, above the icon")
+            << QRect(1000, 1056, 24, 24) << QPoint(847, 1056 - 4 - 400);
+    }
+    void panelPlaces() {
+        QFETCH(QRect, icon);
+        QFETCH(QPoint, at);
+        const QRect area(0, 24, 1920, 1056);
+        QCOMPARE(Tray::panelPosition(icon, QSize(330, 400), area), at);
+    }
+
+    // Seen on light and dark panels: the marks are not one dark ink, the record mark is red.
+    void iconsStandOutOnAnyPanel() {
+        const auto lightAndDark = [](const QImage& image) {
+            bool light = false, dark = false;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.alpha() < 128)
+                        continue;
+                    light = light || c.lightness() > 200;
+                    dark = dark || c.lightness() < 60;
+                }
+            return light && dark;
+        };
+        for (const Kind kind : {Kind::brand, Kind::pause}) {
+            const QImage image = Tray::iconFor(kind).pixmap(22, 22).toImage();
+            QVERIFY(lightAndDark(image));
+        }
+        const QImage record = Tray::iconFor(Kind::record).pixmap(22, 22).toImage();
+        int reds = 0;
+        for (int y = 0; y < record.height(); ++y)
+            for (int x = 0; x < record.width(); ++x) {
+                const QColor c = record.pixelColor(x, y);
+                reds += c.alpha() > 200 && c.red() > 180 && c.green() < 90 ? 1 : 0;
+            }
+        QVERIFY(reds > 40);
     }
 
     void accountThatMayNotGoLive() {
