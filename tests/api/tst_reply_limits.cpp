@@ -90,7 +90,11 @@ private slots:
         QTest::newRow("endless, chunked") << qsizetype(-1) << true;
         QTest::newRow("3 MB, till the connection ends") << qsizetype(3 * 1024 * 1024) << false;
         QTest::newRow("3 MB, chunked") << qsizetype(3 * 1024 * 1024) << true;
+        // Bodies that end before a progress signal notes their size.
         QTest::newRow("one byte over, chunked") << qsizetype(1024 * 1024 + 1) << true;
+        QTest::newRow("one byte over, till the connection ends")
+            << qsizetype(1024 * 1024 + 1) << false;
+        QTest::newRow("a chunk over, chunked") << qsizetype(1024 * 1024 + 200'000) << true;
     }
 
     void fastBodyOverTheBoundIsRefused() {
@@ -131,6 +135,7 @@ private slots:
         QTest::addColumn<qsizetype>("bodyBytes");
         QTest::newRow("endless") << qsizetype(-1);
         QTest::newRow("5 MB") << qsizetype(5 * 1024 * 1024);
+        QTest::newRow("one byte over") << qsizetype(1024 * 1024 + 1);
     }
 
     void fastSignInBodyIsRefused() {
