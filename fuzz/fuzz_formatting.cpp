@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (const auto segment = pathSegment(text)) {
             // One segment: nothing in it may end the path or start a query.
             if (segment->contains('/') || segment->contains('?') || segment->contains('#') ||
-                *segment == "." || *segment == "..")
+                segment->isEmpty() || *segment == "." || *segment == "..")
                 fuzz::fail("a path segment escapes", *segment);
         }
         break;

@@ -133,6 +133,11 @@ bool HttpListener::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
         writeCut(responder, socket, answer.reply, answer.cutAfterBytes, answer.holdCut);
         return true;
     }
+    if (answer.fast) {
+        QHttpServerResponder responder = makeResponder(request, socket);
+        writeFast(responder, socket, answer.reply, answer.fastBytes, answer.chunked);
+        return true;
+    }
     if (answer.trickleMs > 0 || answer.endless) {
         QHttpServerResponder responder = makeResponder(request, socket);
         writeStream(responder, socket, answer.reply, answer.trickleMs, answer.endless);
@@ -215,6 +220,54 @@ void HttpListener::writeStream(QHttpServerResponder& responder, QTcpSocket* sock
                          ++*sent;
                      });
     timer->start(endless ? 1 : trickleMs);
+}
+
+void HttpListener::writeFast(QHttpServerResponder& responder, QTcpSocket* socket,
+                             const HttpReply& reply, qsizetype bytes, bool chunked) {
+    responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
+    if (!reply.contentType.isEmpty())
+        responder.writeHeader("Content-Type", reply.contentType);
+    if (chunked)
+        responder.writeHeader("Transfer-Encoding", "chunked");
+    responder.writeHeader("Connection", "close");
+    static constexpr qsizetype kChunk = 256 * 1024;
+    const QByteArray filler(kChunk, ' ');
+    const QByteArray chunkHead = QByteArray::number(kChunk, 16) + "\r\n";
+    auto left = std::make_shared<qsizetype>(bytes);
+    // One piece of the body in its framing, or empty after the last.
+    auto next = [filler, chunkHead, chunked, left]() -> QByteArray {
+        if (*left == 0)
+            return {};
+        const qsizetype size = *left < 0 ? kChunk : std::min(*left, kChunk);
+        if (*left > 0)
+            *left -= size;
+        QByteArray piece = size == kChunk ? filler : filler.left(size);
+        if (chunked) {
+            piece = (size == kChunk ? chunkHead : QByteArray::number(size, 16) + "\r\n") + piece +
+                    "\r\n";
+            if (*left == 0)
+                piece += "0\r\n\r\n";
+        }
+        return piece;
+    };
+    responder.writeBody(next());
+    // Kept topped up from the socket's own progress: as fast as the client reads, while the
+    // stand-in holds only a few megabytes.
+    auto topUp = [socket, next]() mutable {
+        if (socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        while (socket->bytesToWrite() < 4 * 1024 * 1024) {
+            const QByteArray piece = next();
+            if (piece.isEmpty()) {
+                if (socket->bytesToWrite() == 0)
+                    socket->disconnectFromHost();
+                return;
+            }
+            socket->write(piece);
+        }
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
+    topUp();
 }
 
 void HttpListener::writeCut(QHttpServerResponder& responder, QTcpSocket* socket,

@@ -33,6 +33,11 @@ public:
         int trickleMs = 0;
         // Headers without a length, then bytes without end until the client hangs up.
         bool endless = false;
+        // Filler as fast as the client reads it, without a length: `fastBytes` of it (without
+        // end when negative), closed by the connection's end or, when `chunked`, the last chunk.
+        bool fast = false;
+        qsizetype fastBytes = -1;
+        bool chunked = false;
     };
     using Handler = std::function<Answer(const RecordedRequest&)>;
 
@@ -54,6 +59,8 @@ private:
     static void write(QHttpServerResponder& responder, const HttpReply& reply);
     static void writeStream(QHttpServerResponder& responder, QTcpSocket* socket,
                             const HttpReply& reply, int trickleMs, bool endless);
+    static void writeFast(QHttpServerResponder& responder, QTcpSocket* socket,
+                          const HttpReply& reply, qsizetype bytes, bool chunked);
     static void writeCut(QHttpServerResponder& responder, QTcpSocket* socket,
                          const HttpReply& reply, qsizetype keep, bool hold);
 

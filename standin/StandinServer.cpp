@@ -82,6 +82,9 @@ StandinServer::StandinServer(StandinOptions options, QObject* parent)
                 HttpListener::Answer answer{reply, 0};
                 answer.trickleMs = stream.trickleMs;
                 answer.endless = stream.endless;
+                answer.fast = stream.fast;
+                answer.fastBytes = stream.fastBytes;
+                answer.chunked = stream.chunked;
                 return answer;
             }
             Rule delay;
@@ -240,6 +243,20 @@ void StandinServer::endlessNext(const QByteArray& method, const QRegularExpressi
                                  path.patternOptions()),
               count};
     rule.endless = true;
+    m_streams.append(rule);
+}
+
+void StandinServer::fastNext(const QByteArray& method, const QRegularExpression& path, int count,
+                             qsizetype bodyBytes, bool chunked) {
+    if (count <= 0)
+        return;
+    Rule rule{method,
+              QRegularExpression(QRegularExpression::anchoredPattern(path.pattern()),
+                                 path.patternOptions()),
+              count};
+    rule.fast = true;
+    rule.fastBytes = bodyBytes;
+    rule.chunked = chunked;
     m_streams.append(rule);
 }
 

@@ -94,6 +94,11 @@ public:
                      int intervalMs);
     // The status and headers of the normal answer, then a body that never ends.
     void endlessNext(const QByteArray& method, const QRegularExpression& path, int count);
+    // The status and headers of the normal answer, then `bodyBytes` of filler (without end when
+    // negative) as fast as the client takes them, without a length: the connection's end or,
+    // when `chunked`, the last chunk closes the body.
+    void fastNext(const QByteArray& method, const QRegularExpression& path, int count,
+                  qsizetype bodyBytes, bool chunked = false);
     void clearRules();
 
     void setFixedCode(const QString& code); // empty: random codes again
@@ -128,6 +133,9 @@ private:
         bool hold = false;
         int trickleMs = 0;
         bool endless = false;
+        bool fast = false;
+        qsizetype fastBytes = -1;
+        bool chunked = false;
     };
 
     HttpReply answer(const RecordedRequest& request);

@@ -33,6 +33,7 @@ QCoro::Task<QByteArray> send(QNetworkAccessManager* session, QNetworkRequest req
     if (!co_await replyFinished(reply))
         throw Cancellation();
     reply->deleteLater();
+    watch.settle();
     if (const auto error = watch.error())
         throw *error;
 
@@ -45,7 +46,7 @@ QCoro::Task<QByteArray> send(QNetworkAccessManager* session, QNetworkRequest req
         throw APIError(0, std::nullopt, messages::kCantReach);
     }
     const int status = statusAttribute.toInt();
-    const QByteArray bytes = reply->readAll();
+    const QByteArray bytes = watch.takeBody();
     if (status >= 200 && status <= 299)
         co_return bytes;
     const ErrorEnvelope envelope = ErrorEnvelope::read(bytes);

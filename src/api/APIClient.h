@@ -166,8 +166,8 @@ public:
     /// The QR code as PNG bytes, exactly as served.
     QCoro::Task<QByteArray> fetchQRImage(CancelToken cancel = {});
 
-    /// `prefix` + the identifier as one path segment + `suffix`; "." and ".."
-    /// are refused with `APIError` before anything is sent.
+    /// `prefix` + the identifier as one path segment + `suffix`; an empty
+    /// identifier, "." and ".." are refused with `APIError` before anything is sent.
     static QString pathWith(const QString& prefix, const QString& identifier,
                             const QString& suffix = {});
 

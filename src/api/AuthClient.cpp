@@ -139,6 +139,7 @@ QCoro::Task<QByteArray> AuthClient::post(QString path, QMap<QString, QString> bo
     if (!co_await replyFinished(reply))
         throw APIError(0, std::nullopt, messages::kCantReach);
     reply->deleteLater();
+    watch.settle();
     if (const auto error = watch.error())
         throw *error;
 
@@ -148,7 +149,7 @@ QCoro::Task<QByteArray> AuthClient::post(QString path, QMap<QString, QString> bo
         throw APIError(0, std::nullopt, messages::kCantReach);
     const int status = statusAttribute.toInt();
     if (status >= 200 && status <= 299)
-        co_return reply->readAll();
+        co_return watch.takeBody();
     switch (status) {
     case 400:
         throw APIError(400, u"invalid_request"_s, u"The sign-in request is invalid."_s);

@@ -6,12 +6,16 @@ namespace vundel {
 
 ReplyWatch::ReplyWatch(QNetworkReply* reply, const ReplyLimits& limits)
     : m_reply(reply), m_maxBodyBytes(limits.maxBodyBytes) {
+    // Without a bound Qt reads the socket as fast as it delivers and keeps
+    // every byte until someone reads them.
+    reply->setReadBufferSize(std::min(m_maxBodyBytes + 1, kReadBufferBytes));
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] { stop(Outcome::overDeadline); });
     m_deadline.start(limits.deadline);
     connect(reply, &QNetworkReply::metaDataChanged, this, &ReplyWatch::check);
-    connect(reply, &QNetworkReply::downloadProgress, this, &ReplyWatch::check);
-    connect(reply, &QNetworkReply::finished, &m_deadline, &QTimer::stop);
+    connect(reply, &QNetworkReply::readyRead, this, &ReplyWatch::drain);
+    connect(reply, &QNetworkReply::finished, this, &ReplyWatch::settle);
+    drain();
 }
 
 std::optional<APIError> ReplyWatch::error() const {
@@ -26,21 +30,50 @@ std::optional<APIError> ReplyWatch::error() const {
     return std::nullopt;
 }
 
+bool ReplyWatch::announcedTooLarge() const {
+    const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    return announced.isValid() && announced.toLongLong() > m_maxBodyBytes;
+}
+
 void ReplyWatch::check() {
     if (!m_reply || m_outcome != Outcome::running)
         return;
-    const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    if ((announced.isValid() && announced.toLongLong() > m_maxBodyBytes) ||
-        m_reply->bytesAvailable() > m_maxBodyBytes)
+    if (announcedTooLarge() || m_body.size() > m_maxBodyBytes) {
         stop(Outcome::overSize);
+        return;
+    }
+    const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (announced.isValid() && m_body.isEmpty())
+        m_body.reserve(announced.toLongLong());
+}
+
+void ReplyWatch::drain() {
+    if (!m_reply || m_outcome != Outcome::running)
+        return;
+    // Never more than one past the bound: the rest is not wanted.
+    while (m_reply->bytesAvailable() > 0 && m_body.size() <= m_maxBodyBytes)
+        m_body.append(m_reply->read(m_maxBodyBytes + 1 - m_body.size()));
+    check();
+}
+
+void ReplyWatch::settle() {
+    m_deadline.stop();
+    drain();
+    if (m_outcome == Outcome::running && m_reply &&
+        (announcedTooLarge() || m_body.size() > m_maxBodyBytes || m_reply->bytesAvailable() > 0))
+        m_outcome = Outcome::overSize;
+    if (m_outcome != Outcome::running)
+        m_body = QByteArray();
 }
 
 void ReplyWatch::stop(Outcome why) {
-    if (m_outcome != Outcome::running || !m_reply || m_reply->isFinished())
+    if (m_outcome != Outcome::running || !m_reply)
         return;
     m_outcome = why;
     m_deadline.stop();
-    m_reply->abort();
+    m_body = QByteArray();
+    if (!m_reply->isFinished())
+        m_reply->abort();
 }
 
 } // namespace vundel

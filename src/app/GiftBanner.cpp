@@ -78,9 +78,12 @@ GiftBanner::GiftBanner(QWidget* parent)
     row->addWidget(badge, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
+    // Names and messages are the fans' own words: never markup.
     m_title = new QLabel(m_card);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(Theme::font(TextStyle::headline));
     m_detail = new QLabel(m_card);
+    m_detail->setTextFormat(Qt::PlainText);
     m_detail->setFont(Theme::font(TextStyle::subheadline));
     m_detail->setWordWrap(true);
     m_detail->setMaximumHeight(m_detail->fontMetrics().lineSpacing() * 2 + 2);

@@ -52,6 +52,8 @@ MainWindow::MainWindow(const AppContext& context, QWidget* parent)
     m_back->setArrowType(Qt::LeftArrow);
     nav->addWidget(m_back);
     m_pageTitle = new QLabel(m_navBar);
+    // A page may be titled by a venue's or session's name.
+    m_pageTitle->setTextFormat(Qt::PlainText);
     m_pageTitle->setFont(Theme::font(TextStyle::headline));
     nav->addWidget(m_pageTitle, 1);
     detail->addWidget(m_navBar);

@@ -61,6 +61,7 @@ ProfileFooter::ProfileFooter(const AppContext& context, QWidget* parent)
     m_name = new FittedText({}, TextStyle::callout, QFont::DemiBold, 1.0, rowWidget);
     m_name->setObjectName(QStringLiteral("stageName"));
     m_code = new QLabel(rowWidget);
+    m_code->setTextFormat(Qt::PlainText);
     QFont codeFont = Theme::font(TextStyle::caption);
     codeFont.setStyleHint(QFont::Monospace);
     codeFont.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});

@@ -134,6 +134,7 @@ TrayPanel::TrayPanel(const AppContext& context, Preferences* preferences,
         m_liveTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         head->addWidget(m_liveTitle);
         m_liveAmount = new QLabel(m_live);
+        m_liveAmount->setTextFormat(Qt::PlainText);
         m_liveAmount->setFont(bigMoney(30));
         head->addWidget(m_liveAmount);
         m_summary = secondary(label({}, TextStyle::caption, QFont::Normal, m_live));
@@ -173,6 +174,7 @@ TrayPanel::TrayPanel(const AppContext& context, Preferences* preferences,
         balance->addWidget(secondary(
             label(QStringLiteral("Balance"), TextStyle::caption, QFont::Normal, m_noSession)));
         m_balance = new QLabel(m_noSession);
+        m_balance->setTextFormat(Qt::PlainText);
         m_balance->setFont(bigMoney(26));
         balance->addWidget(m_balance);
         v->addLayout(balance);

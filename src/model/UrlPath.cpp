@@ -3,7 +3,7 @@
 namespace vundel {
 
 std::optional<QByteArray> pathSegment(const QString& identifier) {
-    if (identifier == u"." || identifier == u"..")
+    if (identifier.isEmpty() || identifier == u"." || identifier == u"..")
         return std::nullopt;
     return QUrl::toPercentEncoding(identifier);
 }

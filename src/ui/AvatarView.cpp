@@ -2,11 +2,9 @@
 
 #include "ui/Theme.h"
 
-#include <QBuffer>
-#include <QImageReader>
+#include "ui/RemotePictures.h"
+
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextBoundaryFinder>
@@ -14,7 +12,6 @@
 namespace vundel {
 
 namespace {
-constexpr int kTransferTimeoutMs = 30000;
 
 bool isWebAddress(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
@@ -32,9 +29,7 @@ AvatarView::AvatarView(QNetworkAccessManager* network, const QString& url, const
     load();
 }
 
-AvatarView::~AvatarView() {
-    cancel();
-}
+AvatarView::~AvatarView() = default;
 
 QUrl AvatarView::pictureSource(const QString& url) {
     if (url.isEmpty())
@@ -82,54 +77,26 @@ void AvatarView::setAvatarSize(int size) {
     emit avatarSizeChanged(m_size);
 }
 
-void AvatarView::cancel() {
-    if (!m_reply)
-        return;
-    QNetworkReply* reply = m_reply;
-    m_reply = nullptr;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
-}
-
 void AvatarView::load() {
-    cancel();
+    ++m_generation;
+    m_loading = false;
     const QUrl source = pictureSource(m_url);
-    if (source.isEmpty() || !m_network)
+    RemotePictures* pictures = RemotePictures::shared(m_network);
+    if (source.isEmpty() || !pictures)
         return;
-    // A bare request: no token, no cookies, and no redirect to a weaker scheme.
-    QNetworkRequest request(source);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    request.setTransferTimeout(kTransferTimeoutMs);
-    m_reply = m_network->get(request);
-    connect(m_reply, &QNetworkReply::finished, this, &AvatarView::onFinished);
-}
-
-void AvatarView::onFinished() {
-    QNetworkReply* reply = m_reply;
-    m_reply = nullptr;
-    if (!reply)
-        return;
-    reply->deleteLater();
-    // A redirect may only have led to another web address.
-    if (reply->error() != QNetworkReply::NoError || !isWebAddress(reply->url()))
-        return;
-    QByteArray bytes = reply->readAll();
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    // Decode no larger than needed for the sharpest screen it may be shown on.
-    const QSize full = reader.size();
+    m_loading = true;
+    // Decoded no larger than needed for the sharpest screen it may be shown on.
     const int side = qMax(1, qRound(m_size * qMax<qreal>(2.0, devicePixelRatioF())));
-    if (full.isValid() && (full.width() > side || full.height() > side))
-        reader.setScaledSize(full.scaled(side, side, Qt::KeepAspectRatioByExpanding));
-    const QImage picture = reader.read();
-    if (!picture.isNull())
-        setPicture(picture);
+    pictures->load(
+        m_url, this,
+        [this, generation = m_generation](const QImage& picture) {
+            if (generation != m_generation)
+                return;
+            m_loading = false;
+            if (!picture.isNull())
+                setPicture(picture);
+        },
+        QSize(side, side));
 }
 
 void AvatarView::setPicture(const QImage& picture) {

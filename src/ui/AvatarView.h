@@ -8,14 +8,13 @@
 #include <QWidget>
 
 class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace vundel {
 
 /// Pictures are fetched only from absolute http(s) addresses with a host,
-/// through the access manager it is given, as plain requests without any
-/// credentials. Until a picture arrives, and when there is none, the initial
-/// shows on a circle tinted with the accent colour.
+/// through the remote picture loader of the access manager it is given, as
+/// plain requests without any credentials. Until a picture arrives, and when there is none, the
+/// initial shows on a circle tinted with the accent colour.
 class AvatarView : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
@@ -39,7 +38,7 @@ public:
     /// The first character of the name (a whole grapheme), upper-cased.
     QString initial() const;
     /// Whether a download is under way.
-    bool isLoading() const { return !m_reply.isNull(); }
+    bool isLoading() const { return m_loading; }
 
     /// The address a picture may be fetched from, or an empty URL.
     static QUrl pictureSource(const QString& url);
@@ -59,15 +58,15 @@ protected:
 
 private:
     void load();
-    void cancel();
-    void onFinished();
     void setPicture(const QImage& picture);
 
     QPointer<QNetworkAccessManager> m_network;
     QString m_url;
     QString m_name;
     int m_size;
-    QPointer<QNetworkReply> m_reply;
+    // Moves on every new address: a picture for an older one is dropped.
+    quint64 m_generation = 0;
+    bool m_loading = false;
     QImage m_picture;
 };
 

@@ -65,6 +65,7 @@ QLineEdit* FormBuilder::textField(const QString& accessibleName) {
 
 QLabel* FormBuilder::nameLabel(const QString& text, NameAlignment alignment) {
     auto* name = new QLabel(text);
+    name->setTextFormat(Qt::PlainText);
     name->setMinimumHeight(kRowHeight);
     if (alignment == NameAlignment::firstLine) {
         name->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -83,13 +83,15 @@ bool jpegComplete(const QByteArray& bytes) {
 /// Decodes the first picture upright. `chooseSize` gets the stored pixel
 /// size and returns the size to decode at (before the orientation turn).
 template <typename Choose> QImage decode(const QByteArray& bytes, Choose chooseSize) {
-    if (bytes.isEmpty())
+    const QByteArray format = pictureFormat(bytes);
+    if (format.isEmpty())
         throw ImageError();
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly))
         throw ImageError();
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(true);
     const QSize stored = reader.size();
     if (!stored.isValid() || stored.isEmpty())
@@ -282,14 +284,48 @@ std::optional<QByteArray> readImageFile(const QString& path) {
     return data;
 }
 
+QByteArray pictureFormat(const QByteArray& bytes) {
+    static const QByteArray jpeg("\xff\xd8\xff", 3);
+    static const QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    if (bytes.startsWith(jpeg))
+        return QByteArrayLiteral("jpeg");
+    if (bytes.startsWith(png))
+        return QByteArrayLiteral("png");
+    return {};
+}
+
 bool canDecode(const QByteArray& bytes) {
-    if (bytes.isEmpty())
+    const QByteArray format = pictureFormat(bytes);
+    if (format.isEmpty())
         return false;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
     return reader.canRead() && reader.size().isValid();
+}
+
+QImage decodedToShow(const QByteArray& bytes, QSize shown, int maxPixelSize) {
+    try {
+        return decode(bytes, [&](QSize stored) {
+            QSize target = stored;
+            if (shown.isValid() && !shown.isEmpty()) {
+                const QSize covering = stored.scaled(shown, Qt::KeepAspectRatioByExpanding);
+                if (covering.width() < stored.width())
+                    target = covering;
+            }
+            const int longest = std::max(target.width(), target.height());
+            if (longest > maxPixelSize)
+                target = scaledTo(target, double(maxPixelSize) / longest);
+            return target.expandedTo(QSize(1, 1));
+        });
+    } catch (const ImageError&) {
+        return {};
+    } catch (const std::bad_alloc&) {
+        qCWarning(lcImage) << "picture too large to show";
+        return {};
+    }
 }
 
 bool hasLocalFile(const QMimeData* mime) {
@@ -303,10 +339,13 @@ std::optional<QByteArray> readDroppedImage(const QList<QUrl>& urls) {
     if (urls.isEmpty() || !urls.first().isLocalFile())
         return std::nullopt;
     const QString path = urls.first().toLocalFile();
-    if (QFileInfo(path).size() > kMaxFileBytes) {
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return std::nullopt;
+    if (info.size() > kMaxFileBytes) {
         // Only the header is read to tell a picture from anything else.
-        QImageReader reader(path);
-        if (reader.canRead())
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && !pictureFormat(file.read(16)).isEmpty())
             return QByteArray();
         return std::nullopt;
     }
@@ -317,12 +356,8 @@ std::optional<QByteArray> readDroppedImage(const QList<QUrl>& urls) {
 }
 
 QString imageNameFilter() {
-    QStringList patterns;
-    const auto formats = QImageReader::supportedImageFormats();
-    for (const QByteArray& format : formats)
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format).toLower();
-    patterns.removeDuplicates();
-    return QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
+    // What is decoded at all; the bytes decide, not the name.
+    return QStringLiteral("Images (*.jpg *.jpeg *.jpe *.png *.JPG *.JPEG *.PNG)");
 }
 
 QFileDialog* pickImageFile(QWidget* parent, const QString& title,

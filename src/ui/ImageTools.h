@@ -78,8 +78,17 @@ QCoro::Task<QImage> decodedOffThread(QByteArray bytes, int maxPixelSize);
 /// step refuses with `ImageError`, so the screen shows the image error.
 std::optional<QByteArray> readImageFile(const QString& path);
 
-/// Whether bytes look like a picture the decoder knows (header only).
+/// "jpeg" or "png" when the bytes begin as one does, else empty. Only these
+/// are ever decoded: other readers (SVG above all) follow references to
+/// local files and devices.
+QByteArray pictureFormat(const QByteArray& bytes);
+/// Whether bytes look like a JPEG or PNG the decoder reads (header only).
 bool canDecode(const QByteArray& bytes);
+/// A JPEG or PNG decoded upright for a view `shown` pixels large: covering
+/// it (the shorter side fits, the longer may overhang), never enlarged, and
+/// the longer side at most `maxPixelSize`. A null image for anything else.
+/// Slow for big pictures: run it off the GUI thread.
+QImage decodedToShow(const QByteArray& bytes, QSize shown, int maxPixelSize);
 
 /// Whether a drag carries at least one local file (drop areas accept it and
 /// show their highlight).

@@ -1,12 +1,15 @@
 #include "ui/RemotePictures.h"
 
-#include <QBuffer>
-#include <QImageReader>
+#include "ui/ImageTools.h"
+
+#include <QFutureWatcher>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 Q_DECLARE_LOGGING_CATEGORY(lcImage)
 
@@ -17,17 +20,10 @@ constexpr int kTransferTimeoutMs = 20000;
 // Memory for about a hundred poster-sized pictures.
 constexpr int kCacheCost = 256 * 1024 * 1024;
 
-QImage decodePicture(const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    const int longest = std::max(size.width(), size.height());
-    if (longest > RemotePictures::kMaxPixelSize)
-        reader.setScaledSize(size * (double(RemotePictures::kMaxPixelSize) / longest));
-    return reader.read();
+bool isWebAddress(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")) &&
+           !url.host().isEmpty();
 }
 } // namespace
 
@@ -36,11 +32,13 @@ RemotePictures* RemotePictures::shared(QNetworkAccessManager* network) {
         return nullptr;
     if (auto* existing = network->findChild<RemotePictures*>(QString(), Qt::FindDirectChildrenOnly))
         return existing;
-    return new RemotePictures(network, network);
+    auto* pictures = new RemotePictures(network);
+    pictures->m_network->setProxy(network->proxy());
+    return pictures;
 }
 
-RemotePictures::RemotePictures(QNetworkAccessManager* network, QObject* parent)
-    : QObject(parent), m_network(network), m_pictures(kCacheCost) {}
+RemotePictures::RemotePictures(QObject* parent)
+    : QObject(parent), m_network(new QNetworkAccessManager(this)), m_pictures(kCacheCost) {}
 
 QUrl RemotePictures::source(const QString& url) {
     const QUrl parsed(url, QUrl::StrictMode);
@@ -52,27 +50,43 @@ QUrl RemotePictures::source(const QString& url) {
     return parsed;
 }
 
-QImage RemotePictures::cached(const QString& url) const {
-    if (const QImage* picture = m_pictures.object(url))
+QString RemotePictures::keyOf(const QString& url, QSize shown) {
+    if (!shown.isValid() || shown.isEmpty())
+        return url;
+    return QStringLiteral("%1x%2 ").arg(shown.width()).arg(shown.height()) + url;
+}
+
+QImage RemotePictures::cached(const QString& url, QSize shown) const {
+    if (const QImage* picture = m_pictures.object(keyOf(url, shown)))
         return *picture;
     return {};
 }
 
-void RemotePictures::load(const QString& url, QObject* context, Done done) {
-    if (const QImage* picture = m_pictures.object(url)) {
+bool RemotePictures::isLoading(const QObject* context) const {
+    for (const QList<Waiter>& waiters : m_waiting)
+        for (const Waiter& waiter : waiters)
+            if (waiter.context == context)
+                return true;
+    return false;
+}
+
+void RemotePictures::load(const QString& url, QObject* context, Done done, QSize shown) {
+    const QString key = keyOf(url, shown);
+    if (const QImage* picture = m_pictures.object(key)) {
         const QImage copy = *picture;
         QTimer::singleShot(0, context, [copy, done = std::move(done)] { done(copy); });
         return;
     }
     const QUrl address = source(url);
-    if (address.isEmpty() || !m_network) {
+    if (address.isEmpty()) {
         QTimer::singleShot(0, context, [done = std::move(done)] { done(QImage()); });
         return;
     }
-    auto& waiters = m_waiting[url];
+    auto& waiters = m_waiting[key];
     waiters.append(Waiter{context, std::move(done)});
     if (waiters.size() > 1)
         return;
+    // A bare request: no token, no cookies, and no redirect to a weaker scheme.
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -81,24 +95,39 @@ void RemotePictures::load(const QString& url, QObject* context, Done done) {
     request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
     request.setTransferTimeout(kTransferTimeoutMs);
     QNetworkReply* reply = m_network->get(request);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kMaxBytes)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] { finished(reply, url); });
+    auto* watch = new ReplyWatch(reply, m_limits);
+    watch->setParent(reply);
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, watch, key, shown] { fetched(reply, watch, key, shown); });
 }
 
-void RemotePictures::finished(QNetworkReply* reply, const QString& key) {
+void RemotePictures::fetched(QNetworkReply* reply, ReplyWatch* watch, const QString& key,
+                             QSize shown) {
     reply->deleteLater();
-    QImage picture;
-    if (reply->error() == QNetworkReply::NoError) {
-        picture = decodePicture(reply->readAll());
-        if (!picture.isNull())
-            m_pictures.insert(key, new QImage(picture),
-                              int(std::min<qsizetype>(picture.sizeInBytes(), kCacheCost)));
-    }
-    if (picture.isNull())
+    watch->settle();
+    // A redirect may only have led to another web address.
+    if (watch->error() || reply->error() != QNetworkReply::NoError || !isWebAddress(reply->url())) {
         qCWarning(lcImage) << "remote picture not loaded from" << reply->url().host();
+        decoded(key, QImage());
+        return;
+    }
+    // Decoded on a worker: nothing of this loader goes with it, and when the
+    // loader is gone first its watcher goes too and the picture is dropped.
+    auto* watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, key] {
+        watcher->deleteLater();
+        decoded(key, watcher->result());
+    });
+    watcher->setFuture(
+        QtConcurrent::run(&ImageTools::decodedToShow, watch->takeBody(), shown, kMaxPixelSize));
+}
+
+void RemotePictures::decoded(const QString& key, const QImage& picture) {
+    if (!picture.isNull())
+        m_pictures.insert(key, new QImage(picture),
+                          int(std::min<qsizetype>(picture.sizeInBytes(), kCacheCost)));
+    else
+        qCWarning(lcImage) << "remote picture not shown";
     const QList<Waiter> waiters = m_waiting.take(key);
     for (const Waiter& waiter : waiters)
         if (waiter.context)

@@ -813,6 +813,7 @@ void TestEndpoints::identifiersStayOneSegment_data() {
                               << QByteArray("/api/v1/sessions/..%2F..%2Faccount%2Fme/start");
     QTest::newRow("dot dot") << ".." << QByteArray();
     QTest::newRow("dot") << "." << QByteArray();
+    QTest::newRow("empty") << "" << QByteArray();
     QTest::newRow("ordinary") << "ses_draft_friday"
                               << QByteArray("/api/v1/sessions/ses_draft_friday/start");
 }

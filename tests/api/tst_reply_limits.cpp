@@ -82,6 +82,73 @@ private slots:
         QCOMPARE(*out.error, kTooLarge);
     }
 
+    // However fast a body comes, and however it is framed, past the bound it is refused.
+    void fastBodyOverTheBoundIsRefused_data() {
+        QTest::addColumn<qsizetype>("bodyBytes");
+        QTest::addColumn<bool>("chunked");
+        QTest::newRow("endless, till the connection ends") << qsizetype(-1) << false;
+        QTest::newRow("endless, chunked") << qsizetype(-1) << true;
+        QTest::newRow("3 MB, till the connection ends") << qsizetype(3 * 1024 * 1024) << false;
+        QTest::newRow("3 MB, chunked") << qsizetype(3 * 1024 * 1024) << true;
+        // Bodies that end before a progress signal notes their size.
+        QTest::newRow("one byte over, chunked") << qsizetype(1024 * 1024 + 1) << true;
+        QTest::newRow("one byte over, till the connection ends")
+            << qsizetype(1024 * 1024 + 1) << false;
+        QTest::newRow("a chunk over, chunked") << qsizetype(1024 * 1024 + 200'000) << true;
+    }
+
+    void fastBodyOverTheBoundIsRefused() {
+        QFETCH(qsizetype, bodyBytes);
+        QFETCH(bool, chunked);
+        ClientHarness h;
+        h.signIn();
+        h.api->setReplyLimits({.maxBodyBytes = 1024 * 1024});
+        h.server.fastNext("GET", kSessionsPattern, 1, bodyBytes, chunked);
+        const auto out =
+            await(h.api->request("GET", kSessions, {}, std::nullopt, std::nullopt, {}, {}));
+        QVERIFY(!out.value);
+        QVERIFY(out.error);
+        QCOMPARE(*out.error, kTooLarge);
+        QVERIFY(await(h.api->fetchSessions()).ok());
+    }
+
+    void fastBodyWithinTheBoundReads_data() {
+        QTest::addColumn<bool>("chunked");
+        QTest::newRow("till the connection ends") << false;
+        QTest::newRow("chunked") << true;
+    }
+
+    void fastBodyWithinTheBoundReads() {
+        QFETCH(bool, chunked);
+        ClientHarness h;
+        h.signIn();
+        h.api->setReplyLimits({.maxBodyBytes = 1024 * 1024});
+        h.server.fastNext("GET", kSessionsPattern, 1, 1024 * 1024, chunked);
+        const auto out =
+            await(h.api->request("GET", kSessions, {}, std::nullopt, std::nullopt, {}, {}));
+        QVERIFY(out.value);
+        QCOMPARE(out.value->size(), 1024 * 1024);
+    }
+
+    // Sign-in answers are small: the production bound of 1 MB holds for a fast body too.
+    void fastSignInBodyIsRefused_data() {
+        QTest::addColumn<qsizetype>("bodyBytes");
+        QTest::newRow("endless") << qsizetype(-1);
+        QTest::newRow("5 MB") << qsizetype(5 * 1024 * 1024);
+        QTest::newRow("one byte over") << qsizetype(1024 * 1024 + 1);
+    }
+
+    void fastSignInBodyIsRefused() {
+        QFETCH(qsizetype, bodyBytes);
+        ClientHarness h;
+        QVERIFY(await(h.api->auth().requestCode("ana@example.rw")).ok());
+        h.server.fastNext("POST", QRegularExpression("/auth/native/public/verify-otp"), 1,
+                          bodyBytes, true);
+        const auto out = await(h.api->auth().verifyCode("ana@example.rw", "123456"));
+        QVERIFY(out.error);
+        QCOMPARE(*out.error, kTooLarge);
+    }
+
     void answerAtTheBoundReads() {
         ClientHarness h;
         h.signIn();

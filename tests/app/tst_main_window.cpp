@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 #include "SampleRecords.h"
 #include "app/GiftBanner.h"
+
 #include "app/MainWindow.h"
 #include "app/PlaceholderScreens.h"
 #include "app/ProfileFooter.h"
@@ -16,6 +17,7 @@
 #include "screens/settings/VenueDetailView.h"
 #include "ui/AnimationClock.h"
 #include "ui/MotionSettings.h"
+#include <QLabel>
 
 #include <QAbstractButton>
 #include <QDir>
@@ -262,6 +264,30 @@ private slots:
         QVERIFY(window.giftBanner()->isVisible() && !window.giftBanner()->isMoving());
         QCOMPARE(window.giftBanner()->y(), 6);
         MotionSettings::instance()->setDesktopAnimationsEnabled(true);
+    }
+
+    // A fan's words that look like markup are shown as typed, never rendered.
+    void serviceTextIsShownAsPlainText() {
+        AppFixture f;
+        MainWindow window(f.context);
+        window.resize(1120, 760);
+        window.show();
+        const QString title = "<b>New gift</b>";
+        const QString detail = "keza: <img src=\"/dev/ptmx\"><a href=\"x\">hi</a>";
+        f.live->setNotice(LiveStore::GiftNotice{"tip_1", title, detail});
+        QCOMPARE(window.giftBanner()->detail(), detail);
+        int seen = 0;
+        const auto labels = window.findChildren<QLabel*>();
+        for (QLabel* label : labels) {
+            if (label->text() != title && label->text() != detail)
+                continue;
+            ++seen;
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        }
+        QCOMPARE(seen, 2);
+        QCOMPARE(window.sidebar()->footer()->findChildren<QLabel*>().size() > 0, true);
+        for (QLabel* label : window.sidebar()->footer()->findChildren<QLabel*>())
+            QCOMPARE(label->textFormat(), Qt::PlainText);
     }
 
     void longStageNameEndsInAnEllipsis() {

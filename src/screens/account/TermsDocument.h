@@ -8,11 +8,13 @@
 
 #include <QList>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <optional>
 
-class QLabel;
+class QTextBrowser;
+class QTextDocument;
 
 namespace vundel {
 
@@ -24,17 +26,20 @@ struct TermsBlock {
     bool plain = false;
 
     QString text() const;
-    /// The runs as rich text for a label: emphasis, code, links and line breaks.
-    QString html() const;
 };
 
 /// Shared by the terms gate, the terms sheet and the settings page. Links
 /// open in the browser when they are web or mail addresses.
+///
+/// The whole document is one read-only text view that grows to its content's
+/// height. Its blocks go in a slice at a time, each slice a few milliseconds
+/// of work, so even a very long document never holds up the window, and its
+/// cost grows with its length only.
 class TermsDocument : public QWidget {
     Q_OBJECT
 
 public:
-    /// Larger documents are parsed off the GUI thread.
+    /// Larger documents are parsed off the GUI thread and filled in slices.
     static constexpr qsizetype kLargeDocument = 32 * 1024;
 
     explicit TermsDocument(const PerformerTerms& terms, UrlOpener openUrl = {},
@@ -43,23 +48,38 @@ public:
     /// Blocks are separated by blank lines; one that starts with "#" is a
     /// heading as a whole, its further lines included.
     static QList<TermsBlock> blocks(const QString& markdown);
+    /// The address a link of the terms opens, or an empty URL for one that
+    /// is shown as text only: web addresses as they are, mail addresses
+    /// without their query (a mail program may honour "?attach=").
+    static QUrl linkTarget(const QUrl& link);
 
     const PerformerTerms& terms() const { return m_terms; }
     void setTextSelectable(bool selectable);
-    const QList<QLabel*>& rows() const { return m_rows; }
-    /// False while a large document is still being parsed.
+    /// The text as shown: one text block per terms block, in order.
+    QTextDocument* textDocument() const;
+    QTextBrowser* textView() const { return m_view; }
+    /// False while a large document is still being parsed or filled in.
     bool isReady() const { return m_ready; }
 
 signals:
     void ready();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    void addRows(const QList<TermsBlock>& list);
+    void fill(QList<TermsBlock> list);
+    void fillSlice();
+    void appendBlock(const TermsBlock& block, bool first);
+    void fitHeight();
     void applySelectable();
 
     PerformerTerms m_terms;
     UrlOpener m_openUrl;
-    QList<QLabel*> m_rows;
+    QTextBrowser* m_view;
+    QList<TermsBlock> m_pending;
+    qsizetype m_filled = 0;
+    QTimer m_slices;
     std::optional<bool> m_selectable;
     bool m_ready = false;
 };

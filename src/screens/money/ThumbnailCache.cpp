@@ -16,12 +16,15 @@ QImage ThumbnailCache::image(const QUrl& url) {
         return {};
     RemotePictures* pictures = RemotePictures::shared(m_network);
     const QString address = url.toString();
-    if (const QImage held = pictures->cached(address); !held.isNull()) {
+    // Decoded at the thumbnail's size, off the GUI thread.
+    const QSize shown(m_pixelSize, m_pixelSize);
+    if (const QImage held = pictures->cached(address, shown); !held.isNull()) {
         arrived(url, held);
         return m_images.value(url);
     }
     m_pending.insert(url);
-    pictures->load(address, this, [this, url](const QImage& picture) { arrived(url, picture); });
+    pictures->load(
+        address, this, [this, url](const QImage& picture) { arrived(url, picture); }, shown);
     return {};
 }
 

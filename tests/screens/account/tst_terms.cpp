@@ -14,6 +14,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextLayout>
 
 using namespace vundel;
 using namespace vundel::testing;
@@ -33,6 +37,7 @@ private slots:
     void pathologicalMarkdown();
     void largeDocumentIsParsedOffTheWindowThread();
     void documentRows();
+    void longWordsWrap();
     void documentOpensOnlyWebAndMailLinks();
     void readerReportsAgreement();
     void readerCloseAgreesToNothing();
@@ -61,6 +66,21 @@ QStringList describe(const QList<TermsBlock>& blocks) {
 }
 
 // The runs written back in one canonical Markdown form.
+struct Fragment {
+    QString text;
+    QTextCharFormat format;
+};
+
+// The runs of one shown block, as the text view holds them.
+QList<Fragment> fragments(const TermsDocument& document, int block) {
+    QList<Fragment> list;
+    const QTextBlock b = document.textDocument()->findBlockByNumber(block);
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+        if (it.fragment().isValid())
+            list.append({it.fragment().text(), it.fragment().charFormat()});
+    return list;
+}
+
 QString describe(const QList<TextRun>& runs) {
     QString out;
     for (const TextRun& run : runs) {
@@ -221,12 +241,12 @@ void TestTerms::largeDocumentIsParsedOffTheWindowThread() {
     TermsDocument document(terms(markdown), [](const QUrl&) {});
     document.setTextSelectable(true);
     QVERIFY(!document.isReady());
-    QVERIFY(document.rows().isEmpty());
+    QVERIFY(document.textDocument()->isEmpty());
     QSignalSpy ready(&document, &TermsDocument::ready);
     QVERIFY(ready.wait());
     QVERIFY(document.isReady());
-    QCOMPARE(document.rows().size(), TermsDocument::blocks(markdown).size());
-    QVERIFY(document.rows().first()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QCOMPARE(document.textDocument()->blockCount(), TermsDocument::blocks(markdown).size());
+    QVERIFY(document.textView()->textInteractionFlags() & Qt::TextSelectableByMouse);
 }
 
 void TestTerms::inlineMarkdown() {
@@ -252,37 +272,70 @@ void TestTerms::refusedMarkdownShowsPlainText() {
     QCOMPARE(blocks[1].runs[0], TextRun{deep});
 
     TermsDocument document(terms("Fine **text**\n\n" + deep));
-    QCOMPARE(document.rows()[0]->textFormat(), Qt::RichText);
-    QCOMPARE(document.rows()[1]->textFormat(), Qt::PlainText);
-    QCOMPARE(document.rows()[1]->text(), deep);
+    const QList<Fragment> fine = fragments(document, 0);
+    QCOMPARE(fine.size(), 2);
+    QVERIFY(fine[1].format.font().bold());
+    const QList<Fragment> refused = fragments(document, 1);
+    QCOMPARE(refused.size(), 1);
+    QCOMPARE(refused[0].text, deep);
+    QVERIFY(!refused[0].format.font().bold() && !refused[0].format.font().italic());
 }
 
 void TestTerms::documentRows() {
     TermsDocument document(terms("# Title\n\nSome **bold** & <tags>\nnext line"));
-    QCOMPARE(document.rows().size(), 2);
-    QLabel* heading = document.rows()[0];
-    QLabel* body = document.rows()[1];
-    QVERIFY(heading->font().bold());
-    QVERIFY(!body->font().bold());
-    QVERIFY(heading->wordWrap() && body->wordWrap());
-    QVERIFY(body->text().contains("<b>bold</b>"));
-    QVERIFY(body->text().contains("&amp; &lt;tags&gt;<br/>next line"));
+    QTextDocument* text = document.textDocument();
+    QCOMPARE(text->blockCount(), 2);
+    const QList<Fragment> heading = fragments(document, 0);
+    QCOMPARE(heading.size(), 1);
+    QCOMPARE(heading[0].text, "Title");
+    QVERIFY(heading[0].format.font().bold());
+    // Markup-like text is shown as written; the line break stays inside the paragraph.
+    QCOMPARE(text->findBlockByNumber(1).text(),
+             QString("Some bold & <tags>") + QChar::LineSeparator + "next line");
+    const QList<Fragment> body = fragments(document, 1);
+    QCOMPARE(body.size(), 3);
+    QVERIFY(!body[0].format.font().bold());
+    QCOMPARE(body[1].text, "bold");
+    QVERIFY(body[1].format.font().bold());
+    QVERIFY(!(document.textView()->textInteractionFlags() & Qt::TextSelectableByMouse));
     document.setTextSelectable(true);
-    QVERIFY(body->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QVERIFY(document.textView()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QVERIFY(document.textView()->isReadOnly());
+}
+
+void TestTerms::longWordsWrap() {
+    TermsDocument document(terms("Start " + QString(3000, u'w') + " end"));
+    document.resize(300, 100);
+    document.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&document));
+    const QTextBlock block = document.textDocument()->firstBlock();
+    QVERIFY(block.layout()->lineCount() > 3);
+    for (int i = 0; i < block.layout()->lineCount(); ++i)
+        QVERIFY(block.layout()->lineAt(i).naturalTextWidth() <= 300);
+    // The view grows to show every line.
+    QVERIFY(document.textView()->height() >= int(block.layout()->boundingRect().height()));
 }
 
 void TestTerms::documentOpensOnlyWebAndMailLinks() {
     QList<QUrl> opened;
-    TermsDocument document(
-        terms("[web](https://vundel.rw/a) [mail](mailto:help@vundel.rw) [file](file:///etc/x)"),
-        [&](const QUrl& url) { opened.append(url); });
-    QLabel* row = document.rows()[0];
-    QVERIFY(row->text().contains("href=\"https://vundel.rw/a\""));
-    QVERIFY(row->text().contains("href=\"mailto:help@vundel.rw\""));
-    QVERIFY(!row->text().contains("file:"));
-    emit row->linkActivated("https://vundel.rw/a");
-    emit row->linkActivated("file:///etc/x");
-    QCOMPARE(opened, QList<QUrl>({QUrl("https://vundel.rw/a")}));
+    TermsDocument document(terms("[web](https://vundel.rw/a) [mail](mailto:help@vundel.rw) "
+                                 "[file](file:///etc/x) "
+                                 "[attach](mailto:help@vundel.rw?attach=/home/k/.ssh/id)"),
+                           [&](const QUrl& url) { opened.append(url); });
+    QStringList hrefs;
+    for (const Fragment& f : fragments(document, 0))
+        if (f.format.isAnchor())
+            hrefs << f.format.anchorHref();
+    QCOMPARE(hrefs, QStringList({"https://vundel.rw/a", "mailto:help@vundel.rw",
+                                 "mailto:help@vundel.rw?attach=/home/k/.ssh/id"}));
+    QTextBrowser* view = document.textView();
+    emit view->anchorClicked(QUrl("https://vundel.rw/a"));
+    emit view->anchorClicked(QUrl("file:///etc/x"));
+    // A mail link opens the address alone.
+    emit view->anchorClicked(QUrl("mailto:help@vundel.rw?attach=/home/k/.ssh/id"));
+    QCOMPARE(opened, QList<QUrl>({QUrl("https://vundel.rw/a"), QUrl("mailto:help@vundel.rw")}));
+    QVERIFY(TermsDocument::linkTarget(QUrl("mailto:?to=x@y.rw")).isEmpty());
+    QVERIFY(TermsDocument::linkTarget(QUrl("javascript:alert(1)")).isEmpty());
 }
 
 void TestTerms::readerReportsAgreement() {
@@ -295,7 +348,7 @@ void TestTerms::readerReportsAgreement() {
     reader->open();
     QCOMPARE(reader->windowModality(), Qt::WindowModal);
     QCOMPARE(reader->size(), QSize(620, 640));
-    QCOMPARE(reader->document()->rows().size(), 2);
+    QCOMPARE(reader->document()->textDocument()->blockCount(), 2);
     QTest::mouseClick(reader->agreeButton(), Qt::LeftButton);
     QCOMPARE(agreed.size(), 1);
     QTRY_VERIFY(!alive);
@@ -389,7 +442,7 @@ void TestTerms::outdatedVersionReloadsTheDocument() {
     QCOMPARE(view.terms().value()->version, "2025.3");
     auto* document = qobject_cast<TermsDocument*>(view.loadView()->content());
     QVERIFY(document);
-    QCOMPARE(document->rows()[0]->text().contains("Newer terms"), true);
+    QCOMPARE(document->textDocument()->toPlainText().contains("Newer terms"), true);
     QVERIFY(!view.isBusy());
     QVERIFY(view.agreeButton()->isEnabled());
     QCOMPARE(kit.auth->state().kind(), Kind::needsTerms);

@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
 
 using namespace vundel;
 using namespace vundel::testing;
@@ -40,7 +42,8 @@ public:
     int asked = 0;
 
 public slots:
-    Q_SCRIPTABLE QString GetServerInformation(QString& vendor, QString& version, QString& specVersion) {
+    Q_SCRIPTABLE QString GetServerInformation(QString& vendor, QString& version,
+                                              QString& specVersion) {
         ++asked;
         vendor = "test";
         version = "1";
@@ -206,9 +209,8 @@ void TestSettingsPages::termsTextIsSelectable() {
     putTermsInCache(kit, "# Heading\n\nA paragraph.");
     PerformerTermsView view(kit.context);
     QVERIFY(view.document());
-    QVERIFY(!view.document()->rows().isEmpty());
-    for (QLabel* row : view.document()->rows())
-        QVERIFY(row->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QCOMPARE(view.document()->textDocument()->blockCount(), 2);
+    QVERIFY(view.document()->textView()->textInteractionFlags() & Qt::TextSelectableByMouse);
 }
 
 void TestSettingsPages::notificationRow_data() {
