@@ -1,5 +1,7 @@
 #include "screens/account/TermsDocument.h"
 
+#include "api/APIClient.h"
+#include "model/BuildSettings.h"
 #include "model/TextFormatting.h"
 #include "ui/Theme.h"
 
@@ -13,9 +15,7 @@ namespace vundel {
 namespace {
 
 bool isOpenableLink(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (((scheme == u"https" || scheme == u"http") && !url.host().isEmpty()) ||
-                             scheme == u"mailto");
+    return TermsDocument::opensLink(url, settings::apiBaseURL());
 }
 
 TermsBlock block(const QString& text, bool heading) {
@@ -61,6 +61,13 @@ QString TermsBlock::html() const {
     }
     out += QStringLiteral("</span>");
     return out;
+}
+
+bool TermsDocument::opensLink(const QUrl& url, const QUrl& apiBase) {
+    if (url.isValid() && url.scheme().toLower() == u"mailto")
+        return true;
+    // Plain http only where the service itself is reached over plain http.
+    return APIClient::isOpenableLink(url, apiBase);
 }
 
 QList<TermsBlock> TermsDocument::blocks(const QString& markdown) {

@@ -43,6 +43,9 @@ public:
     /// Blocks are separated by blank lines; one that starts with "#" is a
     /// heading as a whole, its further lines included.
     static QList<TermsBlock> blocks(const QString& markdown);
+    /// Whether a link of the terms opens: mail, and web addresses as the
+    /// service client allows them for that API base.
+    static bool opensLink(const QUrl& url, const QUrl& apiBase);
 
     const PerformerTerms& terms() const { return m_terms; }
     void setTextSelectable(bool selectable);

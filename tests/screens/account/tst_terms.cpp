@@ -34,6 +34,8 @@ private slots:
     void largeDocumentIsParsedOffTheWindowThread();
     void documentRows();
     void documentOpensOnlyWebAndMailLinks();
+    void plainHttpLinksOnlyBesideAPlainHttpService_data();
+    void plainHttpLinksOnlyBesideAPlainHttpService();
     void readerReportsAgreement();
     void readerCloseAgreesToNothing();
     void title_data();
@@ -274,15 +276,44 @@ void TestTerms::documentRows() {
 void TestTerms::documentOpensOnlyWebAndMailLinks() {
     QList<QUrl> opened;
     TermsDocument document(
-        terms("[web](https://vundel.rw/a) [mail](mailto:help@vundel.rw) [file](file:///etc/x)"),
+        terms("[web](https://vundel.rw/a) [mail](mailto:help@vundel.rw) [file](file:///etc/x) "
+              "[plain](http://vundel.rw/p)"),
         [&](const QUrl& url) { opened.append(url); });
     QLabel* row = document.rows()[0];
     QVERIFY(row->text().contains("href=\"https://vundel.rw/a\""));
     QVERIFY(row->text().contains("href=\"mailto:help@vundel.rw\""));
     QVERIFY(!row->text().contains("file:"));
+    // The build's service is reached over https: a plain http link stays text.
+    QVERIFY(!row->text().contains("http://vundel.rw/p"));
     emit row->linkActivated("https://vundel.rw/a");
     emit row->linkActivated("file:///etc/x");
+    emit row->linkActivated("http://vundel.rw/p");
     QCOMPARE(opened, QList<QUrl>({QUrl("https://vundel.rw/a")}));
+}
+
+void TestTerms::plainHttpLinksOnlyBesideAPlainHttpService_data() {
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("apiBase");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("https") << "https://vundel.rw/a"
+                           << "https://api.vundel.rw" << true;
+    QTest::newRow("http beside https") << "http://vundel.rw/a"
+                                       << "https://api.vundel.rw" << false;
+    QTest::newRow("http beside http") << "http://127.0.0.1:8080/a"
+                                      << "http://127.0.0.1:8080" << true;
+    QTest::newRow("mail") << "mailto:help@vundel.rw"
+                          << "https://api.vundel.rw" << true;
+    QTest::newRow("no host") << "https:///a"
+                             << "https://api.vundel.rw" << false;
+    QTest::newRow("file") << "file:///etc/x"
+                          << "http://127.0.0.1:8080" << false;
+}
+
+void TestTerms::plainHttpLinksOnlyBesideAPlainHttpService() {
+    QFETCH(QString, link);
+    QFETCH(QString, apiBase);
+    QFETCH(bool, opens);
+    QCOMPARE(TermsDocument::opensLink(QUrl(link), QUrl(apiBase)), opens);
 }
 
 void TestTerms::readerReportsAgreement() {
