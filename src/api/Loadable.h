@@ -74,13 +74,14 @@ template <class T> Loadable<T> cachedLoadable(DataCache& cache, const QString& k
 }
 
 /// Awaits `fetch`. Success is written to the cache (when a key is given) and
-/// loaded; a cancellation keeps `current`; so does a lost network while a
-/// value is loaded; anything else fails. An answer that arrives after the
-/// session it belongs to was cleared changes nothing and writes nothing.
+/// loaded; anything else that is not kept fails. None where the holder keeps
+/// whatever it shows when the answer comes: a cancellation, a lost network
+/// while `current` was loaded, and an answer that arrives after the session it
+/// belongs to was cleared (which writes nothing either).
 template <class T>
-QCoro::Task<Loadable<T>> refreshLoadable(Loadable<T> current, std::optional<QString> key,
-                                         QCoro::Task<T> fetch, DataCache* cache,
-                                         QPointer<APIClient> api) {
+QCoro::Task<std::optional<Loadable<T>>>
+refreshedLoadable(Loadable<T> current, std::optional<QString> key, QCoro::Task<T> fetch,
+                  DataCache* cache, QPointer<APIClient> api) {
     const quint64 generation = api ? api->sessionGeneration() : 0;
     std::optional<T> value;
     std::exception_ptr error;
@@ -90,7 +91,7 @@ QCoro::Task<Loadable<T>> refreshLoadable(Loadable<T> current, std::optional<QStr
         error = std::current_exception();
     }
     if (!api || api->sessionGeneration() != generation)
-        co_return current;
+        co_return std::nullopt;
     if (value) {
         if (key && cache)
             cache->write(*key, *value);
@@ -99,13 +100,25 @@ QCoro::Task<Loadable<T>> refreshLoadable(Loadable<T> current, std::optional<QStr
     try {
         std::rethrow_exception(error);
     } catch (const Cancellation&) {
-        co_return current;
+        co_return std::nullopt;
     } catch (const APIError& e) {
         if (e.status() == 0 && current.isLoaded())
-            co_return current;
+            co_return std::nullopt;
     } catch (...) {
     }
     co_return Loadable<T>::failed(error);
+}
+
+/// As `refreshedLoadable`, with `current` in place of none.
+template <class T>
+QCoro::Task<Loadable<T>> refreshLoadable(Loadable<T> current, std::optional<QString> key,
+                                         QCoro::Task<T> fetch, DataCache* cache,
+                                         QPointer<APIClient> api) {
+    std::optional<Loadable<T>> next =
+        co_await refreshedLoadable<T>(current, std::move(key), std::move(fetch), cache, api);
+    if (next)
+        co_return std::move(*next);
+    co_return current;
 }
 
 } // namespace vundel

@@ -192,14 +192,18 @@ QCoro::Task<void> LiveStore::reloadBalance() {
         co_return;
     const quint64 generation = api->sessionGeneration();
     const quint64 order = ++m_balanceStarted;
-    BalanceLoadable balance = co_await refreshLoadable<Earnings>(
-        m_balance, kEarningsKey, api->fetchEarnings(), api->cache(), api);
-    if (!self || !api || api->sessionGeneration() != generation)
+    // Cached only once applied: an older answer that arrives last is kept nowhere.
+    // A reload called off or left unanswered keeps what is shown by then.
+    std::optional<BalanceLoadable> balance = co_await refreshedLoadable<Earnings>(
+        m_balance, std::nullopt, api->fetchEarnings(), nullptr, api);
+    if (!self || !api || api->sessionGeneration() != generation || !balance)
         co_return;
     if (order < self->m_balanceApplied)
         co_return;
     self->m_balanceApplied = order;
-    self->setBalance(std::move(balance));
+    if (const Earnings* earnings = balance->value(); earnings && api->cache())
+        api->cache()->write(kEarningsKey, *earnings);
+    self->setBalance(std::move(*balance));
 }
 
 void LiveStore::showGiftNotice(const ConsoleTip& gift) {

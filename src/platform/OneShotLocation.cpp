@@ -6,6 +6,13 @@ OneShotLocation::OneShotLocation(LocationSource* source, QObject* parent)
     : QObject(parent), m_source(source ? source : LocationSource::create(this)) {
     if (m_source && !m_source->parent())
         m_source->setParent(this);
+    // The bound is kept here: a position source may never answer at all.
+    m_limit.setSingleShot(true);
+    m_limit.setInterval(kTimeLimit);
+    m_limit.callOnTimeout(this, [this] {
+        if (m_state == State::locating && !m_coordinate)
+            setState(State::denied);
+    });
 }
 
 void OneShotLocation::start() {
@@ -39,6 +46,10 @@ void OneShotLocation::setState(State state) {
     if (m_state == state)
         return;
     m_state = state;
+    if (state == State::locating)
+        m_limit.start();
+    else
+        m_limit.stop();
     emit stateChanged(state);
 }
 

@@ -6,6 +6,9 @@
 
 #include <QGeoCoordinate>
 #include <QObject>
+#include <QTimer>
+
+#include <chrono>
 
 #include <optional>
 
@@ -18,6 +21,9 @@ public:
     enum class State { idle, locating, ready, denied };
     Q_ENUM(State)
 
+    /// How long a fix may take before it counts as denied, whatever the source does.
+    static constexpr std::chrono::milliseconds kTimeLimit{15000};
+
     /// Takes `source` (the application's source when null).
     explicit OneShotLocation(LocationSource* source = nullptr, QObject* parent = nullptr);
 
@@ -27,6 +33,8 @@ public:
 
     /// Begins the fix; nothing unless idle.
     void start();
+    /// For tests: a shorter bound than `kTimeLimit`.
+    void setTimeLimit(std::chrono::milliseconds limit) { m_limit.setInterval(limit); }
 
 signals:
     /// Only on a change.
@@ -44,6 +52,7 @@ private:
     State m_state = State::idle;
     std::optional<QGeoCoordinate> m_coordinate;
     bool m_listening = false;
+    QTimer m_limit;
 };
 
 } // namespace vundel

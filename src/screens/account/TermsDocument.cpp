@@ -1,5 +1,7 @@
 #include "screens/account/TermsDocument.h"
 
+#include "api/APIClient.h"
+#include "model/BuildSettings.h"
 #include "model/TextFormatting.h"
 #include "ui/Theme.h"
 
@@ -65,11 +67,15 @@ QList<TermsBlock> TermsDocument::blocks(const QString& markdown) {
 }
 
 QUrl TermsDocument::linkTarget(const QUrl& link) {
+    return linkTarget(link, settings::apiBaseURL());
+}
+
+QUrl TermsDocument::linkTarget(const QUrl& link, const QUrl& apiBase) {
     if (!link.isValid())
         return {};
     const QString scheme = link.scheme().toLower();
-    if ((scheme == u"https" || scheme == u"http") && !link.host().isEmpty())
-        return link;
+    if (scheme == u"https" || scheme == u"http")
+        return APIClient::isOpenableLink(link, apiBase) ? link : QUrl();
     if (scheme == u"mailto" && !link.path().isEmpty()) {
         QUrl address;
         address.setScheme(QStringLiteral("mailto"));

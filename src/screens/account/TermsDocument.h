@@ -52,6 +52,12 @@ public:
     /// is shown as text only: web addresses as they are, mail addresses
     /// without their query (a mail program may honour "?attach=").
     static QUrl linkTarget(const QUrl& link);
+    /// The same against an API base: plain http opens only beside a plain http service.
+    static QUrl linkTarget(const QUrl& link, const QUrl& apiBase);
+    /// Whether a link of the terms opens at all.
+    static bool opensLink(const QUrl& url, const QUrl& apiBase) {
+        return !linkTarget(url, apiBase).isEmpty();
+    }
 
     const PerformerTerms& terms() const { return m_terms; }
     void setTextSelectable(bool selectable);

@@ -3,6 +3,7 @@
 #include "api/APIClient.h"
 #include "api/APIError.h"
 #include "screens/linkpage/LinkImages.h"
+#include "screens/linkpage/LinkPageService.h"
 #include "screens/linkpage/LinkText.h"
 #include "screens/linkpage/PictureCache.h"
 #include "screens/linkpage/PictureFrame.h"
@@ -423,8 +424,10 @@ void LinkEditor::showEvent(QShowEvent* event) {
 }
 
 void LinkEditor::hideEvent(QHideEvent* event) {
-    // Closing the sheet drops a change younger than the autosave delay.
-    m_autosave.stop();
+    // Closing the sheet drops a change younger than the autosave delay; a
+    // minimised window hides it too but leaves it open, and its autosave runs on.
+    if (isHidden() || !window() || window()->isHidden())
+        m_autosave.stop();
     QWidget::hideEvent(event);
 }
 
@@ -465,6 +468,7 @@ QCoro::Task<void> LinkEditor::save() {
     std::exception_ptr failure;
     std::optional<QString> createdId;
     // The request is not tied to the sheet: once sent it runs to its end.
+    LinkPageService::EditorRequest request(api);
     try {
         if (!api)
             throw APIError(0, std::nullopt, QStringLiteral("Not signed in."));
@@ -475,6 +479,7 @@ QCoro::Task<void> LinkEditor::save() {
     } catch (...) {
         failure = std::current_exception();
     }
+    request.end();
     if (self) {
         if (failure) {
             qCWarning(lcLinkEditor) << "saving the link failed";
@@ -520,6 +525,7 @@ QCoro::Task<void> LinkEditor::deleteLink() {
     }
     QPointer<APIClient> api = m_api;
     std::exception_ptr failure;
+    LinkPageService::EditorRequest request(api);
     try {
         if (!api)
             throw APIError(0, std::nullopt, QStringLiteral("Not signed in."));
@@ -527,6 +533,7 @@ QCoro::Task<void> LinkEditor::deleteLink() {
     } catch (...) {
         failure = std::current_exception();
     }
+    request.end();
     if (!self)
         co_return;
     if (failure) {
@@ -566,6 +573,7 @@ QCoro::Task<void> LinkEditor::uploadThumbnail(QByteArray bytes) {
     }
     QPointer<APIClient> api = m_api;
     std::optional<QString> url;
+    LinkPageService::EditorRequest request(api);
     try {
         if (!api)
             throw APIError(0, std::nullopt, QStringLiteral("Not signed in."));
@@ -573,6 +581,7 @@ QCoro::Task<void> LinkEditor::uploadThumbnail(QByteArray bytes) {
     } catch (...) {
         failure = std::current_exception();
     }
+    request.end();
     if (!self)
         co_return;
     if (failure)
@@ -591,6 +600,7 @@ QCoro::Task<void> LinkEditor::removeThumbnail() {
     clearError();
     QPointer<APIClient> api = m_api;
     std::exception_ptr failure;
+    LinkPageService::EditorRequest request(api);
     try {
         if (!api)
             throw APIError(0, std::nullopt, QStringLiteral("Not signed in."));
@@ -598,6 +608,7 @@ QCoro::Task<void> LinkEditor::removeThumbnail() {
     } catch (...) {
         failure = std::current_exception();
     }
+    request.end();
     if (!self)
         co_return;
     if (failure)

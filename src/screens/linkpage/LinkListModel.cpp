@@ -64,34 +64,41 @@ QMimeData* LinkListModel::mimeData(const QModelIndexList& indexes) const {
             rows.append(i.row());
     }
     std::sort(rows.begin(), rows.end());
+    // Ids, not rows: the page may change while the drag is under way.
+    QStringList ids;
+    for (int row : rows) {
+        if (const PerformerLink* link = this->link(row))
+            ids.append(link->id);
+    }
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << rows;
+    out << ids;
     auto* data = new QMimeData;
     data->setData(QString::fromLatin1(kMimeType), bytes);
     return data;
 }
 
-QList<int> LinkListModel::rowsOf(const QMimeData* data) {
-    QList<int> rows;
+QStringList LinkListModel::idsOf(const QMimeData* data) {
+    QStringList ids;
     if (!data || !data->hasFormat(QString::fromLatin1(kMimeType)))
-        return rows;
+        return ids;
     QDataStream in(data->data(QString::fromLatin1(kMimeType)));
-    in >> rows;
-    return rows;
+    in >> ids;
+    return ids;
 }
 
 bool LinkListModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int,
                                  const QModelIndex& parent) {
     if (action != Qt::MoveAction)
         return false;
-    const QList<int> rows = rowsOf(data);
-    if (rows.isEmpty())
+    const QStringList ids = idsOf(data);
+    if (ids.isEmpty())
         return false;
     int destination = row;
     if (destination < 0)
         destination = parent.isValid() ? parent.row() : rowCount();
-    emit moveRequested(rows, std::clamp(destination, 0, rowCount()));
+    const PerformerLink* before = link(std::clamp(destination, 0, rowCount()));
+    emit moveRequested(ids, before ? before->id : QString());
     // Nothing moved: the view must not remove the dragged rows either.
     return false;
 }

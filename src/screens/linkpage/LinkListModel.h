@@ -34,12 +34,12 @@ public:
     bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                       const QModelIndex& parent) override;
 
-    static QList<int> rowsOf(const QMimeData* data);
+    /// The ids of the dragged links.
+    static QStringList idsOf(const QMimeData* data);
 
 signals:
-    /// The rows at `sources` were dropped before the row `destination`
-    /// (the row count: at the end).
-    void moveRequested(const QList<int>& sources, int destination);
+    /// The links `ids` were dropped before the link `before` (empty: at the end).
+    void moveRequested(const QStringList& ids, const QString& before);
 };
 
 } // namespace vundel

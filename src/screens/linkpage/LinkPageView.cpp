@@ -9,6 +9,7 @@
 #include "screens/linkpage/LinkEditor.h"
 #include "screens/linkpage/LinkListModel.h"
 #include "screens/linkpage/LinkPagePreview.h"
+#include "screens/linkpage/LinkPageService.h"
 #include "screens/linkpage/LinkRowDelegate.h"
 #include "screens/linkpage/LookSection.h"
 #include "screens/linkpage/PictureCache.h"
@@ -28,6 +29,7 @@
 #include <QListView>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -38,8 +40,6 @@ Q_LOGGING_CATEGORY(lcLinkPage, "vundel.screens.linkpage")
 namespace vundel {
 
 namespace {
-const QString kCacheKey = QStringLiteral("link-page");
-
 QToolButton* toolbarButton(const QString& text, const QString& symbol, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setText(text);
@@ -67,8 +67,7 @@ public:
 
 LinkPageView::LinkPageView(const AppContext& context, UrlOpener openUrl, QWidget* parent)
     : QWidget(parent), m_context(context), m_openUrl(std::move(openUrl)), m_life(this),
-      m_page(context.cache ? cachedLoadable<LinkPage>(*context.cache, kCacheKey)
-                           : Loadable<LinkPage>::loading()),
+      m_service(AreaService::of<LinkPageService>(context)),
       m_pictures(new PictureCache(context.network, this)) {
     setObjectName(QStringLiteral("linkPage"));
     setAccessibleName(title());
@@ -137,6 +136,18 @@ LinkPageView::LinkPageView(const AppContext& context, UrlOpener openUrl, QWidget
 
     if (context.auth)
         connect(context.auth, &AuthModel::performerChanged, this, &LinkPageView::performerChanged);
+    if (m_service) {
+        connect(m_service->pageValue(), &SharedValue::changed, this, &LinkPageView::present);
+        connect(m_service, &LinkPageService::actionStarted, this, [this] {
+            if (m_error)
+                m_error->clear();
+        });
+        connect(m_service, &LinkPageService::actionFailed, this,
+                [this](const std::exception_ptr& error) {
+                    if (m_error)
+                        m_error->setError(error);
+                });
+    }
     m_reloading = new ReloadingTask(this, context.connectivity,
                                     [this](CancelToken cancel) { return reload(cancel); });
     present();
@@ -198,13 +209,18 @@ void LinkPageView::buildContent() {
     m_linksSection->addRow(m_error);
     column->addWidget(m_linksSection);
     connect(m_model, &LinkListModel::moveRequested, this,
-            [this](const QList<int>& sources, int destination) { move(sources, destination); });
+            [this](const QStringList& ids, const QString& before) {
+                std::optional<QString> target;
+                if (!before.isEmpty())
+                    target = before;
+                moveIds(ids, target);
+            });
     connect(m_delegate, &LinkRowDelegate::eyeClicked, this,
             [this](int row) { rowAction(row, false); });
     connect(m_delegate, &LinkRowDelegate::editClicked, this,
             [this](int row) { rowAction(row, true); });
-    connect(m_list, &QListView::doubleClicked, this,
-            [this](const QModelIndex& index) { rowAction(index.row(), true); });
+    // Double clicks are sorted here: on the eye or "Edit" they are clicks of that control.
+    m_list->viewport()->installEventFilter(this);
     connect(m_list, &QListView::customContextMenuRequested, this, &LinkPageView::showContextMenu);
     connect(m_pictures, &PictureCache::pictureArrived, m_list->viewport(),
             qOverload<>(&QWidget::update));
@@ -229,7 +245,7 @@ void LinkPageView::buildContent() {
             m_context.router->push(Router::Destination::settings(Router::SettingsPage::account));
     });
 
-    const LinkPage& page = *m_page.value();
+    const LinkPage& page = *this->page().value();
     m_socials = new SocialsSection(
         m_context.api(), page,
         [self = QPointer<LinkPageView>(this)](const LinkPage& saved) {
@@ -240,13 +256,19 @@ void LinkPageView::buildContent() {
     column->addWidget(m_socials);
     m_look = new LookSection(
         m_context.api(), m_pictures, page,
-        [self = QPointer<LinkPageView>(this)] { return loadIfAlive(self); }, m_content);
+        [service = QPointer<LinkPageService>(m_service)] { return loadIfAlive(service); },
+        m_content);
     column->addWidget(m_look);
     m_loadView->setContent(m_content);
 }
 
+const Loadable<LinkPage>& LinkPageView::page() const {
+    static const Loadable<LinkPage> none = Loadable<LinkPage>::loading();
+    return m_service ? m_service->page() : none;
+}
+
 void LinkPageView::present() {
-    if (const LinkPage* page = m_page.value()) {
+    if (const LinkPage* page = this->page().value()) {
         if (!m_content)
             buildContent();
         m_noticeSection->setVisible(page->premium.freeForEveryone);
@@ -269,7 +291,7 @@ void LinkPageView::present() {
         m_look->setPage(*page);
         m_look->setVisible(page->premium.active);
     }
-    m_loadView->setLoad(m_page);
+    m_loadView->setLoad(page());
     syncToolbar();
     syncPreview();
     emit pageChanged();
@@ -277,12 +299,12 @@ void LinkPageView::present() {
 
 void LinkPageView::syncToolbar() {
     m_viewPage->setVisible(publicPageURL().has_value());
-    const LinkPage* page = m_page.value();
+    const LinkPage* page = this->page().value();
     m_addLink->setEnabled(!page || page->links.size() < kMaxLinks);
 }
 
 void LinkPageView::syncPreview() {
-    const LinkPage* page = m_page.value();
+    const LinkPage* page = this->page().value();
     const auto& performer = m_context.auth ? m_context.auth->performer() : std::nullopt;
     const bool shown = page && performer;
     m_previewColumn->setVisible(shown);
@@ -298,33 +320,24 @@ QString LinkPageView::errorMessage() const {
     return m_error ? m_error->message() : QString();
 }
 
-QCoro::Task<void> LinkPageView::loadIfAlive(QPointer<LinkPageView> view) {
-    if (view)
-        co_await view->load();
+QCoro::Task<void> LinkPageView::loadIfAlive(QPointer<LinkPageService> service) {
+    if (service)
+        co_await service->load();
 }
 
 QCoro::Task<void> LinkPageView::load() {
-    co_await reload(CancelToken());
+    co_await loadIfAlive(m_service);
 }
 
 QCoro::Task<void> LinkPageView::reload(CancelToken cancel) {
-    const auto guard = m_life.guard();
-    APIClient* api = m_context.api();
-    if (!api)
-        co_return;
-    Loadable<LinkPage> result = co_await refreshLoadable<LinkPage>(
-        m_page, kCacheKey, api->fetchLinkPage(cancel), m_context.cache, QPointer<APIClient>(api));
-    if (!guard)
-        co_return;
-    m_page = std::move(result);
-    present();
+    // Whatever this load brings lands in the shared page, which this view shows.
+    if (QPointer<LinkPageService> service = m_service)
+        co_await service->load(std::move(cancel));
 }
 
 void LinkPageView::apply(const LinkPage& page) {
-    m_page = Loadable<LinkPage>::loaded(page);
-    if (m_context.cache)
-        m_context.cache->write(kCacheKey, page);
-    present();
+    if (m_service)
+        m_service->apply(page);
 }
 
 void LinkPageView::edit(const PerformerLink& link) {
@@ -360,6 +373,26 @@ QMenu* LinkPageView::contextMenuFor(const PerformerLink& link, QWidget* parent) 
     return menu;
 }
 
+bool LinkPageView::eventFilter(QObject* watched, QEvent* event) {
+    if (m_list && watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return QWidget::eventFilter(watched, event);
+        const QPoint at = mouse->position().toPoint();
+        const QModelIndex index = m_list->indexAt(at);
+        if (!index.isValid())
+            return true;
+        const QRect row = m_list->visualRect(index);
+        // The release that follows still reaches the control as a click of its own.
+        if (LinkRowDelegate::eyeRect(row).contains(at) ||
+            LinkRowDelegate::editRect(row).contains(at))
+            return true;
+        rowAction(index.row(), true);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void LinkPageView::showContextMenu(const QPoint& at) {
     const QModelIndex index = m_list->indexAt(at);
     const PerformerLink* link = m_model->link(index.row());
@@ -371,51 +404,14 @@ void LinkPageView::showContextMenu(const QPoint& at) {
 }
 
 QCoro::Task<void> LinkPageView::toggle(PerformerLink link) {
-    const auto guard = m_life.guard();
-    m_error->clear();
-    LinkInput input;
-    input.kind = link.kind == LinkKind::embed ? LinkKind::embed : LinkKind::link;
-    input.title = link.title;
-    input.url = link.url;
-    input.enabled = !link.enabled;
-    input.spotlight = link.spotlight;
-    input.startsAt = link.startsAt;
-    input.endsAt = link.endsAt;
-    APIClient* api = m_context.api();
-    std::exception_ptr failure;
-    try {
-        co_await api->updateLink(link.id, input);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!guard)
-        co_return;
-    if (failure) {
-        qCWarning(lcLinkPage) << "showing or hiding a link failed";
-        m_error->setError(failure);
-        co_return;
-    }
-    co_await load();
+    // The request and its reload belong to the shared page, not to this view.
+    if (QPointer<LinkPageService> service = m_service)
+        co_await service->toggle(std::move(link));
 }
 
 QCoro::Task<void> LinkPageView::deleteLink(PerformerLink link) {
-    const auto guard = m_life.guard();
-    m_error->clear();
-    APIClient* api = m_context.api();
-    std::exception_ptr failure;
-    try {
-        co_await api->deleteLink(link.id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!guard)
-        co_return;
-    if (failure) {
-        qCWarning(lcLinkPage) << "deleting a link failed";
-        m_error->setError(failure);
-        co_return;
-    }
-    co_await load();
+    if (QPointer<LinkPageService> service = m_service)
+        co_await service->remove(std::move(link));
 }
 
 QList<QString> LinkPageView::movedIds(const QList<QString>& ids, const QList<int>& sources,
@@ -441,28 +437,40 @@ QList<QString> LinkPageView::movedIds(const QList<QString>& ids, const QList<int
 }
 
 QCoro::Task<void> LinkPageView::move(QList<int> sources, int destination) {
-    const auto guard = m_life.guard();
     QList<QString> ids;
     for (const PerformerLink& link : m_model->links())
         ids.append(link.id);
-    const QList<QString> order = movedIds(ids, sources, destination);
-    m_error->clear();
-    APIClient* api = m_context.api();
-    std::optional<LinkPage> page;
-    std::exception_ptr failure;
-    try {
-        page = co_await api->reorderLinks(order);
-    } catch (...) {
-        failure = std::current_exception();
+    QList<QString> moved;
+    for (int row : sources) {
+        if (row >= 0 && row < ids.size())
+            moved.append(ids[row]);
     }
-    if (!guard)
-        co_return;
-    if (failure) {
-        qCWarning(lcLinkPage) << "reordering the links failed";
-        m_error->setError(failure);
-        co_return;
+    const std::optional<QString> before = destination >= 0 && destination < ids.size()
+                                              ? std::optional<QString>(ids[destination])
+                                              : std::nullopt;
+    co_await moveIds(std::move(moved), before);
+}
+
+QList<QString> LinkPageView::movedIds(const QList<QString>& ids, const QList<QString>& moving,
+                                      const std::optional<QString>& before) {
+    QList<int> sources;
+    for (int i = 0; i < ids.size(); ++i) {
+        if (moving.contains(ids[i]))
+            sources.append(i);
     }
-    apply(*page);
+    const qsizetype at = before ? ids.indexOf(*before) : -1;
+    return movedIds(ids, sources, at < 0 ? int(ids.size()) : int(at));
+}
+
+QCoro::Task<void> LinkPageView::moveIds(QList<QString> moving, std::optional<QString> before) {
+    // The order is worked out from the links as shown now, whatever rows they
+    // stood at when the drag began.
+    QList<QString> ids;
+    for (const PerformerLink& link : m_model->links())
+        ids.append(link.id);
+    const QList<QString> order = movedIds(ids, moving, before);
+    if (QPointer<LinkPageService> service = m_service)
+        co_await service->reorder(order);
 }
 
 std::optional<QUrl> LinkPageView::publicPageURL() const {
@@ -486,7 +494,7 @@ void LinkPageView::openEditor(const EditTarget& target) {
     if (m_sheet)
         return;
     m_editing = target;
-    const bool pro = m_page.value() && m_page.value()->premium.active;
+    const bool pro = page().value() && page().value()->premium.active;
     auto* sheet = new QDialog(window());
     sheet->setWindowModality(Qt::WindowModal);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
@@ -519,7 +527,8 @@ void LinkPageView::sheetClosed() {
     m_sheet = nullptr;
     m_editor = nullptr;
     // However the sheet closed, the list shows what the editor saved.
-    loadIfAlive(this);
+    if (m_service)
+        m_service->sheetClosed();
 }
 
 void LinkPageView::performerChanged() {
@@ -530,7 +539,7 @@ void LinkPageView::performerChanged() {
     if (bio == m_seenBio)
         return;
     m_seenBio = bio;
-    loadIfAlive(this);
+    loadIfAlive(m_service);
 }
 
 } // namespace vundel

@@ -29,6 +29,7 @@ class FormSection;
 
 class LinkListModel;
 class LinkPagePreview;
+class LinkPageService;
 class LinkRowDelegate;
 class LoadView;
 class LookSection;
@@ -55,7 +56,8 @@ public:
     ~LinkPageView() override;
 
     static QString title() { return QStringLiteral("My Links"); }
-    const Loadable<LinkPage>& page() const { return m_page; }
+    /// The page every view of it shares.
+    const Loadable<LinkPage>& page() const;
     const std::optional<EditTarget>& editing() const { return m_editing; }
     bool hasError() const;
     QString errorMessage() const;
@@ -71,6 +73,10 @@ public:
     /// The order `move` sends, worked out from the ids as listed.
     static QList<QString> movedIds(const QList<QString>& ids, const QList<int>& sources,
                                    int destination);
+    /// The links `moving` go before the link `before` (at the end without one).
+    QCoro::Task<void> moveIds(QList<QString> moving, std::optional<QString> before);
+    static QList<QString> movedIds(const QList<QString>& ids, const QList<QString>& moving,
+                                   const std::optional<QString>& before);
     std::optional<QUrl> publicPageURL() const;
     /// The secondary-click menu of a row; the caller owns it.
     QMenu* contextMenuFor(const PerformerLink& link, QWidget* parent = nullptr);
@@ -96,8 +102,11 @@ public:
 signals:
     void pageChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    static QCoro::Task<void> loadIfAlive(QPointer<LinkPageView> view);
+    static QCoro::Task<void> loadIfAlive(QPointer<LinkPageService> service);
     QCoro::Task<void> reload(CancelToken cancel);
     void buildContent();
     void present();
@@ -112,7 +121,7 @@ private:
     AppContext m_context;
     UrlOpener m_openUrl;
     ScreenLife m_life;
-    Loadable<LinkPage> m_page;
+    QPointer<LinkPageService> m_service;
     std::optional<EditTarget> m_editing;
     std::optional<QString> m_seenBio;
     PictureCache* m_pictures;

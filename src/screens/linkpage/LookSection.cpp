@@ -46,6 +46,9 @@ LookSection::LookSection(APIClient* api, PictureCache* pictures, const LinkPage&
     form->addRow(QStringLiteral("Theme"), m_theme);
     connect(m_theme, &QComboBox::activated, this, [this](int index) {
         const QString key = m_theme->itemData(index).toString();
+        // The stored theme chosen again changes nothing: nothing to send.
+        if (key == m_page.theme)
+            return;
         LinkPageUpdate change;
         change.theme = key;
         // The picker goes back to the stored theme until the reload shows the new one.

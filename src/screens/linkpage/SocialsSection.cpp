@@ -53,8 +53,19 @@ SocialsSection::~SocialsSection() = default;
 void SocialsSection::setPage(const LinkPage& page) {
     const bool sameNetworks = page.networks == m_page.networks;
     m_page = page;
-    if (!sameNetworks)
-        rebuildFields();
+    if (sameNetworks)
+        return;
+    rebuildFields();
+    // A network that left the page takes its text out of the list: that is a
+    // change like an edit, and the autosave starts again for it.
+    if (!m_sent || !m_autosaveFor)
+        return;
+    const QList<Social> list = socials();
+    if (list == *m_autosaveFor)
+        return;
+    m_autosaveFor = list;
+    m_request.reset();
+    m_autosave.start();
 }
 
 void SocialsSection::rebuildFields() {

@@ -180,13 +180,16 @@ QCoro::Task<void> EarningsView::refreshWithdrawals(CancelToken cancel) {
     if (!api)
         co_return;
     const quint64 started = ++m_withdrawalsStarted;
-    Loadable<QList<Withdrawal>> next = co_await refreshLoadable<QList<Withdrawal>>(
-        m_withdrawals, kWithdrawalsKey, api->fetchWithdrawals(std::move(cancel)), m_context.cache,
+    // Cached only when applied, so an older answer arriving last is not kept either.
+    std::optional<Loadable<QList<Withdrawal>>> next = co_await refreshedLoadable<QList<Withdrawal>>(
+        m_withdrawals, std::nullopt, api->fetchWithdrawals(std::move(cancel)), m_context.cache,
         QPointer<APIClient>(api));
     // A later refresh owns the list.
-    if (!guard || started != m_withdrawalsStarted)
+    if (!guard || started != m_withdrawalsStarted || !next)
         co_return;
-    m_withdrawals = std::move(next);
+    if (const QList<Withdrawal>* list = next->value(); list && m_context.cache)
+        m_context.cache->write(kWithdrawalsKey, *list);
+    m_withdrawals = std::move(*next);
     showWithdrawals();
 }
 
@@ -260,12 +263,15 @@ QCoro::Task<void> EarningsView::sendCancel(QPointer<EarningsView> self, QPointer
                                << errorMessage(error);
         co_return;
     }
-    self->m_cancelling.remove(withdrawalId);
     if (error) {
+        self->m_cancelling.remove(withdrawalId);
         self->m_actionError->setError(error);
         co_return;
     }
+    // Held until the list no longer shows the withdrawal pending.
     co_await self->reload();
+    if (self)
+        self->m_cancelling.remove(withdrawalId);
 }
 
 } // namespace vundel

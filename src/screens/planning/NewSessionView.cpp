@@ -600,6 +600,8 @@ QCoro::Task<void> NewSessionView::run(QPointer<NewSessionView> self, AppContext 
     }
     body.minTipMinor = plan.minTip;
     APIClient* api = context.api();
+    // A session signed out meanwhile gets no navigation from this answer.
+    const quint64 generation = api ? api->sessionGeneration() : 0;
     std::optional<Session> created;
     try {
         if (!api)
@@ -632,7 +634,8 @@ QCoro::Task<void> NewSessionView::run(QPointer<NewSessionView> self, AppContext 
         co_await context.live->refresh();
     if (self)
         emit self->closeRequested();
-    if (context.router) {
+    const QPointer<APIClient> client = context.api();
+    if (context.router && client && client->sessionGeneration() == generation) {
         bool active = false;
         if (context.live && context.live->sessions().isLoaded()) {
             for (const Session& s : *context.live->sessions().value())

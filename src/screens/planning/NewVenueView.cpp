@@ -61,6 +61,8 @@ NewVenueView::NewVenueView(const AppContext& context, Created onCreated, QWidget
     if (!m_location->parent())
         m_location->setParent(this);
     m_wait.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early or late.
+    m_wait.setTimerType(Qt::PreciseTimer);
     m_wait.setInterval(kSearchDelayMs);
     m_wait.callOnTimeout(this, [this] {
         m_cancel_search = std::make_unique<CancelSource>();

@@ -43,6 +43,8 @@ public:
     using Places = Loadable<QList<PlaceSuggestion>>;
 
     static constexpr int kSearchDelayMs = 350;
+    /// The wait after the last keystroke before a search goes out.
+    const QTimer* searchWait() const { return &m_wait; }
 
     /// Takes `location` (a new one on the application's source when null).
     NewVenueView(const AppContext& context, Created onCreated, QWidget* parent = nullptr,

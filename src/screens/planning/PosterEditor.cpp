@@ -1,15 +1,13 @@
 #include "screens/planning/PosterEditor.h"
 
 #include "api/APIClient.h"
+#include "screens/planning/PlanningService.h"
 #include "screens/planning/PosterPicker.h"
 #include "ui/ErrorText.h"
-#include "ui/ImageTools.h"
 #include "ui/StyledLabel.h"
 
 #include <QBoxLayout>
 #include <QProgressBar>
-
-#include <stdexcept>
 
 namespace vundel {
 
@@ -18,7 +16,7 @@ PosterEditor::PosterEditor(const AppContext& context, const Session& session, QW
       m_picker(new PosterPicker(context, session.posterUrl)),
       m_progress(
           new StyledLabel(QStringLiteral("Uploading…"), TextStyle::callout, Theme::Ink::secondary)),
-      m_error(new ErrorText) {
+      m_error(new ErrorText), m_service(AreaService::of<PlanningService>(context)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -39,6 +37,16 @@ PosterEditor::PosterEditor(const AppContext& context, const Session& session, QW
     column->addWidget(m_error);
     connect(this, &PosterEditor::busyChanged, busyRow, &QWidget::setVisible);
     connect(m_picker, &PosterPicker::choiceChanged, this, &PosterEditor::choiceChanged);
+    if (m_service) {
+        connect(m_service, &PlanningService::posterBusyChanged, this,
+                [this](const QString& sessionId, bool busy) {
+                    if (sessionId == m_session.id)
+                        setBusy(busy);
+                });
+        connect(m_service, &PlanningService::posterSent, this, &PosterEditor::posterSent);
+        // An editor opened again while its session's poster is on its way shows it busy.
+        setBusy(m_service->isSendingPoster(m_session.id));
+    }
 }
 
 const std::optional<PosterChoice>& PosterEditor::choice() const {
@@ -55,52 +63,29 @@ void PosterEditor::setBusy(bool busy) {
 
 void PosterEditor::choiceChanged() {
     const std::optional<PosterChoice>& choice = m_picker->choice();
-    if (!choice || m_clearing)
+    if (!choice || m_clearing || !m_service)
         return;
-    if (m_busy) {
-        m_waiting = *choice;
-        return;
-    }
-    setBusy(true);
-    sendAll(this, m_context, m_session.id, *choice);
+    if (!m_service->isSendingPoster(m_session.id))
+        m_error->clear();
+    // The queue lives with the service, so a choice still waiting when the
+    // editor closes is sent all the same.
+    m_service->sendPoster(m_session.id, *choice);
 }
 
-QCoro::Task<void> PosterEditor::sendAll(QPointer<PosterEditor> self, AppContext context,
-                                        QString sessionId, PosterChoice first) {
-    std::optional<PosterChoice> next = first;
-    while (next) {
-        const PosterChoice choice = *next;
-        self->m_error->clear();
-        std::exception_ptr failure;
-        try {
-            APIClient* api = context.api();
-            if (!api)
-                throw std::runtime_error("no service client");
-            if (choice.kind == PosterChoice::Kind::existing) {
-                co_await api->reusePoster(sessionId, choice.url);
-            } else {
-                const QByteArray jpeg = co_await ImageTools::prepareUpload(choice.bytes);
-                co_await api->uploadPoster(sessionId, jpeg);
-            }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self)
-            co_return;
-        next = std::exchange(self->m_waiting, std::nullopt);
-        if (failure) {
-            self->m_error->setError(failure);
-            // A later choice is still to be sent: it stays shown.
-            if (!next) {
-                self->m_clearing = true;
-                self->m_picker->setChoice(std::nullopt);
-                self->m_clearing = false;
-            }
-        }
-        emit self->sent(!failure);
+void PosterEditor::posterSent(const QString& sessionId, const std::exception_ptr& error,
+                              bool more) {
+    if (sessionId != m_session.id)
+        return;
+    if (more) {
+        // A later choice goes out now and stays shown; its own outcome counts.
+        m_error->clear();
+    } else if (error) {
+        m_error->setError(error);
+        m_clearing = true;
+        m_picker->setChoice(std::nullopt);
+        m_clearing = false;
     }
-    if (self)
-        self->setBusy(false);
+    emit sent(!error);
 }
 
 } // namespace vundel

@@ -7,6 +7,7 @@
 #include "screens/planning/PosterChoice.h"
 #include "ui/ScreenLife.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <QCoroTask>
@@ -17,12 +18,14 @@
 namespace vundel {
 
 class ErrorText;
+class PlanningService;
 class PosterPicker;
 class StyledLabel;
 
-/// Sends run one at a time: a choice made while one runs waits, and only the
-/// latest waiting choice is sent after it, so the last choice is the one the
-/// service keeps. A send runs to its end even when the editor goes away.
+/// Sends run one at a time per session, queued by the planning service: a
+/// choice made while one runs waits, and only the latest waiting choice is sent
+/// after it, so the last choice is the one the service keeps, also when the
+/// editor goes away meanwhile.
 class PosterEditor : public QWidget {
     Q_OBJECT
 
@@ -42,8 +45,7 @@ signals:
 
 private:
     void choiceChanged();
-    static QCoro::Task<void> sendAll(QPointer<PosterEditor> self, AppContext context,
-                                     QString sessionId, PosterChoice first);
+    void posterSent(const QString& sessionId, const std::exception_ptr& error, bool more);
     void setBusy(bool busy);
 
     AppContext m_context;
@@ -53,7 +55,7 @@ private:
     ErrorText* m_error;
     bool m_busy = false;
     bool m_clearing = false;
-    std::optional<PosterChoice> m_waiting;
+    QPointer<PlanningService> m_service;
 };
 
 } // namespace vundel

@@ -1,5 +1,7 @@
 #include "screens/planning/QRCodeCard.h"
 
+#include "screens/planning/PlanningService.h"
+
 #include "api/APIClient.h"
 #include "api/AuthModel.h"
 #include "api/DataCache.h"
@@ -38,18 +40,8 @@ namespace vundel {
 
 namespace {
 
-const QString kQRKey = QStringLiteral("qr");
-const QString kPNGKey = QStringLiteral("qr-png");
 const QString kPictureLabel =
     QStringLiteral("Your VUNDEL QR code. Fans scan it to join your live session.");
-
-QImage decodedPNG(const std::optional<QByteArray>& png) {
-    if (!png || png->isEmpty())
-        return {};
-    QImage image;
-    image.loadFromData(*png);
-    return image;
-}
 
 /// White plate with rounded corners behind the picture.
 class WhitePlate : public QWidget {
@@ -142,11 +134,7 @@ void QRPicture::mouseReleaseEvent(QMouseEvent* event) {
 
 QRCodeCard::QRCodeCard(const AppContext& context, bool manage, bool row, QWidget* parent)
     : QWidget(parent), m_context(context), m_manage(manage), m_row(row),
-      m_qr(context.cache ? cachedLoadable<PerformerQr>(*context.cache, kQRKey)
-                         : Loadable<PerformerQr>::loading()) {
-    if (m_context.cache)
-        m_png = m_context.cache->readData(kPNGKey);
-    m_picture = decodedPNG(m_png);
+      m_service(AreaService::of<PlanningService>(context)) {
     m_copiedTimer.setSingleShot(true);
     m_copiedTimer.setInterval(kCopiedMs);
     m_copiedTimer.callOnTimeout(this, [this] { setCopied(false); });
@@ -276,6 +264,11 @@ QRCodeCard::QRCodeCard(const AppContext& context, bool manage, bool row, QWidget
 
     if (m_context.auth)
         connect(m_context.auth, &AuthModel::performerChanged, this, &QRCodeCard::sync);
+    if (m_service) {
+        connect(m_service, &PlanningService::qrChanged, this, &QRCodeCard::sync);
+        connect(m_service, &PlanningService::qrReplaceFinished, this,
+                &QRCodeCard::replaceFinishedHere);
+    }
     m_reload = new ReloadingTask(this, m_context.connectivity,
                                  [this](CancelToken cancel) { return load(cancel); });
     sync();
@@ -336,42 +329,28 @@ bool QRCodeCard::showsSkeleton() const {
            m_pictureArea->currentWidget() == m_skeleton->parentWidget();
 }
 
+const Loadable<PerformerQr>& QRCodeCard::qr() const {
+    static const Loadable<PerformerQr> none = Loadable<PerformerQr>::loading();
+    return m_service ? m_service->qr() : none;
+}
+
+const std::optional<QByteArray>& QRCodeCard::png() const {
+    static const std::optional<QByteArray> none;
+    return m_service ? m_service->qrPNG() : none;
+}
+
+const QImage& QRCodeCard::shownPicture() const {
+    static const QImage none;
+    return m_service ? m_service->qrPicture() : none;
+}
+
+bool QRCodeCard::isBusy() const {
+    return m_service && m_service->isReplacingQR();
+}
+
 QCoro::Task<void> QRCodeCard::load(CancelToken cancel) {
-    const ScreenLife::Guard guard = m_life.guard();
-    APIClient* api = m_context.api();
-    if (!api)
-        co_return;
-    const quint64 epoch = m_epoch;
-    Loadable<PerformerQr> qr = co_await refreshLoadable<PerformerQr>(
-        m_qr, kQRKey, api->fetchQR(cancel), m_context.cache, api);
-    if (!guard || cancel.isCancelled())
-        co_return;
-    if (epoch == m_epoch) {
-        m_qr = qr;
-        sync();
-    }
-    const quint64 generation = api->sessionGeneration();
-    try {
-        QByteArray png = co_await api->fetchQRImage(cancel);
-        if (!guard || cancel.isCancelled() || epoch != m_epoch ||
-            api->sessionGeneration() != generation)
-            co_return;
-        storePNG(m_context.cache, png);
-        setPNG(png);
-    } catch (...) {
-        // The earlier picture (or the skeleton) stays.
-    }
-}
-
-void QRCodeCard::storePNG(DataCache* cache, const QByteArray& png) {
-    if (cache)
-        cache->writeData(kPNGKey, png);
-}
-
-void QRCodeCard::setPNG(std::optional<QByteArray> png) {
-    m_png = std::move(png);
-    m_picture = decodedPNG(m_png);
-    sync();
+    if (QPointer<PlanningService> service = m_service)
+        co_await service->loadQR(std::move(cancel));
 }
 
 void QRCodeCard::copyCode() {
@@ -391,20 +370,20 @@ void QRCodeCard::setCopied(bool copied) {
 }
 
 void QRCodeCard::copyImage() {
-    if (!m_png)
+    if (!png())
         return;
     auto* mime = new QMimeData;
-    mime->setData(QStringLiteral("image/png"), *m_png);
-    if (!m_picture.isNull())
-        mime->setImageData(m_picture);
+    mime->setData(QStringLiteral("image/png"), *png());
+    if (!shownPicture().isNull())
+        mime->setImageData(shownPicture());
     QApplication::clipboard()->setMimeData(mime);
 }
 
 QFileDialog* QRCodeCard::saveImage() {
-    if (!m_png)
+    if (!png())
         return nullptr;
     QPointer<QRCodeCard> self(this);
-    return ImageTools::savePNG(this, *m_png, QString::fromLatin1(ImageTools::kQRFileName),
+    return ImageTools::savePNG(this, *png(), QString::fromLatin1(ImageTools::kQRFileName),
                                [self](std::optional<QString> error) {
                                    if (!self || !error)
                                        return;
@@ -415,7 +394,7 @@ QFileDialog* QRCodeCard::saveImage() {
 }
 
 bool QRCodeCard::shareByEmail() {
-    if (!m_png || m_picture.isNull() || !canShare() || !m_context.cache)
+    if (!png() || shownPicture().isNull() || !canShare() || !m_context.cache)
         return false;
     // The mail client reads the file later, so it stays in the private cache.
     const QString folder = m_context.cache->directory() + QStringLiteral("/share");
@@ -423,7 +402,7 @@ bool QRCodeCard::shareByEmail() {
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString path = folder + QLatin1Char('/') + QString::fromLatin1(ImageTools::kQRFileName);
     try {
-        ImageTools::writeFileAtomically(path, *m_png);
+        ImageTools::writeFileAtomically(path, *png());
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     } catch (const ImageTools::FileWriteError& e) {
         m_error = std::make_exception_ptr(e);
@@ -451,61 +430,21 @@ QMessageBox* QRCodeCard::askReplace() {
 }
 
 void QRCodeCard::replace() {
-    if (m_busy)
+    if (!m_service || isBusy())
         return;
-    m_busy = true;
+    m_replacing = true;
     m_error = nullptr;
+    m_service->replaceQR();
     sync();
-    runReplace(this, m_context);
 }
 
-QCoro::Task<void> QRCodeCard::runReplace(QPointer<QRCodeCard> self, AppContext context) {
-    APIClient* api = context.api();
-    std::optional<PerformerQr> fresh;
-    std::exception_ptr error;
-    try {
-        if (!api)
-            throw std::runtime_error("no service client");
-        fresh = co_await api->rotateQR();
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!fresh) {
-        if (self) {
-            self->m_error = error;
-            self->m_busy = false;
-            self->sync();
-            emit self->replaceFinished(false);
-        }
-        co_return;
-    }
-    // The old code is dead: it is never shown, saved or shared again.
-    if (context.cache) {
-        context.cache->write(kQRKey, *fresh);
-        context.cache->remove(kPNGKey);
-    }
-    if (self) {
-        ++self->m_epoch;
-        self->m_qr = Loadable<PerformerQr>::loaded(*fresh);
-        self->setPNG(std::nullopt);
-    }
-    std::optional<QByteArray> png;
-    try {
-        png = co_await api->fetchQRImage();
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (png)
-        storePNG(context.cache, *png);
-    if (!self)
-        co_return;
-    if (png)
-        self->setPNG(*png);
-    else
-        self->m_error = error;
-    self->m_busy = false;
-    self->sync();
-    emit self->replaceFinished(png.has_value());
+void QRCodeCard::replaceFinishedHere(bool ok, const std::exception_ptr& error) {
+    if (!m_replacing)
+        return;
+    m_replacing = false;
+    m_error = error;
+    sync();
+    emit replaceFinished(ok);
 }
 
 QDialog* QRCodeCard::showFullSize() {
@@ -517,9 +456,9 @@ QDialog* QRCodeCard::showFullSize() {
     sheet->setWindowTitle(QString::fromLatin1(kShareTitle));
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (!m_picture.isNull()) {
+    if (!shownPicture().isNull()) {
         auto* picture = new QRPicture;
-        picture->setPicture(m_picture, m_png.value_or(QByteArray()));
+        picture->setPicture(shownPicture(), png().value_or(QByteArray()));
         picture->setFixedSize(420, 420);
         picture->setObjectName(QStringLiteral("fullSize"));
         auto* plate = new WhitePlate(0, 16, picture);
@@ -533,18 +472,18 @@ QDialog* QRCodeCard::showFullSize() {
 
 void QRCodeCard::sync() {
     const bool decodes = pictureDecodes();
-    m_pictureView->setPicture(m_picture, m_png.value_or(QByteArray()));
+    m_pictureView->setPicture(shownPicture(), png().value_or(QByteArray()));
     if (!m_row) {
         if (decodes)
             m_pictureArea->setCurrentIndex(0);
-        else if (m_qr.isFailed())
+        else if (qr().isFailed())
             m_pictureArea->setCurrentIndex(1);
         else
             m_pictureArea->setCurrentIndex(2);
-        m_loadError->setMessage(m_qr.isFailed() ? m_qr.failure()->message : QString());
+        m_loadError->setMessage(qr().isFailed() ? qr().failure()->message : QString());
     } else {
         m_pictureArea->setCurrentIndex(decodes ? 0 : 1);
-        m_loadError->setMessage(m_qr.isFailed() && !m_png ? m_qr.failure()->message : QString());
+        m_loadError->setMessage(qr().isFailed() && !png() ? qr().failure()->message : QString());
     }
     const std::optional<Performer> performer =
         m_context.auth ? m_context.auth->performer() : std::nullopt;
@@ -553,9 +492,9 @@ void QRCodeCard::sync() {
         m_code->setText(formattedCode(performer->code));
     m_copyCode->setIcon(
         Symbols::icon(m_copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc")));
-    m_buttons->setVisible(m_manage && m_png.has_value());
+    m_buttons->setVisible(m_manage && png().has_value());
     m_share->setVisible(decodes && canShare());
-    m_replace->setEnabled(!m_busy);
+    m_replace->setEnabled(!isBusy());
     m_errorText->setError(m_error);
     emit changed();
 }

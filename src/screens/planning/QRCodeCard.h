@@ -28,6 +28,7 @@ class QStackedWidget;
 namespace vundel {
 
 class ErrorText;
+class PlanningService;
 class ReloadingTask;
 class SkeletonBlock;
 class StyledLabel;
@@ -82,11 +83,12 @@ public:
 
     bool manage() const { return m_manage; }
     bool isRow() const { return m_row; }
-    const Loadable<PerformerQr>& qr() const { return m_qr; }
-    const std::optional<QByteArray>& png() const { return m_png; }
-    bool pictureDecodes() const { return !m_picture.isNull(); }
+    /// The app's one QR state, which every card shows.
+    const Loadable<PerformerQr>& qr() const;
+    const std::optional<QByteArray>& png() const;
+    bool pictureDecodes() const { return !shownPicture().isNull(); }
     bool copied() const { return m_copied; }
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const;
     QString errorMessage() const;
     QString shownCode() const;
     bool showsSkeleton() const;
@@ -116,9 +118,8 @@ signals:
 
 private:
     QCoro::Task<void> load(CancelToken cancel);
-    static QCoro::Task<void> runReplace(QPointer<QRCodeCard> self, AppContext context);
-    void setPNG(std::optional<QByteArray> png);
-    static void storePNG(DataCache* cache, const QByteArray& png);
+    const QImage& shownPicture() const;
+    void replaceFinishedHere(bool ok, const std::exception_ptr& error);
     void setCopied(bool copied);
     void sync();
     QWidget* codeBlock(TextStyle style, bool centred);
@@ -126,14 +127,11 @@ private:
     AppContext m_context;
     bool m_manage;
     bool m_row;
-    Loadable<PerformerQr> m_qr;
-    std::optional<QByteArray> m_png;
-    QImage m_picture;
-    bool m_busy = false;
+    QPointer<PlanningService> m_service;
+    /// This card asked for the replacement that runs: its failure shows here.
+    bool m_replacing = false;
     bool m_copied = false;
     std::exception_ptr m_error;
-    /// Raised by a replacement: answers to loads that started before it are dropped.
-    quint64 m_epoch = 0;
     QTimer m_copiedTimer;
 
     QStackedWidget* m_pictureArea = nullptr;

@@ -6,6 +6,7 @@
 #include "screens/settings/RowListModel.h"
 #include "screens/settings/RowListView.h"
 #include "screens/settings/SettingsForm.h"
+#include "screens/settings/SettingsService.h"
 #include "ui/ErrorText.h"
 #include "ui/LoadView.h"
 #include "ui/Skeleton.h"
@@ -15,14 +16,8 @@
 
 namespace vundel {
 
-namespace {
-const QString kCacheKey = QStringLiteral("blocks");
-}
-
 BlockedFansView::BlockedFansView(const AppContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context),
-      m_blocks(context.cache ? cachedLoadable<QList<Block>>(*context.cache, kCacheKey)
-                             : Loadable<QList<Block>>::loading()) {
+    : QWidget(parent), m_context(context), m_service(AreaService::of<SettingsService>(context)) {
     setWindowTitle(QStringLiteral("Blocked fans"));
     SettingsForm* form = SettingsForm::underToolbar(this);
     FormSection* section = form->addSection();
@@ -52,51 +47,36 @@ BlockedFansView::BlockedFansView(const AppContext& context, QWidget* parent)
 
     connect(m_list, &RowListView::buttonClicked, this, &BlockedFansView::unblock);
     connect(m_loadView, &LoadView::retryRequested, this, [this] { load(m_life.token()); });
-    setBlocks(m_blocks);
+    if (m_service) {
+        connect(m_service->blocksValue(), &SharedValue::changed, this,
+                &BlockedFansView::showBlocks);
+        connect(m_service, &SettingsService::unblockStarted, m_error, &ErrorText::clear);
+        connect(m_service, &SettingsService::unblockFailed, this,
+                [this](const std::exception_ptr& error) { m_error->setError(error); });
+    }
+    showBlocks();
     m_reload = new ReloadingTask(this, context.connectivity,
                                  [this](CancelToken cancel) { return load(cancel); });
 }
 
+const Loadable<QList<Block>>& BlockedFansView::blocks() const {
+    static const Loadable<QList<Block>> none = Loadable<QList<Block>>::loading();
+    return m_service ? m_service->blocks() : none;
+}
+
 QCoro::Task<void> BlockedFansView::load(CancelToken cancel) {
-    const ScreenLife::Guard guard = m_life.guard();
-    QPointer<APIClient> api = m_context.api();
-    if (!api)
-        co_return;
-    Loadable<QList<Block>> result = co_await refreshLoadable<QList<Block>>(
-        m_blocks, kCacheKey, api->fetchBlocks(cancel), m_context.cache, api);
-    if (!guard || cancel.isCancelled())
-        co_return;
-    setBlocks(std::move(result));
+    if (QPointer<SettingsService> service = m_service)
+        co_await service->loadBlocks(std::move(cancel));
 }
 
 void BlockedFansView::unblock(const QString& accountId) {
-    runUnblock(this, m_context.api(), accountId);
+    // The request and the reload after it belong to the service, not to this page.
+    if (m_service)
+        m_service->unblock(accountId);
 }
 
-QCoro::Task<void> BlockedFansView::runUnblock(QPointer<BlockedFansView> self,
-                                              QPointer<APIClient> api, QString accountId) {
-    if (!self || !api)
-        co_return;
-    self->m_error->clear();
-    const quint64 generation = api->sessionGeneration();
-    std::exception_ptr error;
-    try {
-        co_await api->unblockFan(accountId);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!self || !api || api->sessionGeneration() != generation)
-        co_return;
-    if (error) {
-        self->m_error->setError(error);
-        co_return;
-    }
-    co_await self->load(self->m_life.token());
-}
-
-void BlockedFansView::setBlocks(Loadable<QList<Block>> blocks) {
-    m_blocks = std::move(blocks);
-    m_loadView->setLoad(m_blocks, [this](const QList<Block>& list) {
+void BlockedFansView::showBlocks() {
+    m_loadView->setLoad(blocks(), [this](const QList<Block>& list) {
         QList<TextRow> rows;
         for (const Block& block : list) {
             rows.push_back(TextRow{block.accountId,

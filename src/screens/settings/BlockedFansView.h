@@ -18,6 +18,7 @@ class ErrorText;
 class LoadView;
 class ReloadingTask;
 class RowListView;
+class SettingsService;
 class StyledLabel;
 
 class BlockedFansView : public QWidget {
@@ -26,26 +27,25 @@ class BlockedFansView : public QWidget {
 public:
     explicit BlockedFansView(const AppContext& context, QWidget* parent = nullptr);
 
-    const Loadable<QList<Block>>& blocks() const { return m_blocks; }
+    /// The list every view of it shares.
+    const Loadable<QList<Block>>& blocks() const;
     LoadView* loadView() const { return m_loadView; }
     ErrorText* errorText() const { return m_error; }
     RowListView* list() const { return m_list; }
     StyledLabel* emptyLabel() const { return m_empty; }
 
     QCoro::Task<void> load(CancelToken cancel = {});
-    /// Lifts the block in a task of its own; returns at once.
+    /// Lifts the block in a task of the settings service; returns at once.
     void unblock(const QString& accountId);
 
 signals:
     void blocksChanged();
 
 private:
-    static QCoro::Task<void> runUnblock(QPointer<BlockedFansView> self, QPointer<APIClient> api,
-                                        QString accountId);
-    void setBlocks(Loadable<QList<Block>> blocks);
+    void showBlocks();
 
     AppContext m_context;
-    Loadable<QList<Block>> m_blocks;
+    QPointer<SettingsService> m_service;
     ErrorText* m_error;
     LoadView* m_loadView;
     RowListView* m_list;

@@ -3,6 +3,7 @@
 #include "api/AuthModel.h"
 #include "model/Graphemes.h"
 #include "model/TextFormatting.h"
+#include "screens/settings/SettingsService.h"
 #include "screens/settings/SymbolLabel.h"
 #include "ui/AvatarView.h"
 #include "ui/ErrorText.h"
@@ -61,7 +62,8 @@ void fitBioHeight(QPlainTextEdit* field) {
 
 ProfileEditor::ProfileEditor(const AppContext& context, const Performer& performer,
                              std::function<void()> onSaved, QWidget* parent)
-    : QWidget(parent), m_context(context), m_performer(performer), m_onSaved(std::move(onSaved)) {
+    : QWidget(parent), m_context(context), m_service(AreaService::of<SettingsService>(context)),
+      m_performer(performer), m_onSaved(std::move(onSaved)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 6, 0, 6);
     column->setSpacing(14);
@@ -132,6 +134,13 @@ ProfileEditor::ProfileEditor(const AppContext& context, const Performer& perform
     connect(m_pictureButton, &QPushButton::clicked, this, &ProfileEditor::choosePicture);
     connect(m_removeButton, &QPushButton::clicked, this, &ProfileEditor::removePicture);
     connect(m_stageName, &QLineEdit::textChanged, this, &ProfileEditor::sync);
+    if (m_service) {
+        connect(m_service, &SettingsService::pictureBusyChanged, this, &ProfileEditor::setBusy);
+        connect(m_service, &SettingsService::pictureStarted, this, [this] { setError(nullptr); });
+        connect(m_service, &SettingsService::pictureFailed, this, &ProfileEditor::setError);
+        connect(m_service, &SettingsService::pictureChanged, this, &ProfileEditor::setAvatarURL);
+        m_busy = m_service->isChangingPicture();
+    }
     connect(m_bio, &QPlainTextEdit::textChanged, this, [this] {
         fitBioHeight(m_bio);
         sync();
@@ -273,73 +282,16 @@ QCoro::Task<void> ProfileEditor::runSave(QPointer<ProfileEditor> self, QString s
 }
 
 void ProfileEditor::uploadPicture(const QByteArray& bytes) {
-    // A drop while busy is still taken, as the button would not be.
-    runUpload(this, bytes);
-}
-
-QCoro::Task<void> ProfileEditor::runUpload(QPointer<ProfileEditor> self, QByteArray bytes) {
-    QPointer<AuthModel> auth = self->m_context.auth;
-    QPointer<APIClient> api = self->m_context.api();
-    if (!auth || !api)
-        co_return;
-    self->setBusy(true);
-    self->setError(nullptr);
-    const quint64 generation = api->sessionGeneration();
-    std::exception_ptr error;
-    QByteArray jpeg;
-    try {
-        jpeg = co_await ImageTools::prepareAvatar(bytes);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!error && self && api && api->sessionGeneration() == generation) {
-        std::optional<QString> url;
-        try {
-            url = co_await api->uploadAvatar(jpeg, QByteArrayLiteral("image/jpeg"));
-        } catch (...) {
-            error = std::current_exception();
-        }
-        if (!error && self && auth && api && api->sessionGeneration() == generation) {
-            self->setAvatarURL(url);
-            co_await auth->reload();
-        }
-    }
-    if (!self)
-        co_return;
-    if (error && api && api->sessionGeneration() == generation)
-        self->setError(error);
-    self->setBusy(false);
+    // A drop while busy is still taken, as the button would not be. The work
+    // belongs to the settings service: leaving the page does not stop it.
+    if (m_service)
+        m_service->uploadPicture(m_context.auth, bytes);
 }
 
 void ProfileEditor::removePicture() {
-    if (m_busy)
+    if (m_busy || !m_service)
         return;
-    runRemove(this);
-}
-
-QCoro::Task<void> ProfileEditor::runRemove(QPointer<ProfileEditor> self) {
-    QPointer<AuthModel> auth = self->m_context.auth;
-    QPointer<APIClient> api = self->m_context.api();
-    if (!auth || !api)
-        co_return;
-    self->setBusy(true);
-    self->setError(nullptr);
-    const quint64 generation = api->sessionGeneration();
-    std::exception_ptr error;
-    try {
-        co_await api->deleteAvatar();
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!error && self && auth && api && api->sessionGeneration() == generation) {
-        self->setAvatarURL(std::nullopt);
-        co_await auth->reload();
-    }
-    if (!self)
-        co_return;
-    if (error && api && api->sessionGeneration() == generation)
-        self->setError(error);
-    self->setBusy(false);
+    m_service->removePicture(m_context.auth);
 }
 
 QFileDialog* ProfileEditor::choosePicture() {

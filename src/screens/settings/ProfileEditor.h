@@ -24,6 +24,7 @@ namespace vundel {
 
 class AvatarView;
 class ErrorText;
+class SettingsService;
 class SymbolLabel;
 class WideLabel;
 
@@ -81,8 +82,6 @@ private:
     enum class Change { save, upload, remove };
     static QCoro::Task<void> runSave(QPointer<ProfileEditor> self, QString stageName,
                                      std::optional<QString> bio);
-    static QCoro::Task<void> runUpload(QPointer<ProfileEditor> self, QByteArray bytes);
-    static QCoro::Task<void> runRemove(QPointer<ProfileEditor> self);
     void setBusy(bool busy);
     void setError(std::exception_ptr error);
     void setDropTargeted(bool targeted);
@@ -90,6 +89,7 @@ private:
     void sync();
 
     AppContext m_context;
+    QPointer<SettingsService> m_service;
     Performer m_performer;
     std::function<void()> m_onSaved;
     std::optional<QString> m_avatarURL;

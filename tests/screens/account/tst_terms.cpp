@@ -39,6 +39,8 @@ private slots:
     void documentRows();
     void longWordsWrap();
     void documentOpensOnlyWebAndMailLinks();
+    void plainHttpLinksOnlyBesideAPlainHttpService_data();
+    void plainHttpLinksOnlyBesideAPlainHttpService();
     void readerReportsAgreement();
     void readerCloseAgreesToNothing();
     void title_data();
@@ -320,7 +322,8 @@ void TestTerms::documentOpensOnlyWebAndMailLinks() {
     QList<QUrl> opened;
     TermsDocument document(terms("[web](https://vundel.rw/a) [mail](mailto:help@vundel.rw) "
                                  "[file](file:///etc/x) "
-                                 "[attach](mailto:help@vundel.rw?attach=/home/k/.ssh/id)"),
+                                 "[attach](mailto:help@vundel.rw?attach=/home/k/.ssh/id) "
+                                 "[plain](http://vundel.rw/p)"),
                            [&](const QUrl& url) { opened.append(url); });
     QStringList hrefs;
     for (const Fragment& f : fragments(document, 0))
@@ -331,11 +334,38 @@ void TestTerms::documentOpensOnlyWebAndMailLinks() {
     QTextBrowser* view = document.textView();
     emit view->anchorClicked(QUrl("https://vundel.rw/a"));
     emit view->anchorClicked(QUrl("file:///etc/x"));
+    // The build's service is reached over https: a plain http link stays text.
+    emit view->anchorClicked(QUrl("http://vundel.rw/p"));
     // A mail link opens the address alone.
     emit view->anchorClicked(QUrl("mailto:help@vundel.rw?attach=/home/k/.ssh/id"));
     QCOMPARE(opened, QList<QUrl>({QUrl("https://vundel.rw/a"), QUrl("mailto:help@vundel.rw")}));
     QVERIFY(TermsDocument::linkTarget(QUrl("mailto:?to=x@y.rw")).isEmpty());
     QVERIFY(TermsDocument::linkTarget(QUrl("javascript:alert(1)")).isEmpty());
+}
+
+void TestTerms::plainHttpLinksOnlyBesideAPlainHttpService_data() {
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("apiBase");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("https") << "https://vundel.rw/a"
+                           << "https://api.vundel.rw" << true;
+    QTest::newRow("http beside https") << "http://vundel.rw/a"
+                                       << "https://api.vundel.rw" << false;
+    QTest::newRow("http beside http") << "http://127.0.0.1:8080/a"
+                                      << "http://127.0.0.1:8080" << true;
+    QTest::newRow("mail") << "mailto:help@vundel.rw"
+                          << "https://api.vundel.rw" << true;
+    QTest::newRow("no host") << "https:///a"
+                             << "https://api.vundel.rw" << false;
+    QTest::newRow("file") << "file:///etc/x"
+                          << "http://127.0.0.1:8080" << false;
+}
+
+void TestTerms::plainHttpLinksOnlyBesideAPlainHttpService() {
+    QFETCH(QString, link);
+    QFETCH(QString, apiBase);
+    QFETCH(bool, opens);
+    QCOMPARE(TermsDocument::opensLink(QUrl(link), QUrl(apiBase)), opens);
 }
 
 void TestTerms::readerReportsAgreement() {

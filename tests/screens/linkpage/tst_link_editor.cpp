@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDialog>
+#include <QHideEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,6 +85,7 @@ private slots:
     void returnOnDeleteLinkDeletesNothing();
     void thumbnails();
     void unreadableThumbnail();
+    void autosaveOutlivesAMinimise();
 };
 
 void TestLinkEditor::titleAloneSendsNothing() {
@@ -376,6 +378,22 @@ void TestLinkEditor::unreadableThumbnail() {
              QString::fromUtf8("That image can’t be opened. Try a JPEG or PNG."));
     QCOMPARE(sheet.editor.thumb(), before);
     QCOMPARE(kit.count("PUT", kLinks + "/" + Fixture::spotlightLink + "/thumbnail"), 0);
+}
+
+void TestLinkEditor::autosaveOutlivesAMinimise() {
+    LinkPageKit kit;
+    Sheet sheet(kit, linkOf(kit, Fixture::plainLink), true);
+    QTest::keyClicks(sheet.editor.titleField(), " (new)");
+    QVERIFY(sheet.editor.autosaveTimer()->isActive());
+    // A minimised window hides its widgets without hiding them itself.
+    QHideEvent minimised;
+    QCoreApplication::sendEvent(&sheet.editor, &minimised);
+    QVERIFY(sheet.editor.autosaveTimer()->isActive());
+    QTRY_COMPARE(kit.count("PUT", kLinks + "/" + Fixture::plainLink), 1);
+    // Closing the sheet still drops a change younger than the delay.
+    QTest::keyClicks(sheet.editor.titleField(), "!");
+    sheet.editor.hide();
+    QVERIFY(!sheet.editor.autosaveTimer()->isActive());
 }
 
 QTEST_MAIN(TestLinkEditor)

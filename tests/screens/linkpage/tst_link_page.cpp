@@ -8,14 +8,19 @@
 #include "screens/linkpage/LinkPageView.h"
 #include "screens/linkpage/LinkRowDelegate.h"
 #include "screens/linkpage/LookSection.h"
+#include "screens/linkpage/SocialsSection.h"
 #include "ui/FormSection.h"
 #include "ui/LoadView.h"
 #include "ui/StyledLabel.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QImage>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
@@ -101,6 +106,15 @@ private slots:
     void bioShownAsStored();
     void editBioPushesAccount();
     void modelDiffsById();
+    void rowActionsOutliveTheScreen_data();
+    void rowActionsOutliveTheScreen();
+    void editorRequestsOutliveTheSheet_data();
+    void editorRequestsOutliveTheSheet();
+    void reloadCalledOffKeepsWhatIsShown();
+    void doubleClickOnAControlIsThatControlOnly_data();
+    void doubleClickOnAControlIsThatControlOnly();
+    void aDragCarriesLinksNotRows();
+    void choosingTheStoredThemeSendsNothing();
 };
 
 void TestLinkPage::rowsAndSections() {
@@ -270,8 +284,8 @@ void TestLinkPage::dropOfTheList() {
     // Onto the top of the list: before the first row.
     model->dropMimeData(dragged.get(), Qt::MoveAction, 0, 0, {});
     QCOMPARE(requested.size(), 1);
-    QCOMPARE(requested[0][0].value<QList<int>>(), QList<int>{2});
-    QCOMPARE(requested[0][1].toInt(), 0);
+    QCOMPARE(requested[0][0].toStringList(), QStringList{"lnk_3"});
+    QCOMPARE(requested[0][1].toString(), QString("lnk_1"));
     QTRY_COMPARE(s.rowIds(), QStringList({"lnk_3", "lnk_1", "lnk_2"}));
 }
 
@@ -486,6 +500,249 @@ void TestLinkPage::modelDiffsById() {
     QCOMPARE(model.data(model.index(1)).toString(), QString("A2"));
     model.setLinks({});
     QCOMPARE(model.rowCount(), 0);
+}
+
+namespace {
+
+/// A page built for the test, shown until its page has loaded.
+std::unique_ptr<LinkPageView> shownPage(LinkPageKit& kit) {
+    auto view = std::make_unique<LinkPageView>(kit.context(), [](const QUrl&) {});
+    view->resize(1120, 760);
+    view->show();
+    if (!QTest::qWaitFor([&] { return view->page().isLoaded(); }, 10000))
+        qFatal("page did not load");
+    return view;
+}
+
+std::optional<PerformerLink> cachedLink(LinkPageKit& kit, const QString& id) {
+    if (const auto page = kit.h.cache.read<LinkPage>(QStringLiteral("link-page"))) {
+        for (const PerformerLink& link : page->links) {
+            if (link.id == id)
+                return link;
+        }
+    }
+    return std::nullopt;
+}
+
+QStringList cachedIds(LinkPageKit& kit) {
+    QStringList ids;
+    if (const auto page = kit.h.cache.read<LinkPage>(QStringLiteral("link-page")))
+        for (const PerformerLink& link : page->links)
+            ids << link.id;
+    return ids;
+}
+
+QByteArray picture(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(30, 160, 90));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+void TestLinkPage::rowActionsOutliveTheScreen_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("hide") << "hide";
+    QTest::newRow("delete") << "delete";
+    QTest::newRow("move") << "move";
+    QTest::newRow("look") << "look";
+}
+
+void TestLinkPage::rowActionsOutliveTheScreen() {
+    QFETCH(QString, action);
+    LinkPageKit kit;
+    kit.giveLinks(3);
+    auto view = shownPage(kit);
+    const PerformerLink first = view->linkModel()->links().first();
+    if (action == "hide") {
+        kit.h.server.delayNext("PUT", kLinks + "/lnk_1", 1, 400);
+        view->toggle(first);
+    } else if (action == "delete") {
+        kit.h.server.delayNext("DELETE", kLinks + "/lnk_1", 1, 400);
+        view->deleteLink(first);
+    } else if (action == "move") {
+        kit.h.server.delayNext("PUT", kLinks + "/order", 1, 400);
+        view->move({0}, 3);
+    } else {
+        kit.h.server.delayNext("PUT", kPage, 1, 400);
+        LinkPageUpdate change;
+        change.showUpcoming = !view->page().value()->showUpcoming;
+        view->lookSection()->update(change);
+    }
+    // The screen goes while the request runs.
+    const bool upcoming = view->page().value()->showUpcoming;
+    view.reset();
+    // The page of the next start has the change.
+    if (action == "hide")
+        QTRY_VERIFY(cachedLink(kit, "lnk_1") && !cachedLink(kit, "lnk_1")->enabled);
+    else if (action == "delete")
+        QTRY_VERIFY(!cachedIds(kit).isEmpty() && !cachedIds(kit).contains("lnk_1"));
+    else if (action == "move")
+        QTRY_COMPARE(cachedIds(kit), QStringList({"lnk_2", "lnk_3", "lnk_1"}));
+    else
+        QTRY_COMPARE(kit.h.cache.read<LinkPage>(QStringLiteral("link-page"))->showUpcoming,
+                     !upcoming);
+    auto next = std::make_unique<LinkPageView>(kit.context(), [](const QUrl&) {});
+    QVERIFY(next->page().isLoaded());
+    if (action == "hide")
+        QVERIFY(!next->linkModel()->links().first().enabled);
+}
+
+void TestLinkPage::editorRequestsOutliveTheSheet_data() {
+    QTest::addColumn<QString>("request");
+    QTest::newRow("create") << "create";
+    QTest::newRow("delete") << "delete";
+    QTest::newRow("thumbnail") << "thumbnail";
+}
+
+void TestLinkPage::editorRequestsOutliveTheSheet() {
+    QFETCH(QString, request);
+    LinkPageKit kit;
+    kit.giveLinks(2);
+    auto view = shownPage(kit);
+    if (request == "create") {
+        view->addLink();
+        QTRY_VERIFY(view->editor());
+        QTest::keyClicks(view->editor()->titleField(), "Tickets");
+        QTest::keyClicks(view->editor()->urlField(), "https://tickets.rw");
+        kit.h.server.delayNext("POST", kLinks, 1, 500);
+        view->editor()->save();
+        QTRY_COMPARE(kit.count("POST", kLinks), 1);
+    } else if (request == "delete") {
+        view->edit(view->linkModel()->links().first());
+        QTRY_VERIFY(view->editor());
+        kit.h.server.delayNext("DELETE", kLinks + "/lnk_1", 1, 500);
+        view->editor()->deleteLink();
+        QTRY_COMPARE(kit.count("DELETE", kLinks + "/lnk_1"), 1);
+    } else {
+        view->edit(view->linkModel()->links().first());
+        QTRY_VERIFY(view->editor());
+        kit.h.server.delayNext("PUT", kLinks + "/lnk_1/thumbnail", 1, 500);
+        view->editor()->uploadThumbnail(picture(QSize(300, 300)));
+        QTRY_COMPARE(kit.count("PUT", kLinks + "/lnk_1/thumbnail"), 1);
+    }
+    kit.h.server.clearRequests();
+    // Closed from outside while the request runs: its reload goes out before the answer.
+    view->sheet()->reject();
+    QTRY_COMPARE(kit.count("GET", kPage), 1);
+    // Once the answer is in, the page is loaded again and shows the change.
+    QTRY_COMPARE(kit.count("GET", kPage), 2);
+    const auto shows = [&] {
+        const QList<PerformerLink>& links = view->linkModel()->links();
+        if (request == "create")
+            return links.size() == 3;
+        if (request == "delete")
+            return links.size() == 1;
+        return links.first().thumbnailUrl.has_value();
+    };
+    QTRY_VERIFY(shows());
+    QTest::qWait(100);
+    QCOMPARE(kit.count("GET", kPage), 2);
+}
+
+void TestLinkPage::reloadCalledOffKeepsWhatIsShown() {
+    LinkPageKit kit;
+    kit.giveLinks(3);
+    auto view = shownPage(kit);
+    view->hide();
+    // A reload that will never bring a page, started by showing the screen again.
+    kit.h.server.delayNext("GET", kPage, 1, 1500);
+    kit.h.server.clearRequests();
+    view->show();
+    QTRY_COMPARE(kit.count("GET", kPage), 1);
+    // Meanwhile a move lands.
+    QVERIFY(await(view->move({0}, 3)).ok());
+    const QStringList moved{"lnk_2", "lnk_3", "lnk_1"};
+    const auto shown = [&] {
+        QStringList ids;
+        for (const PerformerLink& link : view->linkModel()->links())
+            ids << link.id;
+        return ids;
+    };
+    QCOMPARE(shown(), moved);
+    // Leaving the screen calls the reload off: the moved order stays.
+    view->hide();
+    QTest::qWait(300);
+    QCOMPARE(shown(), moved);
+    QCOMPARE(view->page().value()->links.first().id, QString("lnk_2"));
+}
+
+void TestLinkPage::doubleClickOnAControlIsThatControlOnly_data() {
+    QTest::addColumn<bool>("eye");
+    QTest::newRow("eye") << true;
+    QTest::newRow("edit") << false;
+}
+
+void TestLinkPage::doubleClickOnAControlIsThatControlOnly() {
+    QFETCH(bool, eye);
+    LinkPageKit kit;
+    Screen s(kit);
+    const int row = int(s.rowIds().indexOf(Fixture::plainLink));
+    const QRect rect = s.view.linkList()->visualRect(s.view.linkModel()->index(row));
+    const QString path = kLinks + "/" + Fixture::plainLink;
+    doubleClick(s.view.linkList()->viewport(),
+                (eye ? LinkRowDelegate::eyeRect(rect) : LinkRowDelegate::editRect(rect)).center());
+    if (eye) {
+        QTRY_VERIFY(kit.count("PUT", path) >= 1);
+        QTest::qWait(200);
+        // No editor holding the state from before the toggle.
+        QVERIFY(!s.view.sheet());
+        for (const auto& sent : kit.requests("PUT", path))
+            QCOMPARE(sent.jsonBody().value("enabled").toBool(), false);
+    } else {
+        QTRY_VERIFY(s.view.sheet());
+        QCOMPARE(s.view.editing()->identity(), QString(Fixture::plainLink));
+        QTest::qWait(200);
+        QCOMPARE(kit.count("PUT", path), 0);
+        s.view.sheet()->reject();
+    }
+}
+
+void TestLinkPage::aDragCarriesLinksNotRows() {
+    LinkPageKit kit;
+    kit.giveLinks(3);
+    Screen s(kit);
+    LinkListModel* model = s.view.linkModel();
+    std::unique_ptr<QMimeData> dragged(model->mimeData({model->index(0)}));
+    // During the drag a new link arrives at the top.
+    kit.links().prepend(QJsonObject{{"id", "lnk_new"},
+                                    {"kind", "link"},
+                                    {"title", "New"},
+                                    {"url", "https://example.rw/new"},
+                                    {"position", -1},
+                                    {"enabled", true},
+                                    {"spotlight", false}});
+    QVERIFY(await(s.view.load()).ok());
+    QCOMPARE(s.rowIds(), QStringList({"lnk_new", "lnk_1", "lnk_2", "lnk_3"}));
+    // Dropped below the last row.
+    model->dropMimeData(dragged.get(), Qt::MoveAction, 4, 0, {});
+    QTRY_COMPARE(kit.count("PUT", kLinks + "/order"), 1);
+    const QJsonArray sent =
+        kit.requests("PUT", kLinks + "/order").first().jsonBody().value("ids").toArray();
+    QCOMPARE(sent, QJsonArray({"lnk_new", "lnk_2", "lnk_3", "lnk_1"}));
+}
+
+void TestLinkPage::choosingTheStoredThemeSendsNothing() {
+    LinkPageKit kit;
+    Screen s(kit);
+    QComboBox* picker = s.view.lookSection()->themePicker();
+    const QString stored = s.view.page().value()->theme;
+    const int current = picker->currentIndex();
+    QVERIFY(current >= 0);
+    QCOMPARE(picker->itemData(current).toString(), stored);
+    emit picker->activated(current);
+    QTest::qWait(200);
+    QCOMPARE(kit.count("PUT", kPage), 0);
+    // Another theme is sent.
+    const int other = current == 0 ? 1 : 0;
+    emit picker->activated(other);
+    QTRY_COMPARE(kit.count("PUT", kPage), 1);
+    QCOMPARE(kit.requests("PUT", kPage).first().jsonBody().value("theme").toString(),
+             picker->itemData(other).toString());
 }
 
 QTEST_MAIN(TestLinkPage)

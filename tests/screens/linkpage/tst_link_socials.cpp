@@ -64,6 +64,7 @@ private slots:
     void restoringAfterFailureSendsNothing();
     void cancellationIsNeverShown();
     void laterPagesDoNotRefill();
+    void aNetworkThatLeavesIsSavedAway();
 };
 
 void TestLinkSocials::fields() {
@@ -208,6 +209,23 @@ void TestLinkSocials::laterPagesDoNotRefill() {
     QCOMPARE(s.view.field("instagram")->text(), QString("instagram.com/keza.sings"));
     QVERIFY(s.view.field("threads"));
     QCOMPARE(s.view.field("threads")->text(), QString());
+}
+
+void TestLinkSocials::aNetworkThatLeavesIsSavedAway() {
+    LinkPageKit kit;
+    LinkPage page = kit.page();
+    QVERIFY(page.networks.contains("instagram"));
+    Section s(kit, page);
+    QVERIFY(s.view.socials().contains(Social{"instagram", "instagram.com/keza.sings"}));
+    // Without a change the first autosave sends nothing.
+    QVERIFY(s.autosaveRuns(kit, 0));
+    QCOMPARE(kit.count("PUT", kPage), 0);
+    page.networks.removeAll("instagram");
+    s.view.setPage(page);
+    QVERIFY(s.autosaveRuns(kit, 1));
+    QTRY_COMPARE(kit.count("PUT", kPage), 1);
+    for (const auto& social : sentSocials(kit, 0))
+        QVERIFY(social.toObject().value("network").toString() != "instagram");
 }
 
 QTEST_MAIN(TestLinkSocials)

@@ -284,6 +284,58 @@ private slots:
         s.view.sheet()->cancelButton()->click();
         QTRY_VERIFY(!s.view.sheet());
     }
+
+    void aSecondCancelDuringTheReloadSendsNothing() {
+        MoneyKit kit;
+        Shown s(kit);
+        kit.h.server.clearRequests();
+        const Withdrawal w = *s.view.list()->withdrawals()->rowAt(0);
+        QCOMPARE(w.id, QString(standin::Fixture::requestedWithdrawal));
+        // The list that no longer shows it pending comes late.
+        kit.h.server.delayNext("GET", kList, 1, 500);
+        s.view.cancelWithdrawal(w);
+        QTRY_COMPARE(kit.h.requestCount("GET", kList), 1);
+        QCOMPARE(s.view.list()->withdrawals()->rowAt(0)->status, WithdrawalStatus::requested);
+        // The row still reads "Pending": a second click.
+        s.view.cancelWithdrawal(w);
+        QTRY_COMPARE(s.view.list()->withdrawals()->rowAt(0)->status, WithdrawalStatus::cancelled);
+        QTest::qWait(200);
+        QCOMPARE(kit.h.requestCount("POST", kCancel), 1);
+        QVERIFY(!s.view.actionError()->hasError());
+    }
+
+    void onlyTheAppliedWithdrawalsAreCached() {
+        MoneyKit kit;
+        Shown s(kit);
+        // An older list, answered after a newer one.
+        kit.h.server.clearRequests();
+        kit.h.server.delayNext("GET", kList, 1, 600);
+        auto older = start(s.view.refreshWithdrawals());
+        QTRY_COMPARE(kit.h.requestCount("GET", kList), 1);
+        QVERIFY(await(kit.h.api->cancelWithdrawal(standin::Fixture::requestedWithdrawal)).ok());
+        QVERIFY(await(s.view.refreshWithdrawals()).ok());
+        QVERIFY(waitFor(older));
+        QCOMPARE(s.view.list()->withdrawals()->rowAt(0)->status, WithdrawalStatus::cancelled);
+        const auto cached = kit.h.cache.read<QList<Withdrawal>>("withdrawals");
+        QVERIFY(cached);
+        QCOMPARE(cached->first().status, WithdrawalStatus::cancelled);
+    }
+
+    void onlyTheAppliedBalanceIsCached() {
+        MoneyKit kit;
+        Shown s(kit);
+        const qint64 before = kit.live->balance().value()->availableMinor;
+        kit.h.server.clearRequests();
+        kit.h.server.delayNext("GET", "/api/v1/performers/me/earnings", 1, 600);
+        auto older = start(kit.live->reloadBalance());
+        QTRY_COMPARE(kit.h.requestCount("GET", "/api/v1/performers/me/earnings"), 1);
+        // The money of a cancelled withdrawal comes back; a newer reload sees it first.
+        QVERIFY(await(kit.h.api->cancelWithdrawal(standin::Fixture::requestedWithdrawal)).ok());
+        QVERIFY(await(kit.live->reloadBalance()).ok());
+        QVERIFY(waitFor(older));
+        QCOMPARE(kit.live->balance().value()->availableMinor, before + 20000);
+        QCOMPARE(kit.h.cache.read<Earnings>("earnings")->availableMinor, before + 20000);
+    }
 };
 
 QTEST_MAIN(TestEarnings)

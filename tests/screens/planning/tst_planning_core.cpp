@@ -194,7 +194,8 @@ private slots:
         QTest::newRow("time-out") << "timeout" << OneShotLocation::State::denied;
         QTest::newRow("access error") << "access" << OneShotLocation::State::denied;
         QTest::newRow("last of three positions") << "three" << OneShotLocation::State::ready;
-        QTest::newRow("no answer at all") << "silence" << OneShotLocation::State::locating;
+        // The fix has its own bound: a source that never answers ends as denied.
+        QTest::newRow("no answer at all") << "silence" << OneShotLocation::State::denied;
     }
     void qtPositioning() {
         QFETCH(QString, outcome);
@@ -202,6 +203,7 @@ private slots:
         auto* positions = new FakePositionSource;
         auto* source = new QtLocationSource(positions);
         OneShotLocation location(source);
+        location.setTimeLimit(std::chrono::milliseconds(50));
         location.start();
         QCOMPARE(positions->requests, 1);
         QCOMPARE(positions->lastTimeout, QtLocationSource::kTimeoutMs);
@@ -218,7 +220,13 @@ private slots:
             // A time-out after a fix keeps it.
             positions->fail(QGeoPositionInfoSource::UpdateTimeoutError);
         }
-        QCOMPARE(location.state(), state);
+        if (outcome == "silence")
+            QCOMPARE(location.state(), OneShotLocation::State::locating);
+        QTRY_COMPARE(location.state(), state);
+    }
+
+    void locationBoundIsFifteenSeconds() {
+        QCOMPARE(OneShotLocation::kTimeLimit, std::chrono::milliseconds(15000));
     }
 
     void desktopWithoutPositioningReadsAsDenied() {

@@ -332,6 +332,29 @@ private slots:
         QVERIFY(!kept.isEmpty());
         QCOMPARE(kit.h.server.state().posters.first().value("poster_url").toString(), kept);
     }
+
+    void aChoiceWaitingWhenTheEditorClosesIsStillSent() {
+        PlanningKit kit;
+        const Session session = draftSession(kit);
+        const QString path = "/api/v1/sessions/" + session.id + "/poster";
+        kit.h.server.clearRequests();
+        kit.h.server.delayNext("PUT", path, 1, 600);
+        auto editor = std::make_unique<PosterEditor>(kit.context, session);
+        editor->show();
+        const QByteArray red = encodedPicture({64, 48}, "png", Qt::red);
+        const QByteArray blue = encodedPicture({64, 48}, "png", Qt::blue);
+        editor->picker()->setChoice(PosterChoice::photo(red));
+        QTRY_COMPARE(kit.h.requestCount("PUT", path), 1);
+        editor->picker()->setChoice(PosterChoice::photo(blue));
+        // Closed while the first send runs and the second waits.
+        editor.reset();
+        QTRY_COMPARE(kit.h.requestCount("PUT", path), 2);
+        const QImage last = decodedPicture(kit.h.server.requestsTo("PUT", path).last().body);
+        QVERIFY(qAbs(last.pixelColor(60, 24).blue() - 255) < 40);
+        // An editor opened again meanwhile shows the send still running, then not.
+        PosterEditor again(kit.context, session);
+        QTRY_VERIFY(!again.isBusy());
+    }
 };
 
 QTEST_MAIN(TestPlanningPosters)

@@ -5,6 +5,7 @@
 #include "api/APIClient.h"
 #include "api/AuthClient.h"
 #include "api/DataCache.h"
+#include "screens/common/ReloadingTask.h"
 #include "screens/planning/QRCodeCard.h"
 #include "ui/ImageTools.h"
 
@@ -322,6 +323,48 @@ private slots:
         QTest::qWait(1000);
         QCOMPARE(*card.png(), fresh);
         QCOMPARE(*kit.h.cache.readData("qr-png"), fresh);
+    }
+
+    void everyCardShowsTheReplacedCode() {
+        PlanningKit kit;
+        QRCodeCard first(kit.context, true);
+        QRCodeCard second(kit.context, true, true);
+        first.show();
+        second.show();
+        QTRY_VERIFY(first.pictureDecodes() && second.pictureDecodes());
+        const QByteArray old = *second.png();
+        // The second card's picture is still on its way when the first replaces the code.
+        kit.h.server.delayNext("GET", kPNG, 1, 800);
+        second.reloading()->restart();
+        QTRY_COMPARE(kit.h.requestCount("GET", kPNG), 3);
+        QSignalSpy done(&first, &QRCodeCard::replaceFinished);
+        first.replace();
+        QVERIFY(second.isBusy());
+        QVERIFY(done.wait());
+        QVERIFY(done.first().first().toBool());
+        const QByteArray fresh = *first.png();
+        QVERIFY(fresh != old);
+        QCOMPARE(*second.png(), fresh);
+        QCOMPARE(second.qr().value()->url, first.qr().value()->url);
+        // The old picture, answered late, is written nowhere.
+        QTest::qWait(1000);
+        QCOMPARE(*second.png(), fresh);
+        QCOMPARE(*kit.h.cache.readData("qr-png"), fresh);
+    }
+
+    void aReplacementAnsweredAfterSignOutWritesNothing() {
+        PlanningKit kit;
+        QRCodeCard card(kit.context, true);
+        card.show();
+        QTRY_VERIFY(card.pictureDecodes());
+        kit.h.server.delayNext("POST", "/api/v1/performers/me/qr/rotate", 1, 500);
+        card.replace();
+        QTRY_COMPARE(kit.h.requestCount("POST", "/api/v1/performers/me/qr/rotate"), 1);
+        kit.h.api->clearSession();
+        QTest::qWait(900);
+        QVERIFY(!card.isBusy());
+        QVERIFY(!kit.h.cache.read<PerformerQr>("qr"));
+        QVERIFY(!kit.h.cache.readData("qr-png"));
     }
 
     void fullSize() {

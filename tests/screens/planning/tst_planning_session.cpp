@@ -528,6 +528,21 @@ private slots:
         QCOMPARE(secondClosed.count(), 0);
         QCOMPARE(kit.h.server.requestsTo("POST", kCreate).size(), 1);
     }
+
+    void creationAnsweredAfterSignOutOpensNothing() {
+        PlanningKit kit;
+        Sheet sheet(kit);
+        const Router::Section section = kit.router->section();
+        kit.h.server.delayNext("POST", kCreate, 1, 400);
+        QSignalSpy finished(sheet.view, &NewSessionView::createFinished);
+        sheet.view->create();
+        QTRY_COMPARE(kit.h.requestCount("POST", kCreate), 1);
+        kit.h.api->clearSession();
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() >= 1, 10000);
+        QVERIFY(kit.router->path().isEmpty());
+        QCOMPARE(kit.router->liveSessionId(), std::optional<QString>());
+        QCOMPARE(kit.router->section(), section);
+    }
 };
 
 QTEST_MAIN(TestPlanningSession)

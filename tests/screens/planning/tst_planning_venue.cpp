@@ -137,6 +137,14 @@ private slots:
         QVERIFY(!sheet.view.headerText());
     }
 
+    void theSearchWaitIsPrecise() {
+        PlanningKit kit;
+        VenueSheet sheet(kit, A::denied);
+        // A coarse timer fires up to 5 % early or late: 332 to 368 ms.
+        QCOMPARE(sheet.view.searchWait()->timerType(), Qt::PreciseTimer);
+        QCOMPARE(sheet.view.searchWait()->interval(), NewVenueView::kSearchDelayMs);
+    }
+
     void nearbySearchWithOneLetter() {
         PlanningKit kit;
         VenueSheet sheet(kit);

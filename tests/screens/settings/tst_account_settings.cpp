@@ -85,6 +85,8 @@ private slots:
     void dropWhileBusyStillUploads();
     void dropTakesTheFirstPictureOnly();
     void removePicture();
+    void pictureChangesOutliveTheEditor_data();
+    void pictureChangesOutliveTheEditor();
 
     void deleteRule_data();
     void deleteRule();
@@ -493,6 +495,43 @@ void TestAccountSettings::removePicture() {
     QCOMPARE(editor.pictureButton()->text(), QString::fromUtf8("Upload picture…"));
     QVERIFY(editor.removeButton()->isHidden());
     QTRY_VERIFY(!kit.auth->performer()->avatarUrl);
+}
+
+void TestAccountSettings::pictureChangesOutliveTheEditor_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("whileSending");
+    QTest::newRow("upload, left while the picture is prepared") << "upload" << false;
+    QTest::newRow("upload, left while it is sent") << "upload" << true;
+    QTest::newRow("removal, left while it is sent") << "remove" << true;
+}
+
+void TestAccountSettings::pictureChangesOutliveTheEditor() {
+    QFETCH(QString, change);
+    QFETCH(bool, whileSending);
+    SettingsKit kit;
+    QTemporaryDir dir;
+    const std::optional<QString> before = kit.auth->performer()->avatarUrl;
+    QVERIFY(before);
+    const QString path = "/api/v1/performers/me/avatar";
+    const QByteArray method = change == "upload" ? "PUT" : "DELETE";
+    if (whileSending)
+        kit.h.server.delayNext(method, path, 1, 400);
+    auto editor = std::make_unique<ProfileEditor>(kit.context, *kit.auth->performer(),
+                                                  std::function<void()>());
+    if (change == "upload")
+        editor->uploadPicture(*ImageTools::readImageFile(writePicture(dir, "me.png")));
+    else
+        editor->removePicture();
+    if (whileSending)
+        QTRY_COMPARE(kit.h.requestCount(method, path), 1);
+    // The page is left.
+    editor.reset();
+    QTRY_COMPARE(kit.h.requestCount(method, path), 1);
+    // The model, and so the sidebar, take the new picture.
+    if (change == "upload")
+        QTRY_VERIFY(kit.auth->performer()->avatarUrl && kit.auth->performer()->avatarUrl != before);
+    else
+        QTRY_VERIFY(!kit.auth->performer()->avatarUrl);
 }
 
 void TestAccountSettings::deleteRule_data() {

@@ -107,6 +107,8 @@ private slots:
     void blockedFansList();
     void blockedFansEmptyIsCached();
     void unblockReloads();
+    void unblockOutlivesItsPage();
+    void secondUnblockWhileTheFirstRunsSendsNothing();
     void unblockFailureShowsAboveTheList();
     void unblockReloadWithoutAnswerKeepsTheList();
 };
@@ -413,6 +415,43 @@ void TestSettingsPages::unblockReloadWithoutAnswerKeepsTheList() {
     QTest::qWait(700);
     QCOMPARE(view->list()->rowModel()->rowCount(), 2);
     QVERIFY(view->blocks().isLoaded());
+    QVERIFY(!view->errorText()->hasError());
+}
+
+void TestSettingsPages::unblockOutlivesItsPage() {
+    SettingsKit kit;
+    auto view = std::make_unique<BlockedFansView>(kit.context);
+    view->show();
+    QTRY_COMPARE(view->list()->rowModel()->rowCount(), 2);
+    const QString path =
+        QStringLiteral("/api/v1/performers/me/blocks/") + Fixture::foreverBlockedFan;
+    kit.h.server.delayNext("DELETE", path, 1, 400);
+    view->unblock(Fixture::foreverBlockedFan);
+    QTRY_COMPARE(kit.h.requestCount("DELETE", path), 1);
+    view.reset();
+    // The list is reloaded all the same: the next page starts without the fan.
+    QTRY_VERIFY(kit.h.cache.read<QList<Block>>("blocks") &&
+                kit.h.cache.read<QList<Block>>("blocks")->size() == 1);
+    BlockedFansView again(kit.context);
+    QCOMPARE(again.list()->rowModel()->rowCount(), 1);
+}
+
+void TestSettingsPages::secondUnblockWhileTheFirstRunsSendsNothing() {
+    SettingsKit kit;
+    auto* view = kit.show(new BlockedFansView(kit.context));
+    QTRY_COMPARE(view->list()->rowModel()->rowCount(), 2);
+    const QString path =
+        QStringLiteral("/api/v1/performers/me/blocks/") + Fixture::foreverBlockedFan;
+    // The first is answered late, and so is the reload after it.
+    kit.h.server.delayNext("DELETE", path, 1, 300);
+    kit.h.server.delayNext("GET", "/api/v1/performers/me/blocks", 1, 300);
+    view->unblock(Fixture::foreverBlockedFan);
+    view->unblock(Fixture::foreverBlockedFan);
+    QTRY_COMPARE(kit.h.requestCount("GET", "/api/v1/performers/me/blocks"), 1);
+    view->unblock(Fixture::foreverBlockedFan);
+    QTRY_COMPARE(view->list()->rowModel()->rowCount(), 1);
+    // Pressed again while the list still showed the fan: nothing sent, no failure shown.
+    QCOMPARE(kit.h.requestCount("DELETE", path), 1);
     QVERIFY(!view->errorText()->hasError());
 }
 

@@ -1,0 +1,126 @@
+#include "screens/linkpage/LinkPageService.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcLinkPageService, "vundel.screens.linkpage.service")
+
+namespace vundel {
+
+namespace {
+const QString kCacheKey = QStringLiteral("link-page");
+
+LinkInput flipped(const PerformerLink& link) {
+    LinkInput input;
+    input.kind = link.kind == LinkKind::embed ? LinkKind::embed : LinkKind::link;
+    input.title = link.title;
+    input.url = link.url;
+    input.enabled = !link.enabled;
+    input.spotlight = link.spotlight;
+    input.startsAt = link.startsAt;
+    input.endsAt = link.endsAt;
+    return input;
+}
+} // namespace
+
+LinkPageService::LinkPageService(APIClient* api)
+    : AreaService(api), m_page(new SharedLoadable<LinkPage>(this, kCacheKey)) {}
+
+QCoro::Task<void> LinkPageService::load(CancelToken cancel) {
+    APIClient* client = api();
+    if (!client)
+        co_return;
+    co_await m_page->refresh(client->fetchLinkPage(std::move(cancel)));
+}
+
+QCoro::Task<void> LinkPageService::loadIfAlive(QPointer<LinkPageService> service) {
+    if (service)
+        co_await service->load();
+}
+
+void LinkPageService::apply(const LinkPage& page) {
+    m_page->apply(page);
+}
+
+QCoro::Task<void> LinkPageService::toggle(PerformerLink link) {
+    const Run run = begin();
+    QPointer<LinkPageService> self(this);
+    emit actionStarted();
+    std::exception_ptr failure;
+    try {
+        co_await api()->updateLink(link.id, flipped(link));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!run)
+        co_return;
+    if (failure) {
+        qCWarning(lcLinkPageService) << "showing or hiding a link failed";
+        emit self->actionFailed(failure);
+        co_return;
+    }
+    co_await self->load();
+}
+
+QCoro::Task<void> LinkPageService::remove(PerformerLink link) {
+    const Run run = begin();
+    QPointer<LinkPageService> self(this);
+    emit actionStarted();
+    std::exception_ptr failure;
+    try {
+        co_await api()->deleteLink(link.id);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!run)
+        co_return;
+    if (failure) {
+        qCWarning(lcLinkPageService) << "deleting a link failed";
+        emit self->actionFailed(failure);
+        co_return;
+    }
+    co_await self->load();
+}
+
+QCoro::Task<void> LinkPageService::reorder(QList<QString> ids) {
+    const Run run = begin();
+    QPointer<LinkPageService> self(this);
+    emit actionStarted();
+    std::optional<LinkPage> page;
+    std::exception_ptr failure;
+    try {
+        page = co_await api()->reorderLinks(std::move(ids));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!run)
+        co_return;
+    if (failure) {
+        qCWarning(lcLinkPageService) << "reordering the links failed";
+        emit self->actionFailed(failure);
+        co_return;
+    }
+    self->apply(*page);
+}
+
+void LinkPageService::sheetClosed() {
+    ++m_closedSheets;
+    loadIfAlive(this);
+}
+
+LinkPageService::EditorRequest::EditorRequest(APIClient* api)
+    : m_service(AreaService::of<LinkPageService>(api)),
+      m_closedSheets(m_service ? m_service->m_closedSheets : 0) {}
+
+LinkPageService::EditorRequest::~EditorRequest() {
+    end();
+}
+
+void LinkPageService::EditorRequest::end() {
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (m_service && m_service->m_closedSheets != m_closedSheets)
+        loadIfAlive(m_service);
+}
+
+} // namespace vundel
