@@ -22,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -173,6 +174,7 @@ void run(benchmark::State& state, bool shown) {
         panel.hide();
     int next = 0;
     double worst = 0;
+    double applyMs = 0;
     for (auto _ : state) {
         if (next == kRound) {
             state.PauseTiming();
@@ -183,8 +185,10 @@ void run(benchmark::State& state, bool shown) {
         }
         const auto start = std::chrono::steady_clock::now();
         console->receiveText(frames[next++]);
+        const auto applied = std::chrono::steady_clock::now();
         QApplication::processEvents();
         const auto end = std::chrono::steady_clock::now();
+        applyMs += std::chrono::duration<double, std::milli>(applied - start).count();
         worst = std::max(worst, std::chrono::duration<double, std::milli>(end - start).count());
     }
     if (startRows != items)
@@ -194,6 +198,9 @@ void run(benchmark::State& state, bool shown) {
     const std::string name = (shown ? "shown/" : "closed/") + std::to_string(items);
     worstMs[name] = std::max(worstMs[name], worst);
     state.counters["worst_ms"] = worst;
+    // The frame itself (socket, model, views updated), before the repaint it asks for.
+    state.counters["apply_us"] =
+        applyMs * 1000.0 / double(std::max<int64_t>(state.iterations(), 1));
     console->disconnectSession();
     settle();
 }

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
 
 #ifdef VUNDEL_HAVE_XCB
@@ -52,7 +53,18 @@ void askForEveryWorkspace(QWidget* window) {
         return;
     const uint32_t all = 0xFFFFFFFF;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &all);
-    xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &sticky);
+    // Without a window manager nothing withdraws the state: add it only once.
+    bool has = false;
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(c, 0, id, state, XCB_ATOM_ATOM, 0, 1024);
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr)) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+        has = std::find(atoms, atoms + count, sticky) != atoms + count;
+        free(reply);
+    }
+    if (!has)
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &sticky);
     xcb_flush(c);
 #else
     Q_UNUSED(window);

@@ -126,11 +126,14 @@ std::optional<QString> FocusThread::reactionsText(const Snapshot& snapshot) {
 
 class FocusThread::ThreadModel : public IdListModel<Item> {
 public:
+    static constexpr int kIdRole = Qt::UserRole + 1;
     using IdListModel::IdListModel;
     QVariant data(const QModelIndex& index, int role) const override {
         const Item* item = record(index);
         if (!item)
             return {};
+        if (role == kIdRole)
+            return item->id;
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
             QString text = item->name;
             if (item->amountMinor)
@@ -328,6 +331,7 @@ FocusThread::FocusThread(LiveStore* live, QWidget* parent)
     m_model = new ThreadModel(m_thread);
     m_thread->setItemDelegate(new ThreadDelegate(m_model, m_thread));
     m_thread->setModel(m_model);
+    m_thread->setPictureIdRole(ThreadModel::kIdRole);
     m_thread->setFocusPolicy(Qt::NoFocus);
     column->addWidget(m_thread, 1);
     column->addStretch(0);

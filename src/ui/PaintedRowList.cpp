@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyleOptionViewItem>
 
 #include <numeric>
@@ -74,6 +75,12 @@ void PaintedRowList::setMargin(int margin) {
     relayoutAll();
 }
 
+void PaintedRowList::setPictureIdRole(int role) {
+    m_idRole = role;
+    m_pictures.clear();
+    viewport()->update();
+}
+
 QStyleOptionViewItem PaintedRowList::rowOption(int width) const {
     QStyleOptionViewItem option;
     option.initFrom(viewport());
@@ -100,6 +107,7 @@ int PaintedRowList::rowTop(int row) const {
 }
 
 void PaintedRowList::relayoutAll() {
+    m_pictures.clear();
     m_layoutWidth = viewport()->width();
     m_heights.clear();
     const int rows = m_model ? m_model->rowCount() : 0;
@@ -151,6 +159,8 @@ void PaintedRowList::rowsRemoved(int first, int last) {
 
 void PaintedRowList::rowsChanged(int first, int last) {
     for (int r = std::max(first, 0); r <= last && r < m_heights.size(); ++r) {
+        if (m_idRole >= 0 && !m_pictures.isEmpty())
+            m_pictures.remove(m_model->index(r, 0).data(m_idRole).toString());
         const int h = measure(r);
         m_total += h - m_heights[r];
         m_heights[r] = h;
@@ -194,11 +204,48 @@ void PaintedRowList::paintEvent(QPaintEvent* event) {
     while (r < rows && y + m_heights[r] <= std::max(0, exposed.top()))
         y += m_heights[r++] + m_spacing;
     QStyleOptionViewItem option = rowOption(width);
+    QSet<QString> painted;
     for (; r < rows && y < bottom; ++r) {
         option.rect = QRect(m_margin, y, width, m_heights[r]);
-        m_delegate->paint(&painter, option, m_model->index(r, 0));
+        const QModelIndex index = m_model->index(r, 0);
+        if (m_idRole >= 0)
+            painted.insert(index.data(m_idRole).toString());
+        paintRow(painter, option, index);
         y += m_heights[r] + m_spacing;
     }
+    // Only what is near the view stays drawn ahead.
+    if (m_pictures.size() > 4 * std::max(1, int(painted.size())) + 64) {
+        for (auto it = m_pictures.begin(); it != m_pictures.end();) {
+            if (painted.contains(it.key()))
+                ++it;
+            else
+                it = m_pictures.erase(it);
+        }
+    }
+}
+
+void PaintedRowList::paintRow(QPainter& painter, QStyleOptionViewItem& option,
+                              const QModelIndex& index) {
+    const QString id = m_idRole >= 0 ? index.data(m_idRole).toString() : QString();
+    if (id.isEmpty()) {
+        m_delegate->paint(&painter, option, index);
+        return;
+    }
+    const qreal ratio = viewport()->devicePixelRatioF();
+    const QSize size = option.rect.size();
+    QPixmap picture = m_pictures.value(id);
+    if (picture.isNull() || picture.size() != size * ratio) {
+        picture = QPixmap(size * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter into(&picture);
+        QStyleOptionViewItem local = option;
+        local.rect = QRect(QPoint(0, 0), size);
+        m_delegate->paint(&into, local, index);
+        into.end();
+        m_pictures.insert(id, picture);
+    }
+    painter.drawPixmap(option.rect.topLeft(), picture);
 }
 
 void PaintedRowList::resizeEvent(QResizeEvent* event) {
@@ -213,8 +260,10 @@ void PaintedRowList::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         relayoutAll();
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange) {
+        m_pictures.clear();
         viewport()->update();
+    }
 }
 
 } // namespace vundel

@@ -3,7 +3,9 @@
 // A light list view: rows painted by an item delegate, one cached height per row.
 
 #include <QAbstractScrollArea>
+#include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 
 class QAbstractItemDelegate;
@@ -32,6 +34,10 @@ public:
     /// Space between rows, and around the column.
     void setSpacing(int spacing);
     void setMargin(int margin);
+    /// Rows whose model gives a unique text id under `role` are drawn once into a picture
+    /// and reused until the row, the width or the colours change: a row inserted at the top
+    /// moves the others without laying their text out again.
+    void setPictureIdRole(int role);
 
     int rowAt(const QPoint& viewportPos) const;
     QRect rowRect(int row) const;
@@ -53,6 +59,7 @@ private:
     void rowsInserted(int first, int last);
     void rowsRemoved(int first, int last);
     void rowsChanged(int first, int last);
+    void paintRow(QPainter& painter, QStyleOptionViewItem& option, const QModelIndex& index);
 
     QPointer<QAbstractItemModel> m_model;
     QPointer<QAbstractItemDelegate> m_delegate;
@@ -62,6 +69,8 @@ private:
     int m_margin = 0;
     int m_layoutWidth = -1;
     qint64 m_measured = 0;
+    int m_idRole = -1;
+    QHash<QString, QPixmap> m_pictures;
 };
 
 } // namespace vundel

@@ -9,6 +9,7 @@
 #include "app/RootView.h"
 #include "model/TextFormatting.h"
 #include "screens/session/LiveTitle.h"
+#include "ui/FittedText.h"
 #include "ui/IdListModel.h"
 #include "ui/PaintedRowList.h"
 #include "ui/Theme.h"
@@ -490,6 +491,16 @@ private slots:
         const QString title = f.live->console()->snapshot()->session.title;
         QVERIFY(view.liveTitle()->isLive());
         QCOMPARE(view.liveTitle()->accessibleName(), LiveTitle::accessibleLabel(title, true));
+        // Beside the totals a long title is cut short at its end, never clipped.
+        view.liveTitle()->setTitle(title + " and a very long evening of songs");
+        view.resize(280, 400);
+        QApplication::sendPostedEvents();
+        const auto* text = view.liveTitle()->findChild<FittedText*>();
+        QVERIFY(text);
+        QVERIFY(text->shownText().endsWith(QChar(0x2026)));
+        QVERIFY(QFontMetrics(text->fittedFont()).horizontalAdvance(text->shownText()) <=
+                text->width());
+        view.liveTitle()->setTitle(title);
         f.h.server.state().findSession(kLive)->insert("state", "paused");
         f.h.server.feeds().sessionChanged(kLive);
         QTRY_VERIFY(!view.liveTitle()->isLive());

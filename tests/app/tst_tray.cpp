@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QJsonObject>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -357,6 +358,22 @@ private slots:
                 reds += c.alpha() > 200 && c.red() > 180 && c.green() < 90 ? 1 : 0;
             }
         QVERIFY(reds > 40);
+
+        // The three marks on a light and a dark panel, to look at.
+        QImage strip(3 * 30 + 6, 2 * 30, QImage::Format_ARGB32);
+        QPainter p(&strip);
+        p.fillRect(QRect(0, 0, strip.width(), 30), QColor(0xee, 0xee, 0xee));
+        p.fillRect(QRect(0, 30, strip.width(), 30), QColor(0x24, 0x24, 0x24));
+        int x = 4;
+        for (const Kind kind : {Kind::brand, Kind::record, Kind::pause}) {
+            for (const int y : {4, 34})
+                p.drawPixmap(x, y, Tray::iconFor(kind).pixmap(22, 22));
+            x += 30;
+        }
+        p.end();
+        const QString dir = QStringLiteral(VUNDEL_BUILD_DIR) + "/screenshots";
+        QDir().mkpath(dir);
+        strip.scaled(strip.size() * 4).save(dir + "/tray-icons.png");
     }
 
     void accountThatMayNotGoLive() {

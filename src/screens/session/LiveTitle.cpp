@@ -1,8 +1,8 @@
 #include "screens/session/LiveTitle.h"
 
 #include "screens/session/OnScreenWatch.h"
+#include "ui/FittedText.h"
 #include "ui/PulseAnimation.h"
-#include "ui/StyledLabel.h"
 #include "ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -15,12 +15,12 @@ constexpr int kDot = 8;
 } // namespace
 
 LiveTitle::LiveTitle(const QString& title, bool live, QWidget* parent)
-    : QWidget(parent), m_title(new StyledLabel(title, TextStyle::headline)), m_live(live),
-      m_pulse(new PulseAnimation(0.2, 700, this)), m_watch(new OnScreenWatch(this)) {
+    : QWidget(parent), m_title(new FittedText(title, TextStyle::headline,
+                                              Theme::font(TextStyle::headline).weight(), 1.0)),
+      m_live(live), m_pulse(new PulseAnimation(0.2, 700, this)), m_watch(new OnScreenWatch(this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(kDot + 8, 0, 0, 0);
     layout->setSpacing(0);
-    m_title->setTextFormat(Qt::PlainText);
     layout->addWidget(m_title);
     connect(m_pulse, &PulseAnimation::opacityChanged, this, qOverload<>(&QWidget::update));
     connect(m_watch, &OnScreenWatch::onScreenChanged, m_pulse, &PulseAnimation::setShown);

@@ -5,12 +5,13 @@
 
 namespace vundel {
 
+class FittedText;
 class OnScreenWatch;
 class PulseAnimation;
-class StyledLabel;
 
 /// The session title beside a status dot: red and pulsing while live, steady yellow while
 /// paused; steady with Reduce Motion. The pulse runs only while the title is on screen.
+/// Short of room, the title is cut short at the end.
 class LiveTitle : public QWidget {
     Q_OBJECT
 
@@ -34,7 +35,7 @@ protected:
 private:
     void sync();
 
-    StyledLabel* m_title;
+    FittedText* m_title;
     bool m_live;
     PulseAnimation* m_pulse;
     OnScreenWatch* m_watch;
