@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -61,6 +63,8 @@ private:
     QPropertyAnimation* m_slide;
     QPropertyAnimation* m_fadeAnimation;
     bool m_leaving = false;
+    QImage m_shadow;
+    QRect m_shadowCard;
 };
 
 } // namespace vundel
