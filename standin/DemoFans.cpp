@@ -3,6 +3,7 @@
 #include "LiveFeeds.h"
 #include "StandinState.h"
 
+#include <QJsonObject>
 #include <QRandomGenerator>
 
 #include <iterator>
@@ -103,14 +104,33 @@ int DemoFans::burst(int count) {
     const QString sessionId = m_state.liveSessionId();
     if (sessionId.isEmpty())
         return 0;
+    // As LiveFeeds::sendTip, with the totals kept up to date here: summing every gift again
+    // for each would make a long burst take longer than its client needs for it.
+    QJsonObject totals = m_state.tipTotals(sessionId);
+    const auto grow = [&totals](const char* key, qint64 amount) {
+        totals.insert(QLatin1String(key), totals.value(QLatin1String(key)).toInteger() + amount);
+    };
     for (int i = 0; i < count; ++i) {
         const QString n = QString::number(i % 200);
         const QString accountId = QStringLiteral("acc_crowd_") + n;
         const QString username = QStringLiteral("crowd.") + n;
-        if (i % 2 == 0)
-            m_feeds.sendTip(sessionId, accountId, username, pick(kAmounts), QString());
-        else
+        if (i % 2 == 1) {
             m_feeds.sendMessage(sessionId, accountId, username, QString::fromUtf8(pick(kChat)));
+            continue;
+        }
+        const QJsonObject tip =
+            m_state.addTip(sessionId, accountId, username, pick(kAmounts), QString());
+        grow("count", 1);
+        grow("gross_minor", tip.value(QLatin1String("amount_minor")).toInteger());
+        grow("fee_minor", tip.value(QLatin1String("fee_minor")).toInteger());
+        grow("net_minor", tip.value(QLatin1String("net_minor")).toInteger());
+        m_feeds.pushConsole(sessionId,
+                            QJsonObject{{"type", "tip"},
+                                        {"cursor", m_state.activity.value(sessionId).cursor},
+                                        {"tip", tip},
+                                        {"totals", totals}});
+        m_feeds.pushEarnings(
+            QJsonObject{{"type", "gift"}, {"gift", tip}, {"earnings", m_state.earnings}});
     }
     return count;
 }

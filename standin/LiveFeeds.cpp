@@ -207,6 +207,13 @@ int LiveFeeds::connectionsOpened(Feed feed) const {
     return feed == Feed::console ? m_consolesOpened : m_earningsOpened;
 }
 
+qint64 LiveFeeds::bytesToWrite() const {
+    qint64 bytes = 0;
+    for (const auto& connection : m_connections)
+        bytes += connection->socket->bytesToWrite();
+    return bytes;
+}
+
 int LiveFeeds::openConnections(Feed feed, const QString& sessionId) const {
     int count = 0;
     for (const auto& connection : m_connections) {

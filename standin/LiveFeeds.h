@@ -51,6 +51,8 @@ public:
 
     int connectionsOpened(Feed feed) const;                              // accepted so far
     int openConnections(Feed feed, const QString& sessionId = {}) const; // open now
+    // Bytes sent but not yet handed to the system, over every connection.
+    qint64 bytesToWrite() const;
     QList<QJsonObject> commands() const { return m_commands; } // every console command, in order
     void clearCommands() { m_commands.clear(); }
     // The close code each connection ended with, as the stand-in saw it, in order.

@@ -1,5 +1,6 @@
 #include "DemoFans.h"
 #include "LinkPageShowcase.h"
+#include "LiveFeeds.h"
 #include "StandinServer.h"
 
 #include <QCommandLineParser>
@@ -7,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTextStream>
+#include <QTimer>
 
 #include <csignal>
 #include <memory>
@@ -46,6 +48,20 @@ bool quitOnSignals(QCoreApplication& app) {
     std::exit(2);
 }
 
+// Says a burst was sent once every byte of it has left for the system, so that a benchmark
+// knows the client has all of it.
+void announceWhenWritten(vundel::standin::StandinServer& server, int sent) {
+    auto* poll = new QTimer(&server);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, &server, [poll, &server, sent] {
+        if (server.feeds().bytesToWrite() > 0)
+            return;
+        QTextStream(stdout) << "burst sent " << sent << Qt::endl;
+        poll->deleteLater();
+    });
+    poll->start();
+}
+
 // Commands for benchmarks, from whoever started the stand-in: nothing reaches them over the
 // network.
 void readCommands(QCoreApplication& app, vundel::standin::StandinServer& server) {
@@ -68,7 +84,7 @@ void readCommands(QCoreApplication& app, vundel::standin::StandinServer& server)
             const int count = words.size() == 2 ? words[1].toInt(&ok) : 0;
             QTextStream out(stdout);
             if (words[0] == "burst" && ok && count > 0)
-                out << "burst sent " << server.demo().burst(count) << Qt::endl;
+                announceWhenWritten(server, server.demo().burst(count));
             else
                 out << "unknown command: " << line << Qt::endl;
         }

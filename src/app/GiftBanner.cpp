@@ -2,17 +2,18 @@
 
 #include "ui/Card.h"
 #include "ui/MotionSettings.h"
+#include "ui/Shadows.h"
 #include "ui/Spring.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -23,7 +24,10 @@ namespace {
 
 constexpr int kMaxWidth = 420;
 constexpr int kTopPadding = 10;
-// A critically damped spring of response 0.5 s settles in about this long.
+constexpr qreal kCardRadius = 20;
+const QColor kShadowColor(0, 0, 0, 46);
+constexpr qreal kShadowBlur = 14;
+constexpr qreal kShadowOffsetY = 6;
 
 class BannerCard : public QWidget {
 public:
@@ -32,7 +36,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        Card::paintPlate(p, QRectF(rect()), palette(), 20);
+        Card::paintPlate(p, QRectF(rect()), palette(), kCardRadius);
     }
 };
 
@@ -63,12 +67,6 @@ GiftBanner::GiftBanner(QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 4, 16, 20); // room for the shadow
     outer->addWidget(m_card);
-
-    auto* shadow = new QGraphicsDropShadowEffect(m_card);
-    shadow->setColor(QColor(0, 0, 0, 46));
-    shadow->setBlurRadius(28);
-    shadow->setOffset(0, 6);
-    m_card->setGraphicsEffect(shadow);
 
     auto* row = new QHBoxLayout(m_card);
     row->setContentsMargins(12, 12, 12, 12);
@@ -191,11 +189,8 @@ void GiftBanner::applyTransition(double progress) {
 }
 
 void GiftBanner::setFading(bool fading) {
-    // Qt cannot draw one effect inside another: the card's shadow rests while
-    // the whole banner fades, and returns once it stands still.
+    // Off while the banner stands still: an effect renders through an offscreen picture.
     m_fade->setEnabled(fading);
-    if (QGraphicsEffect* shadow = m_card->graphicsEffect())
-        shadow->setEnabled(!fading);
 }
 
 bool GiftBanner::isMoving() const {
@@ -225,7 +220,32 @@ void GiftBanner::mouseReleaseEvent(QMouseEvent* event) {
         emit clicked();
 }
 
-void GiftBanner::paintEvent(QPaintEvent*) {}
+void GiftBanner::paintEvent(QPaintEvent*) {
+    // The card's shadow, blurred once per size: whatever repaints under the banner (a pulse)
+    // repaints it too, and a graphics effect would blur again every time.
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    const QRect card = m_card->geometry();
+    if (m_shadow.size() != pixels || m_shadowCard != card ||
+        !qFuzzyCompare(m_shadow.devicePixelRatio(), dpr)) {
+        QImage shape(pixels, QImage::Format_ARGB32_Premultiplied);
+        shape.fill(Qt::transparent);
+        {
+            QPainter p(&shape);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(dpr, dpr);
+            QPainterPath plate;
+            plate.addRoundedRect(QRectF(card).translated(0, kShadowOffsetY), kCardRadius,
+                                 kCardRadius);
+            p.fillPath(plate, kShadowColor);
+        }
+        m_shadow = Shadows::blurred(shape, kShadowBlur * dpr);
+        m_shadow.setDevicePixelRatio(dpr);
+        m_shadowCard = card;
+    }
+    QPainter p(this);
+    p.drawImage(QPointF(0, 0), m_shadow);
+}
 
 bool GiftBanner::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -62,6 +64,8 @@ private:
     void applyTransition(double progress);
     void landed();
     bool m_leaving = false;
+    QImage m_shadow;
+    QRect m_shadowCard;
 };
 
 } // namespace vundel
