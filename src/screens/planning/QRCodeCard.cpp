@@ -7,6 +7,7 @@
 #include "screens/common/ReloadingTask.h"
 #include "ui/ErrorText.h"
 #include "ui/ImageTools.h"
+#include "ui/RemotePictures.h"
 #include "ui/SkeletonBlock.h"
 #include "ui/StyledLabel.h"
 #include "ui/SymbolLabel.h"
@@ -44,9 +45,8 @@ const QString kPictureLabel =
 QImage decodedPNG(const std::optional<QByteArray>& png) {
     if (!png || png->isEmpty())
         return {};
-    QImage image;
-    image.loadFromData(*png);
-    return image;
+    // Its bytes decide: a PNG (or JPEG) only, and never larger than any screen shows it.
+    return ImageTools::decodedToShow(*png, QSize(), RemotePictures::kMaxPixelSize);
 }
 
 /// White plate with rounded corners behind the picture.
