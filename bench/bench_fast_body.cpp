@@ -4,9 +4,9 @@
 // stand-in runs in the same process and holds at most a few megabytes of what it sends.
 // Goal: the peak at most the bound plus 32 MB.
 
+#include "StandinServer.h"
 #include "api/APIClient.h"
 #include "api/TokenStore.h"
-#include "StandinServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -103,11 +103,11 @@ int main(int argc, char** argv) {
         Result r;
         drive(api.request("GET", path), &r);
         wait(r);
-        std::printf("REST %-20s %6lld ms  %s  peak %.1f MB\n", c.name,
-                    static_cast<long long>(clock.elapsed()),
-                    qPrintable(r.error.isEmpty() ? QStringLiteral("read %1 bytes").arg(r.bytes)
-                                                 : r.error),
-                    statusKB("VmHWM:") / 1024.0);
+        std::printf(
+            "REST %-20s %6lld ms  %s  peak %.1f MB\n", c.name,
+            static_cast<long long>(clock.elapsed()),
+            qPrintable(r.error.isEmpty() ? QStringLiteral("read %1 bytes").arg(r.bytes) : r.error),
+            statusKB("VmHWM:") / 1024.0);
     }
     {
         Result requested;

@@ -96,7 +96,7 @@ void sheet(qsizetype size) {
     std::printf("terms sheet, %4lld KB, %5lld blocks: whole shown after %5lld ms, longest "
                 "stall %4lld ms\n",
                 static_cast<long long>(size / 1024),
-                static_cast<long long>(reader->document()->textDocument()->blockCount()),
+                static_cast<long long>(reader->document()->blockCount()),
                 static_cast<long long>(watch.elapsed()), static_cast<long long>(watch.longest()));
     delete reader;
 }
@@ -133,6 +133,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Once before measuring: fonts and threads start.
+    sheet(100 * 1024);
+    std::printf("--\n");
     for (qsizetype size : {qsizetype(32 * 1024), qsizetype(100 * 1024), qsizetype(1024 * 1024)})
         sheet(size);
     for (qsizetype size : {qsizetype(100 * 1024), qsizetype(1024 * 1024)})

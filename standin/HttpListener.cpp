@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace vundel::standin {
 
@@ -233,19 +234,28 @@ void HttpListener::writeFast(QHttpServerResponder& responder, QTcpSocket* socket
     static constexpr qsizetype kChunk = 256 * 1024;
     const QByteArray filler(kChunk, ' ');
     const QByteArray chunkHead = QByteArray::number(kChunk, 16) + "\r\n";
-    auto left = std::make_shared<qsizetype>(bytes);
+    // The answer's own body leads (a picture or a document stays readable), filler follows.
+    auto head = std::make_shared<QByteArray>(bytes < 0 ? reply.body : reply.body.left(bytes));
+    auto left = std::make_shared<qsizetype>(bytes < 0 ? -1 : bytes - head->size());
     // One piece of the body in its framing, or empty after the last.
-    auto next = [filler, chunkHead, chunked, left]() -> QByteArray {
-        if (*left == 0)
+    auto next = [filler, chunkHead, chunked, head, left]() -> QByteArray {
+        if (head->isEmpty() && *left == 0)
             return {};
-        const qsizetype size = *left < 0 ? kChunk : std::min(*left, kChunk);
-        if (*left > 0)
-            *left -= size;
-        QByteArray piece = size == kChunk ? filler : filler.left(size);
+        QByteArray piece;
+        qsizetype size = 0;
+        if (!head->isEmpty()) {
+            piece = std::exchange(*head, {});
+            size = piece.size();
+        } else {
+            size = *left < 0 ? kChunk : std::min(*left, kChunk);
+            if (*left > 0)
+                *left -= size;
+            piece = size == kChunk ? filler : filler.left(size);
+        }
         if (chunked) {
             piece = (size == kChunk ? chunkHead : QByteArray::number(size, 16) + "\r\n") + piece +
                     "\r\n";
-            if (*left == 0)
+            if (head->isEmpty() && *left == 0)
                 piece += "0\r\n\r\n";
         }
         return piece;

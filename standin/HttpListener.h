@@ -33,8 +33,9 @@ public:
         int trickleMs = 0;
         // Headers without a length, then bytes without end until the client hangs up.
         bool endless = false;
-        // Filler as fast as the client reads it, without a length: `fastBytes` of it (without
-        // end when negative), closed by the connection's end or, when `chunked`, the last chunk.
+        // The body, then filler, as fast as the client reads them, without a length:
+        // `fastBytes` in all (without end when negative), closed by the connection's end or,
+        // when `chunked`, the last chunk.
         bool fast = false;
         qsizetype fastBytes = -1;
         bool chunked = false;

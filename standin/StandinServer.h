@@ -94,9 +94,9 @@ public:
                      int intervalMs);
     // The status and headers of the normal answer, then a body that never ends.
     void endlessNext(const QByteArray& method, const QRegularExpression& path, int count);
-    // The status and headers of the normal answer, then `bodyBytes` of filler (without end when
-    // negative) as fast as the client takes them, without a length: the connection's end or,
-    // when `chunked`, the last chunk closes the body.
+    // The normal answer (or a failNext one) with its body followed by filler up to `bodyBytes`
+    // (without end when negative), as fast as the client takes them, without a length: the
+    // connection's end or, when `chunked`, the last chunk closes the body.
     void fastNext(const QByteArray& method, const QRegularExpression& path, int count,
                   qsizetype bodyBytes, bool chunked = false);
     void clearRules();

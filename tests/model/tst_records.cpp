@@ -340,8 +340,8 @@ void TestRecords::venueCases() {
              "https://api.vundel.rw/api/v1/places/ChIJ1x-kgl/photo");
     Venue empty = full;
     empty.googlePlaceId = "";
-    QCOMPARE(empty.photoURL(QUrl("https://api.vundel.rw"))->toString(),
-             "https://api.vundel.rw/api/v1/places//photo");
+    // An empty identifier would name another resource: no photo at all.
+    QVERIFY(!empty.photoURL(QUrl("https://api.vundel.rw")));
     Venue sneaky = full;
     sneaky.googlePlaceId = "../../account/me";
     QCOMPARE(sneaky.photoURL(QUrl("http://127.0.0.1:8080"))->toEncoded(),

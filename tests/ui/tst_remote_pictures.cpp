@@ -108,6 +108,10 @@ private slots:
         QTest::newRow("21 MB with a length") << "length" << qsizetype(21 << 20) << false;
         QTest::newRow("19 MB with a length") << "length" << qsizetype(19 << 20) << true;
         QTest::newRow("21 MB, fast, no length") << "fast" << qsizetype(21 << 20) << false;
+        QTest::newRow("21 MB, fast, chunked") << "chunked" << qsizetype(21 << 20) << false;
+        QTest::newRow("19 MB, fast, chunked") << "chunked" << qsizetype(19 << 20) << true;
+        QTest::newRow("a byte over, fast, no length")
+            << "fast" << qsizetype(RemotePictures::kMaxBytes + 1) << false;
         QTest::newRow("endless, fast, chunked") << "chunked" << qsizetype(-1) << false;
     }
 
@@ -118,12 +122,13 @@ private slots:
         ClientHarness h;
         RemotePictures* pictures = RemotePictures::shared(&h.network);
         const QString path = QStringLiteral("/media/big.png");
+        // Bytes after the end of a PNG are ignored by its reader: the picture would show.
         if (how == "length") {
-            // Bytes after the end of a PNG are ignored by its reader.
             QByteArray body = picture("png");
             body.append(QByteArray(bytes - body.size(), '\0'));
             h.server.failNext("GET", path, 1, 200, body, "image/png");
         } else {
+            h.server.failNext("GET", path, 1, 200, picture("png"), "image/png");
             h.server.fastNext("GET", QRegularExpression(path), 1, bytes, how == "chunked");
         }
         QObject context;

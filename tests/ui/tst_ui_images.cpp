@@ -35,6 +35,12 @@ QByteArray encode(const QImage& image, const char* format, int quality = 90) {
     return bytes;
 }
 
+// Draws a terminal device: a reader that follows the reference never returns.
+const QByteArray kHostileSvg =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+    "width=\"64\" height=\"64\"><image xlink:href=\"/dev/ptmx\" width=\"64\" "
+    "height=\"64\"/></svg>";
+
 /// Left half red, right half blue, so a turn shows where the sides went.
 QImage halves(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -250,6 +256,10 @@ private slots:
         QTest::newRow("zero bytes") << QByteArray();
         QTest::newRow("truncated JPEG") << jpeg.left(jpeg.size() / 3);
         QTest::newRow("20000 by 20000 PNG") << hugePNG();
+        // Only JPEG and PNG are read, whatever else Qt could decode.
+        QTest::newRow("SVG reading a device") << kHostileSvg;
+        QTest::newRow("BMP") << encode(halves(40, 30), "bmp");
+        QTest::newRow("PPM") << encode(halves(40, 30), "ppm");
     }
     void badInput() {
         QFETCH(QByteArray, bytes);
@@ -259,6 +269,9 @@ private slots:
         QVERIFY(waitFor(upload));
         QVERIFY(!upload->ok());
         QCOMPARE(upload->otherError, QStringLiteral("unreadable image"));
+        auto preview = start(IT::decodedOffThread(bytes, 400));
+        QVERIFY(waitFor(preview));
+        QVERIFY(!preview->ok());
     }
 
     void nullImagesAreRefused() {
@@ -331,6 +344,12 @@ private slots:
         QVERIFY(!IT::readDroppedImage({QUrl::fromLocalFile(text), QUrl::fromLocalFile(a)}));
         QVERIFY(!IT::readDroppedImage({}));
         QVERIFY(!IT::readDroppedImage({QUrl("https://example.com/a.png")}));
+        // The bytes decide, not the name.
+        const QString svg = writeFile(dir, "face.png", kHostileSvg);
+        QVERIFY(!IT::canDecode(kHostileSvg));
+        QVERIFY(!IT::readDroppedImage({QUrl::fromLocalFile(svg)}));
+        QVERIFY(!IT::readDroppedImage(
+            {QUrl::fromLocalFile(writeFile(dir, "c.png", encode(halves(20, 20), "bmp")))}));
 
         QMimeData mime;
         QVERIFY(!IT::hasLocalFile(&mime));

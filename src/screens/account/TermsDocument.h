@@ -6,15 +6,16 @@
 #include "screens/account/AccountContext.h"
 #include "screens/account/InlineMarkdown.h"
 
+#include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QList>
 #include <QString>
-#include <QTimer>
+#include <QTextLayout>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
-
-class QTextBrowser;
-class QTextDocument;
 
 namespace vundel {
 
@@ -31,19 +32,38 @@ struct TermsBlock {
 /// Shared by the terms gate, the terms sheet and the settings page. Links
 /// open in the browser when they are web or mail addresses.
 ///
-/// The whole document is one read-only text view that grows to its content's
-/// height. Its blocks go in a slice at a time, each slice a few milliseconds
-/// of work, so even a very long document never holds up the window, and its
-/// cost grows with its length only.
+/// The document paints itself: every block keeps its text and formats, its
+/// height at the current width is measured on worker threads, and only the
+/// blocks in sight are laid out on the window's thread, so a very long
+/// document neither holds up the window nor costs more than its length.
+/// Text can be selected across blocks and copied.
 class TermsDocument : public QWidget {
     Q_OBJECT
 
 public:
-    /// Larger documents are parsed off the GUI thread and filled in slices.
+    /// Larger documents are parsed and measured off the GUI thread.
     static constexpr qsizetype kLargeDocument = 32 * 1024;
+    static constexpr int kBlockSpacing = 10;
+
+    /// A block as shown: its text (line breaks as line separators), its font
+    /// and the formats of its runs.
+    struct Shown {
+        QString text;
+        QFont font;
+        QList<QTextLayout::FormatRange> formats;
+    };
+
+    /// What blocks are drawn with, taken on the GUI thread.
+    struct Fonts {
+        QFont body;
+        QFont heading;
+        QString monospace;
+        QColor link;
+    };
 
     explicit TermsDocument(const PerformerTerms& terms, UrlOpener openUrl = {},
                            QWidget* parent = nullptr);
+    ~TermsDocument() override;
 
     /// Blocks are separated by blank lines; one that starts with "#" is a
     /// heading as a whole, its further lines included.
@@ -61,32 +81,63 @@ public:
 
     const PerformerTerms& terms() const { return m_terms; }
     void setTextSelectable(bool selectable);
-    /// The text as shown: one text block per terms block, in order.
-    QTextDocument* textDocument() const;
-    QTextBrowser* textView() const { return m_view; }
-    /// False while a large document is still being parsed or filled in.
+    bool isTextSelectable() const { return m_selectable.value_or(false); }
+    /// False while a large document is still being parsed or measured.
     bool isReady() const { return m_ready; }
+
+    int blockCount() const { return m_shown ? int(m_shown->size()) : 0; }
+    const Shown& shownBlock(int index) const { return m_shown->at(index); }
+    /// The link's address under a point, or empty.
+    QString linkAt(QPoint point) const;
+    /// The top of each block at the width measured last.
+    const QList<int>& blockTops() const { return m_tops; }
+    int measuredWidth() const { return m_width; }
+    /// The lines of a block as painted at the measured width.
+    int lineCount(int block) const;
+
+    QString selectedText() const;
+    void selectAll();
+
+    QSize sizeHint() const override;
 
 signals:
     void ready();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void fill(QList<TermsBlock> list);
-    void fillSlice();
-    void appendBlock(const TermsBlock& block, bool first);
-    void fitHeight();
+    struct Position {
+        int block = 0;
+        int offset = 0;
+        auto operator<=>(const Position&) const = default;
+    };
+    void prepared(std::shared_ptr<const QList<Shown>> shown);
+    void measure();
+    void measured(int width, const QList<int>& heights);
+    QTextLayout* layoutOf(int block) const;
+    int blockAt(int y) const;
+    Position positionAt(QPoint point) const;
     void applySelectable();
 
     PerformerTerms m_terms;
     UrlOpener m_openUrl;
-    QTextBrowser* m_view;
-    QList<TermsBlock> m_pending;
-    qsizetype m_filled = 0;
-    QTimer m_slices;
+    std::shared_ptr<const QList<Shown>> m_shown;
+    QList<int> m_tops;
+    int m_height = 0;
+    int m_width = -1;
+    int m_measuring = -1;
+    mutable QHash<int, std::shared_ptr<QTextLayout>> m_layouts;
     std::optional<bool> m_selectable;
+    std::optional<Position> m_anchor;
+    std::optional<Position> m_cursor;
+    QString m_pressedLink;
+    bool m_selecting = false;
     bool m_ready = false;
 };
 

@@ -1,6 +1,7 @@
 #include "screens/planning/PlanningService.h"
 
 #include "ui/ImageTools.h"
+#include "ui/RemotePictures.h"
 
 #include <QLoggingCategory>
 
@@ -40,8 +41,9 @@ const std::optional<QByteArray>& PlanningService::qrPNG() const {
 const QImage& PlanningService::qrPicture() const {
     if (!m_picture) {
         QImage image;
+        // Its bytes decide: a PNG (or JPEG) only, and never larger than any screen shows it.
         if (const std::optional<QByteArray>& png = qrPNG(); png && !png->isEmpty())
-            image.loadFromData(*png);
+            image = ImageTools::decodedToShow(*png, QSize(), RemotePictures::kMaxPixelSize);
         m_picture = image;
     }
     return *m_picture;

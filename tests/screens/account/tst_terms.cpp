@@ -9,14 +9,12 @@
 #include "ui/ErrorText.h"
 #include "ui/LoadView.h"
 
+#include <QClipboard>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextBrowser>
-#include <QTextDocument>
 #include <QTextLayout>
 
 using namespace vundel;
@@ -38,6 +36,7 @@ private slots:
     void largeDocumentIsParsedOffTheWindowThread();
     void documentRows();
     void longWordsWrap();
+    void documentSelection();
     void documentOpensOnlyWebAndMailLinks();
     void plainHttpLinksOnlyBesideAPlainHttpService_data();
     void plainHttpLinksOnlyBesideAPlainHttpService();
@@ -71,15 +70,25 @@ QStringList describe(const QList<TermsBlock>& blocks) {
 struct Fragment {
     QString text;
     QTextCharFormat format;
+    QFont font;
 };
 
-// The runs of one shown block, as the text view holds them.
+// The runs of one shown block with their formats, in order.
 QList<Fragment> fragments(const TermsDocument& document, int block) {
+    const TermsDocument::Shown& shown = document.shownBlock(block);
     QList<Fragment> list;
-    const QTextBlock b = document.textDocument()->findBlockByNumber(block);
-    for (auto it = b.begin(); !it.atEnd(); ++it)
-        if (it.fragment().isValid())
-            list.append({it.fragment().text(), it.fragment().charFormat()});
+    int at = 0;
+    const auto plain = [&](int end) {
+        if (end > at)
+            list.append({shown.text.mid(at, end - at), {}, shown.font});
+    };
+    for (const QTextLayout::FormatRange& range : shown.formats) {
+        plain(range.start);
+        list.append({shown.text.mid(range.start, range.length), range.format,
+                     range.format.font().resolve(shown.font)});
+        at = range.start + range.length;
+    }
+    plain(int(shown.text.size()));
     return list;
 }
 
@@ -243,12 +252,17 @@ void TestTerms::largeDocumentIsParsedOffTheWindowThread() {
     TermsDocument document(terms(markdown), [](const QUrl&) {});
     document.setTextSelectable(true);
     QVERIFY(!document.isReady());
-    QVERIFY(document.textDocument()->isEmpty());
+    QCOMPARE(document.blockCount(), 0);
     QSignalSpy ready(&document, &TermsDocument::ready);
     QVERIFY(ready.wait());
     QVERIFY(document.isReady());
-    QCOMPARE(document.textDocument()->blockCount(), TermsDocument::blocks(markdown).size());
-    QVERIFY(document.textView()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QCOMPARE(document.blockCount(), TermsDocument::blocks(markdown).size());
+    // Measured on workers as the window's thread lays it out: as tall as its lines.
+    const int last = document.blockCount() - 1;
+    const int lines =
+        document.lineCount(last) * QFontMetrics(document.shownBlock(last).font).height();
+    QVERIFY(qAbs(document.minimumHeight() - (document.blockTops().last() + lines)) <= 1);
+    QVERIFY(document.isTextSelectable());
 }
 
 void TestTerms::inlineMarkdown() {
@@ -276,33 +290,54 @@ void TestTerms::refusedMarkdownShowsPlainText() {
     TermsDocument document(terms("Fine **text**\n\n" + deep));
     const QList<Fragment> fine = fragments(document, 0);
     QCOMPARE(fine.size(), 2);
-    QVERIFY(fine[1].format.font().bold());
+    QVERIFY(fine[1].font.bold());
     const QList<Fragment> refused = fragments(document, 1);
     QCOMPARE(refused.size(), 1);
     QCOMPARE(refused[0].text, deep);
-    QVERIFY(!refused[0].format.font().bold() && !refused[0].format.font().italic());
+    QVERIFY(!refused[0].font.bold() && !refused[0].font.italic());
 }
 
 void TestTerms::documentRows() {
     TermsDocument document(terms("# Title\n\nSome **bold** & <tags>\nnext line"));
-    QTextDocument* text = document.textDocument();
-    QCOMPARE(text->blockCount(), 2);
+    QCOMPARE(document.blockCount(), 2);
     const QList<Fragment> heading = fragments(document, 0);
     QCOMPARE(heading.size(), 1);
     QCOMPARE(heading[0].text, "Title");
-    QVERIFY(heading[0].format.font().bold());
+    QVERIFY(heading[0].font.bold());
     // Markup-like text is shown as written; the line break stays inside the paragraph.
-    QCOMPARE(text->findBlockByNumber(1).text(),
+    QCOMPARE(document.shownBlock(1).text,
              QString("Some bold & <tags>") + QChar::LineSeparator + "next line");
     const QList<Fragment> body = fragments(document, 1);
     QCOMPARE(body.size(), 3);
-    QVERIFY(!body[0].format.font().bold());
+    QVERIFY(!body[0].font.bold());
     QCOMPARE(body[1].text, "bold");
-    QVERIFY(body[1].format.font().bold());
-    QVERIFY(!(document.textView()->textInteractionFlags() & Qt::TextSelectableByMouse));
+    QVERIFY(body[1].font.bold());
+    QVERIFY(document.blockTops()[1] >= TermsDocument::kBlockSpacing);
+}
+
+void TestTerms::documentSelection() {
+    TermsDocument document(terms("# Title\n\nSome **bold** & <tags>\nnext line"));
+    document.resize(400, 200);
+    document.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&document));
+    const QPoint start(1, 3);
+    const QPoint end(399, document.minimumHeight() - 2);
+    // Not selectable: a drag selects nothing.
+    QTest::mousePress(&document, Qt::LeftButton, {}, start);
+    QTest::mouseMove(&document, end);
+    QTest::mouseRelease(&document, Qt::LeftButton, {}, end);
+    QVERIFY(document.selectedText().isEmpty());
+
     document.setTextSelectable(true);
-    QVERIFY(document.textView()->textInteractionFlags() & Qt::TextSelectableByMouse);
-    QVERIFY(document.textView()->isReadOnly());
+    QTest::mousePress(&document, Qt::LeftButton, {}, start);
+    QTest::mouseMove(&document, end);
+    QTest::mouseRelease(&document, Qt::LeftButton, {}, end);
+    QCOMPARE(document.selectedText(), "Title\nSome bold & <tags>\nnext line");
+    QApplication::clipboard()->clear();
+    QTest::keySequence(&document, QKeySequence::Copy);
+    QCOMPARE(QApplication::clipboard()->text(), "Title\nSome bold & <tags>\nnext line");
+    document.setTextSelectable(false);
+    QVERIFY(document.selectedText().isEmpty());
 }
 
 void TestTerms::longWordsWrap() {
@@ -310,35 +345,42 @@ void TestTerms::longWordsWrap() {
     document.resize(300, 100);
     document.show();
     QVERIFY(QTest::qWaitForWindowExposed(&document));
-    const QTextBlock block = document.textDocument()->firstBlock();
-    QVERIFY(block.layout()->lineCount() > 3);
-    for (int i = 0; i < block.layout()->lineCount(); ++i)
-        QVERIFY(block.layout()->lineAt(i).naturalTextWidth() <= 300);
-    // The view grows to show every line.
-    QVERIFY(document.textView()->height() >= int(block.layout()->boundingRect().height()));
+    QCOMPARE(document.measuredWidth(), 300);
+    const int lines = document.lineCount(0);
+    QVERIFY(lines > 3);
+    // Every line is shown: the document is as tall as its lines.
+    QVERIFY(document.minimumHeight() >= lines * QFontMetrics(document.shownBlock(0).font).height());
 }
 
 void TestTerms::documentOpensOnlyWebAndMailLinks() {
-    QList<QUrl> opened;
-    TermsDocument document(terms("[web](https://vundel.rw/a) [mail](mailto:help@vundel.rw) "
-                                 "[file](file:///etc/x) "
-                                 "[attach](mailto:help@vundel.rw?attach=/home/k/.ssh/id) "
-                                 "[plain](http://vundel.rw/p)"),
-                           [&](const QUrl& url) { opened.append(url); });
+    TermsDocument all(terms("[web](https://vundel.rw/a) [mail](mailto:help@vundel.rw) "
+                            "[file](file:///etc/x) "
+                            "[attach](mailto:help@vundel.rw?attach=/home/k/.ssh/id)"));
     QStringList hrefs;
-    for (const Fragment& f : fragments(document, 0))
+    for (const Fragment& f : fragments(all, 0))
         if (f.format.isAnchor())
             hrefs << f.format.anchorHref();
     QCOMPARE(hrefs, QStringList({"https://vundel.rw/a", "mailto:help@vundel.rw",
                                  "mailto:help@vundel.rw?attach=/home/k/.ssh/id"}));
-    QTextBrowser* view = document.textView();
-    emit view->anchorClicked(QUrl("https://vundel.rw/a"));
-    emit view->anchorClicked(QUrl("file:///etc/x"));
-    // The build's service is reached over https: a plain http link stays text.
-    emit view->anchorClicked(QUrl("http://vundel.rw/p"));
-    // A mail link opens the address alone.
-    emit view->anchorClicked(QUrl("mailto:help@vundel.rw?attach=/home/k/.ssh/id"));
-    QCOMPARE(opened, QList<QUrl>({QUrl("https://vundel.rw/a"), QUrl("mailto:help@vundel.rw")}));
+
+    // A click on each link: a mail link opens the address alone, a file link nothing.
+    const QList<std::pair<QString, QUrl>> cases = {
+        {"[web](https://vundel.rw/a) after", QUrl("https://vundel.rw/a")},
+        {"[attach](mailto:help@vundel.rw?attach=/home/k/.ssh/id) after",
+         QUrl("mailto:help@vundel.rw")},
+        {"[file](file:///etc/x) after", QUrl()},
+        // The build's service is reached over https: a plain http link stays text.
+        {"[plain](http://vundel.rw/p) after", QUrl()},
+    };
+    for (const auto& [markdown, expected] : cases) {
+        QList<QUrl> opened;
+        TermsDocument document(terms(markdown), [&](const QUrl& url) { opened.append(url); });
+        document.resize(400, 100);
+        document.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&document));
+        QTest::mouseClick(&document, Qt::LeftButton, {}, QPoint(3, 5));
+        QCOMPARE(opened, expected.isEmpty() ? QList<QUrl>() : QList<QUrl>({expected}));
+    }
     QVERIFY(TermsDocument::linkTarget(QUrl("mailto:?to=x@y.rw")).isEmpty());
     QVERIFY(TermsDocument::linkTarget(QUrl("javascript:alert(1)")).isEmpty());
 }
@@ -378,7 +420,7 @@ void TestTerms::readerReportsAgreement() {
     reader->open();
     QCOMPARE(reader->windowModality(), Qt::WindowModal);
     QCOMPARE(reader->size(), QSize(620, 640));
-    QCOMPARE(reader->document()->textDocument()->blockCount(), 2);
+    QCOMPARE(reader->document()->blockCount(), 2);
     QTest::mouseClick(reader->agreeButton(), Qt::LeftButton);
     QCOMPARE(agreed.size(), 1);
     QTRY_VERIFY(!alive);
@@ -472,7 +514,7 @@ void TestTerms::outdatedVersionReloadsTheDocument() {
     QCOMPARE(view.terms().value()->version, "2025.3");
     auto* document = qobject_cast<TermsDocument*>(view.loadView()->content());
     QVERIFY(document);
-    QCOMPARE(document->textDocument()->toPlainText().contains("Newer terms"), true);
+    QCOMPARE(document->shownBlock(0).text, "Newer terms");
     QVERIFY(!view.isBusy());
     QVERIFY(view.agreeButton()->isEnabled());
     QCOMPARE(kit.auth->state().kind(), Kind::needsTerms);

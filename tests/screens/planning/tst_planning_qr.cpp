@@ -123,13 +123,23 @@ private slots:
 
     void undecodablePicture_data() {
         QTest::addColumn<bool>("row");
-        QTest::newRow("card") << false;
-        QTest::newRow("row") << true;
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray text = "this is not a picture";
+        // Drawn by a reader that follows it, it would read a terminal device for ever.
+        const QByteArray svg =
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+            "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"64\" height=\"64\">"
+            "<image xlink:href=\"/dev/ptmx\" width=\"64\" height=\"64\"/></svg>";
+        QTest::newRow("card") << false << text;
+        QTest::newRow("row") << true << text;
+        QTest::newRow("svg, card") << false << svg;
+        QTest::newRow("svg, row") << true << svg;
     }
     void undecodablePicture() {
         QFETCH(bool, row);
+        QFETCH(QByteArray, bytes);
         PlanningKit kit;
-        kit.h.cache.writeData("qr-png", "this is not a picture");
+        kit.h.cache.writeData("qr-png", bytes);
         kit.h.server.failNextWithError("GET", kPNG, 5, 503, "down", "Down.");
         QRCodeCard card(kit.context, true, row);
         card.show();

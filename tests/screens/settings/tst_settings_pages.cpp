@@ -24,8 +24,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextBrowser>
-#include <QTextDocument>
 
 using namespace vundel;
 using namespace vundel::testing;
@@ -211,8 +209,8 @@ void TestSettingsPages::termsTextIsSelectable() {
     putTermsInCache(kit, "# Heading\n\nA paragraph.");
     PerformerTermsView view(kit.context);
     QVERIFY(view.document());
-    QCOMPARE(view.document()->textDocument()->blockCount(), 2);
-    QVERIFY(view.document()->textView()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QCOMPARE(view.document()->blockCount(), 2);
+    QVERIFY(view.document()->isTextSelectable());
 }
 
 void TestSettingsPages::notificationRow_data() {
