@@ -183,8 +183,9 @@ void TestSessionViews::goalTurnsGreenAtTheGoal() {
     StyledLabel* progress = nullptr;
     QWidget* bar = nullptr;
     card.set(10, 1);
+    // The count may still be rolling up to 1: find the label by what it counts towards.
     for (StyledLabel* l : card.findChildren<StyledLabel*>())
-        if (l->text() == "1 / 10 gifts")
+        if (l->text().endsWith(" / 10 gifts"))
             progress = l;
     for (QWidget* w : card.findChildren<QWidget*>())
         if (w->height() == 6 && !qobject_cast<QLabel*>(w))
