@@ -70,7 +70,8 @@ public:
         if (!dialog)
             return;
         for (QPushButton* other : dialog->findChildren<QPushButton*>()) {
-            if (other != m_button)
+            // A question open over the dialog keeps its own buttons.
+            if (other != m_button && other->window() == dialog)
                 other->setAutoDefault(false);
         }
         if (m_button)

@@ -6,6 +6,7 @@
 #include "platform/OneShotLocation.h"
 #include "screens/planning/PlaceSuggestionModel.h"
 #include "ui/Card.h"
+#include "ui/DefaultAction.h"
 #include "ui/ErrorText.h"
 #include "ui/Skeleton.h"
 #include "ui/StyledLabel.h"
@@ -77,7 +78,7 @@ NewVenueView::NewVenueView(const AppContext& context, Created onCreated, QWidget
     auto* bar = new QHBoxLayout;
     auto* title = new StyledLabel(QStringLiteral("New venue"), TextStyle::headline);
     title->setAlignment(Qt::AlignCenter);
-    m_add->setDefault(true);
+    setMainButton(this, m_add);
     bar->addWidget(m_cancel);
     bar->addWidget(title, 1);
     bar->addWidget(m_add);

@@ -90,6 +90,7 @@ private slots:
 
     void deleteRule_data();
     void deleteRule();
+    void returnNeverDeletes();
     void deleteSendsTheBodyAndMovesToDeleted();
     void deleteFailureKeepsTheTypedText();
     void deleteLabels();
@@ -557,6 +558,27 @@ void TestAccountSettings::deleteRule() {
     view.field()->setText(typed);
     QCOMPARE(view.deleteButton()->isEnabled(), enabled);
     QCOMPARE(DeleteAccountView::confirms(typed), enabled);
+}
+
+// With the word typed, Return in the field or on the focused button deletes nothing: the
+// account goes only by a click, or Space on the button.
+void TestAccountSettings::returnNeverDeletes() {
+    SettingsKit kit;
+    DeleteAccountView view(kit.context);
+    view.show();
+    view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    view.field()->setText("DELETE");
+    QVERIFY(view.deleteButton()->isEnabled());
+    for (QWidget* w :
+         {static_cast<QWidget*>(view.field()), static_cast<QWidget*>(view.deleteButton())}) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Return);
+        QTest::keyClick(w, Qt::Key_Enter, Qt::KeypadModifier);
+    }
+    QTest::qWait(100);
+    QVERIFY(!view.isBusy());
+    QVERIFY(kit.h.server.requestsTo("DELETE", "/api/v1/account/me").isEmpty());
 }
 
 void TestAccountSettings::deleteSendsTheBodyAndMovesToDeleted() {
