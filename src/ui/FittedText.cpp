@@ -28,6 +28,11 @@ void FittedText::setInk(Theme::Ink ink) {
     update();
 }
 
+void FittedText::setAlignment(Qt::Alignment alignment) {
+    m_alignment = alignment;
+    update();
+}
+
 QFont FittedText::fittedFont() const {
     QFont f = m_font;
     const qreal full = m_font.pixelSize();
@@ -60,7 +65,7 @@ void FittedText::paintEvent(QPaintEvent*) {
     const QFont f = fittedFont();
     p.setFont(f);
     p.setPen(Theme::ink(m_ink, palette()));
-    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
+    p.drawText(rect(), int(m_alignment), shownText());
 }
 
 } // namespace vundel

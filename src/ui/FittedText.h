@@ -22,6 +22,8 @@ public:
     QString text() const { return m_text; }
     void setText(const QString& text);
     void setInk(Theme::Ink ink);
+    /// Left and vertically centred unless told otherwise.
+    void setAlignment(Qt::Alignment alignment);
 
     /// The font the text is drawn in at the current width.
     QFont fittedFont() const;
@@ -42,6 +44,7 @@ private:
     QString m_text;
     qreal m_minimumScale;
     Theme::Ink m_ink = Theme::Ink::primary;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
 } // namespace vundel

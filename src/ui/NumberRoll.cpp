@@ -2,6 +2,7 @@
 
 #include "ui/Spring.h"
 
+#include <QLabel>
 #include <QWidget>
 
 #include <cmath>
@@ -33,6 +34,14 @@ qint64 NumberRoll::between(qint64 from, qint64 to, double share) {
     const long double low = std::min(from, to), high = std::max(from, to);
     const long double v = std::clamp(static_cast<long double>(from) + distance * share, low, high);
     return qint64(std::llroundl(v));
+}
+
+NumberRoll* NumberRoll::onLabel(QLabel* label, std::function<QString(qint64)> format) {
+    auto* roll = new NumberRoll(label);
+    label->setText(format(roll->shown()));
+    connect(roll, &NumberRoll::shownChanged, label,
+            [label, format = std::move(format)](qint64 v) { label->setText(format(v)); });
+    return roll;
 }
 
 void NumberRoll::setValue(qint64 value) {

@@ -13,6 +13,9 @@
 
 #include <QObject>
 
+#include <functional>
+
+class QLabel;
 class QWidget;
 
 namespace vundel {
@@ -43,6 +46,10 @@ public:
     void jumpTo(qint64 value);
 
     SpringAnimation* animation() const { return m_spring; }
+
+    /// A roll that writes `format` of what shows into `label`, from now on:
+    ///     m_totalRoll = NumberRoll::onLabel(m_total, formatRWF);   // then setValue(...)
+    static NumberRoll* onLabel(QLabel* label, std::function<QString(qint64)> format);
 
     /// The value `share` of the way from `from` to `to`, exact at both ends, never outside them.
     static qint64 between(qint64 from, qint64 to, double share);

@@ -27,6 +27,10 @@ QString PageToolbar::title() const {
     return m_title->text();
 }
 
+void PageToolbar::setTitle(const QString& title) {
+    m_title->setText(title);
+}
+
 void PageToolbar::addAction(QWidget* action) {
     action->setParent(this);
     m_row->addWidget(action);

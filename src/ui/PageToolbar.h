@@ -18,6 +18,7 @@ public:
     explicit PageToolbar(const QString& title, QWidget* parent = nullptr);
 
     QString title() const;
+    void setTitle(const QString& title);
     /// Appends an action at the trailing end.
     void addAction(QWidget* action);
 

@@ -103,6 +103,13 @@ QColor Theme::materialColor(const QPalette& palette) {
     return isDark(palette) ? QColor(0x4a, 0x4a, 0x4c, 190) : QColor(0xff, 0xff, 0xff, 200);
 }
 
+QColor Theme::barColor(const QPalette& palette) {
+    const QColor window = palette.color(QPalette::Window);
+    if (isDark(palette))
+        return window.lighter(118);
+    return QColor((window.red() + 255) / 2, (window.green() + 255) / 2, (window.blue() + 255) / 2);
+}
+
 QColor Theme::heroRed(const QPalette& palette) {
     return isDark(palette) ? QColor(0xeb, 0x34, 0x47) : QColor(0xe0, 0x26, 0x3a);
 }

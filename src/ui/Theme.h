@@ -57,6 +57,8 @@ public:
     static QColor placeholderFill(const QPalette& palette);
     /// A translucent backing for small round controls.
     static QColor materialColor(const QPalette& palette);
+    /// The plate of a bar along a window's edge (the announce bar's): a shade off the window.
+    static QColor barColor(const QPalette& palette);
     static QColor heroRed(const QPalette& palette);
     static QColor heroRedDeep(const QPalette& palette);
     /// "HeroRed" or "HeroRedDeep"; an invalid colour for any other name.

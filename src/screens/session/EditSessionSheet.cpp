@@ -45,8 +45,9 @@ EditSessionSheet::EditSessionSheet(const AppContext& context, const Session& ses
         m_scheduled = new QCheckBox(QStringLiteral("Scheduled"), form);
         stack->addWidget(m_scheduled);
         auto* startsRow = new QHBoxLayout;
-        startsRow->addWidget(
-            new StyledLabel(QStringLiteral("Starts"), TextStyle::body, Theme::Ink::primary, form));
+        m_startsLabel =
+            new StyledLabel(QStringLiteral("Starts"), TextStyle::body, Theme::Ink::primary, form);
+        startsRow->addWidget(m_startsLabel);
         m_start = new QDateTimeEdit(form);
         m_start->setCalendarPopup(true);
         m_start->setDisplayFormat(QStringLiteral("d MMM yyyy HH:mm"));
@@ -190,8 +191,11 @@ QString EditSessionSheet::errorMessage() const {
 }
 
 void EditSessionSheet::sync() {
-    if (m_start)
+    // "Starts" and its picker show only while the session is scheduled.
+    if (m_start) {
         m_start->setVisible(m_scheduled->isChecked());
+        m_startsLabel->setVisible(m_scheduled->isChecked());
+    }
     m_save->setEnabled(!m_busy && isTitleValid(m_title->text()) && isGoalValid(m_goal->text()));
 }
 

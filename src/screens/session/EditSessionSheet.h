@@ -51,6 +51,7 @@ public:
     QLineEdit* titleField() const { return m_title; }
     QCheckBox* scheduledSwitch() const { return m_scheduled; }
     QDateTimeEdit* startPicker() const { return m_start; }
+    QWidget* startsLabel() const { return m_startsLabel; }
     QLineEdit* goalField() const { return m_goal; }
     QPushButton* saveButton() const { return m_save; }
     QPushButton* closeButton() const { return m_close; }
@@ -75,6 +76,7 @@ private:
     QLineEdit* m_title;
     QCheckBox* m_scheduled = nullptr;
     QDateTimeEdit* m_start = nullptr;
+    QWidget* m_startsLabel = nullptr;
     QLineEdit* m_goal;
     ErrorText* m_error;
     QPushButton* m_close;

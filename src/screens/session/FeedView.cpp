@@ -287,6 +287,8 @@ void FeedView::placeHeader() {
                                                : m_header->sizeHint().height();
         height = std::max(height, m_header->minimumSizeHint().height());
         m_header->setGeometry(0, -verticalScrollBar()->value(), width, height);
+        // Its layout may hold it taller than asked.
+        height = m_header->height();
     }
     if (height != m_headerHeight) {
         m_headerHeight = height;
@@ -695,8 +697,10 @@ void FeedView::resizeEvent(QResizeEvent* event) {
 }
 
 bool FeedView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_header && (event->type() == QEvent::LayoutRequest ||
-                                event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+    const QEvent::Type type = event->type();
+    if (watched == m_header &&
+        (type == QEvent::LayoutRequest || type == QEvent::Show || type == QEvent::Hide ||
+         (type == QEvent::Resize && m_header->height() != m_headerHeight))) {
         // The header's contents changed (fans blocked or unblocked): it and the rows move.
         QMetaObject::invokeMethod(this, &FeedView::placeHeader, Qt::QueuedConnection);
     }
@@ -840,14 +844,26 @@ void FeedView::keyPressEvent(QKeyEvent* event) {
 
 void FeedView::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
-    // Tabbing in lands on the first row in sight.
-    if (currentRow() < 0 && m_model && m_model->rowCount() > 0) {
-        const int first =
-            rowAt(QPoint(kPadding, std::max(0, top() - verticalScrollBar()->value())));
-        moveCurrent(first >= 0 ? first : 0, false);
-    } else {
-        notifyFocus();
+    // Tabbing in lands on the first row in sight, without scrolling; a window coming to the
+    // front moves nothing.
+    const bool byKeyboard = event->reason() == Qt::TabFocusReason ||
+                            event->reason() == Qt::BacktabFocusReason ||
+                            event->reason() == Qt::ShortcutFocusReason;
+    if (byKeyboard && currentRow() < 0 && m_model && m_model->rowCount() > 0) {
+        int first = 0;
+        for (int r = 0; r < m_model->rowCount(); ++r) {
+            const QRect rect = rowRect(r);
+            if (rect.bottom() >= 0) {
+                first = rect.top() < viewport()->height() ? r : 0;
+                break;
+            }
+        }
+        m_currentId = m_model->item(first).id();
+        m_flagFocus = false;
+        placeSelectable();
+        emit currentRowChanged(first);
     }
+    notifyFocus();
     viewport()->update();
 }
 

@@ -14,11 +14,7 @@ namespace vundel {
 namespace {
 
 NumberRoll* rollOn(StyledLabel* number) {
-    auto* roll = new NumberRoll(number);
-    roll->jumpTo(0);
-    QObject::connect(roll, &NumberRoll::shownChanged, number,
-                     [number](qint64 v) { number->setText(QString::number(v)); });
-    return roll;
+    return NumberRoll::onLabel(number, [](qint64 v) { return QString::number(v); });
 }
 
 StyledLabel* column(QHBoxLayout* row, QWidget* parent, const QString& symbol,

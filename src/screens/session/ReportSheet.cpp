@@ -5,6 +5,7 @@
 #include "live/ConsoleSocket.h"
 #include "ui/ErrorText.h"
 #include "ui/SectionLabel.h"
+#include "ui/SelectableText.h"
 #include "ui/StyledLabel.h"
 #include "ui/SymbolView.h"
 #include "ui/Theme.h"
@@ -111,12 +112,12 @@ QWidget* ReportSheet::buildForm() {
         new StyledLabel(m_item.author(), TextStyle::headline, Theme::Ink::primary, first);
     author->setTextFormat(Qt::PlainText);
     preview->addWidget(author);
-    m_preview = m_item.hasText()
-                    ? new StyledLabel(*m_item.text(), TextStyle::body, Theme::Ink::primary, first)
-                    : new StyledLabel(QStringLiteral("This gift has no message to report."),
-                                      TextStyle::body, Theme::Ink::secondary, first);
-    m_preview->setTextFormat(Qt::PlainText);
-    m_preview->setWordWrap(true);
+    // Wrapped whole, a long word included, and selectable as in the feed.
+    m_preview =
+        m_item.hasText()
+            ? new SelectableText(*m_item.text(), TextStyle::body, Theme::Ink::primary, first)
+            : new SelectableText(QStringLiteral("This gift has no message to report."),
+                                 TextStyle::body, Theme::Ink::secondary, first);
     preview->addWidget(m_preview);
     stack->addWidget(first);
 

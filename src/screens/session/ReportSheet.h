@@ -24,6 +24,7 @@ namespace vundel {
 
 class ConsoleSocket;
 class ErrorText;
+class SelectableText;
 class StyledLabel;
 
 /// Each command waits for the one before it; a submission runs to its end even when the
@@ -86,7 +87,7 @@ private:
 
     QStackedWidget* m_pages = nullptr;
     StyledLabel* m_header = nullptr;
-    StyledLabel* m_preview = nullptr;
+    SelectableText* m_preview = nullptr;
     QWidget* m_note = nullptr;
     QButtonGroup* m_reasons = nullptr;
     ErrorText* m_error = nullptr;

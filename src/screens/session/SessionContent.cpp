@@ -38,6 +38,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -79,6 +80,18 @@ QDialog* makeSheet(QWidget* owner, const QString& title, int width) {
     sheet->setMinimumWidth(width);
     return sheet;
 }
+
+/// The announce bar's strip along the window's bottom edge, on the bar colour.
+class BarPlate : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Theme::barColor(palette()));
+    }
+};
 
 } // namespace
 
@@ -237,7 +250,7 @@ QWidget* SessionContent::buildLiveLayout() {
     slotLayout->setContentsMargins(0, 0, 0, 0);
     slotLayout->setSpacing(0);
     slotLayout->addWidget(new Divider(Qt::Horizontal, 0, m_announceSlot));
-    auto* padded = new QWidget(m_announceSlot);
+    auto* padded = new BarPlate(m_announceSlot);
     auto* paddedLayout = new QVBoxLayout(padded);
     paddedLayout->setContentsMargins(14, 14, 14, 14);
     m_announce = new AnnounceBar(padded);

@@ -15,8 +15,10 @@
 #include "ui/Card.h"
 #include "ui/Confirmation.h"
 #include "ui/Divider.h"
+#include "ui/FittedText.h"
 #include "ui/Page.h"
 #include "ui/PageHeading.h"
+#include "ui/PageToolbar.h"
 #include "ui/StyledLabel.h"
 #include "ui/Symbols.h"
 
@@ -53,18 +55,15 @@ SessionSummaryView::SessionSummaryView(const AppContext& context, const Snapshot
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* bar = new QWidget(this);
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(20, 8, 12, 8);
-    barLayout->addStretch(1);
-    m_reuse = new QToolButton(bar);
+    // The bar carries the session's title, as the window's own bar would.
+    m_bar = new PageToolbar(m_data.session.title, this);
+    m_reuse = new QToolButton;
     m_reuse->setText(QStringLiteral("Go live again"));
     m_reuse->setIcon(Symbols::icon(QStringLiteral("arrow.clockwise")));
     m_reuse->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_reuse->setAutoRaise(true);
-    barLayout->addWidget(m_reuse);
-    layout->addWidget(bar);
-    layout->addWidget(new Divider(Qt::Horizontal, 0, this));
+    m_bar->addAction(m_reuse);
+    layout->addWidget(m_bar);
     connect(m_reuse, &QToolButton::clicked, this, &SessionSummaryView::showReuseDialog);
 
     auto* page = new Page(760, this);
@@ -91,15 +90,18 @@ SessionSummaryView::SessionSummaryView(const AppContext& context, const Snapshot
     cardStack->setSpacing(4);
     m_madeLabel =
         new StyledLabel(QStringLiteral("You made"), TextStyle::subheadline, Theme::Ink::secondary);
-    m_amount = new StyledLabel({}, TextStyle::largeTitle, Theme::Ink::primary);
-    m_amount->setWeight(QFont::Bold);
+    // One line, shrinking to half its size before it would be cut.
+    m_amount = new FittedText({}, TextStyle::largeTitle, QFont::Bold, 0.5);
+    m_amount->setAlignment(Qt::AlignCenter);
     m_stats = new StyledLabel({}, TextStyle::caption, Theme::Ink::secondary);
     m_cancelled = new StyledLabel(QStringLiteral("Cancelled before going live"),
                                   TextStyle::subheadline, Theme::Ink::secondary);
-    for (StyledLabel* l : {m_madeLabel, m_amount, m_stats, m_cancelled}) {
+    for (StyledLabel* l : {m_madeLabel, m_stats, m_cancelled})
         l->setAlignment(Qt::AlignCenter);
-        cardStack->addWidget(l);
-    }
+    cardStack->addWidget(m_madeLabel);
+    cardStack->addWidget(m_amount);
+    cardStack->addWidget(m_stats);
+    cardStack->addWidget(m_cancelled);
     card->setContent(cardContent);
     page->addWidget(card);
 
@@ -217,6 +219,7 @@ QString SessionSummaryView::dateLine() const {
 void SessionSummaryView::refresh() {
     const Session& s = m_data.session;
     setWindowTitle(s.title);
+    m_bar->setTitle(s.title);
     m_title->setText(s.title);
     const std::optional<Venue> v = venue();
     m_venue->setText(v ? v->name + QStringLiteral(" · ") + v->locationLabel : QString());

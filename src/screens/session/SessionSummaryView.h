@@ -20,6 +20,8 @@ class QToolButton;
 namespace vundel {
 
 class FeedModel;
+class FittedText;
+class PageToolbar;
 class FeedView;
 class ReloadingTask;
 class StyledLabel;
@@ -55,6 +57,8 @@ public:
     QString venueLine() const;
     QString dateLine() const;
     QToolButton* reuseButton() const { return m_reuse; }
+    PageToolbar* toolbar() const { return m_bar; }
+    FittedText* amountText() const { return m_amount; }
     QMessageBox* reuseDialog() const { return m_confirm; }
     QMessageBox* errorAlert() const { return m_alert; }
     FeedModel* feedModel() const { return m_model; }
@@ -81,7 +85,8 @@ private:
     StyledLabel* m_venue;
     StyledLabel* m_date;
     StyledLabel* m_madeLabel;
-    StyledLabel* m_amount;
+    FittedText* m_amount;
+    PageToolbar* m_bar;
     StyledLabel* m_stats;
     StyledLabel* m_cancelled;
     StyledLabel* m_empty;

@@ -2,6 +2,7 @@
 // marks; and the Look section's requests and what its controls show.
 
 #include "LinkPageTestKit.h"
+#include "model/TextFormatting.h"
 #include "screens/linkpage/LinkImages.h"
 #include "screens/linkpage/LinkPagePreview.h"
 #include "screens/linkpage/LinkRowView.h"
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace vundel;
@@ -222,9 +224,9 @@ void TestLinkPreview::status() {
     QCOMPARE(shown.has_value(), !status.isEmpty());
     if (status == "Shows from ") {
         QVERIFY(shown->startsWith(status));
-        const QDateTime local = l.startsAt->toLocalTime();
-        QVERIFY(shown->contains(QLocale().toString(local.date(), "d MMM yyyy")));
-        QVERIFY(shown->contains(QLocale().toString(local.time(), QLocale::ShortFormat)));
+        // The shared abbreviated date and shortened time, never with seconds.
+        QCOMPARE(*shown, status + abbreviatedDateTimeText(*l.startsAt));
+        QVERIFY(!shown->contains(QRegularExpression(":\\d\\d:")));
     } else if (!status.isEmpty()) {
         QCOMPARE(*shown, status);
     }

@@ -386,6 +386,14 @@ private slots:
         QCOMPARE(card.amountText(), formatRWF(9000));
         QCOMPARE(card.shownText(), formatRWF(1000));
         QTRY_COMPARE(card.shownText(), formatRWF(9000));
+        // Once settled nothing ticks.
+        QTRY_VERIFY(!AnimationClock::shared()->isRunning());
+        // Amounts past 32 bits roll through the values between too.
+        const qint64 big = 987654321987LL;
+        e.availableMinor = big;
+        card.setEarnings(BalanceLoadable::loaded(e));
+        QTRY_VERIFY(card.shownText() != formatRWF(9000) && card.shownText() != formatRWF(big));
+        QTRY_COMPARE(card.shownText(), formatRWF(big));
         // Hidden off screen, a change jumps straight to its value.
         card.hide();
         e.availableMinor = 12000;

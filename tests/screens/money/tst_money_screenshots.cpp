@@ -4,6 +4,7 @@
 #include "MoneyTestKit.h"
 #include "screens/money/BalanceCard.h"
 #include "screens/money/EarningsView.h"
+#include "screens/money/GiftList.h"
 #include "screens/money/GiftsHomeView.h"
 #include "screens/money/HistoryView.h"
 #include "screens/money/HomePage.h"
@@ -91,6 +92,8 @@ private slots:
             gifts.show();
             QVERIFY(QTest::qWaitForWindowExposed(&gifts));
             QTRY_VERIFY(kit.live->earnings()->gifts().has_value());
+            // The new list slides in on its spring: the picture is of it at rest.
+            QTRY_VERIFY(!gifts.gifts()->isRevealing());
             save(gifts, "gifts-home", dark);
         }
     }

@@ -9,6 +9,7 @@
 #include "screens/planning/PosterGallery.h"
 #include "screens/planning/QRCodeCard.h"
 #include "ui/Card.h"
+#include "ui/Spring.h"
 #include "ui/Theme.h"
 
 #include <QBoxLayout>
@@ -51,6 +52,9 @@ private slots:
                 PosterChoice::existing(sheet.view()->posters().first().posterUrl));
             sheet.view()->titleField()->setText("Friday Afro-Soul Night");
             QTest::qWait(400);
+            // The sheet grows to its taller height on a spring.
+            QTRY_VERIFY(!sheet.heightAnimation()->isRunning());
+            QCOMPARE(sheet.height(), sheet.view()->sheetSize().height());
             save(sheet, "planning-schedule" + mode);
             PosterGallery* gallery = sheet.view()->openGallery();
             QTest::qWait(500);

@@ -6,10 +6,13 @@
 #include "screens/planning/PastPosterModel.h"
 #include "screens/planning/PosterGallery.h"
 #include "screens/planning/PosterTile.h"
+#include "ui/AnimationClock.h"
 #include "ui/ErrorText.h"
 #include "ui/GlassCircle.h"
 #include "ui/HeroButtonLabel.h"
 #include "ui/ImageTools.h"
+#include "ui/MotionSettings.h"
+#include "ui/Spring.h"
 #include "ui/StyledLabel.h"
 
 #include <QApplication>
@@ -238,6 +241,33 @@ private slots:
         view->modeButton()->click();
         QVERIFY(!view->tellFans());
         QCOMPARE(view->startAt().toSecsSinceEpoch() / 60, later.toSecsSinceEpoch() / 60);
+    }
+
+    void heightSpringsWithTheMode() {
+        if (MotionSettings::instance()->reduceMotion())
+            QSKIP("animations are off here");
+        PlanningKit kit(false);
+        NewSessionSheet sheet(kit.context, nullptr);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QList<int> heights;
+        connect(sheet.heightAnimation(), &SpringAnimation::valueChanged, this,
+                [&] { heights << sheet.height(); });
+        sheet.view()->modeButton()->click();
+        QVERIFY(sheet.heightAnimation()->isRunning());
+        QCOMPARE(sheet.height(), 640);
+        QTRY_VERIFY(!sheet.heightAnimation()->isRunning());
+        QCOMPARE(sheet.size(), QSize(540, 760));
+        // Through the heights in between, not in one jump.
+        QVERIFY(
+            std::any_of(heights.begin(), heights.end(), [](int h) { return h > 650 && h < 750; }));
+        QVERIFY(!AnimationClock::shared()->isRunning());
+        // Under Reduce Motion it changes at once.
+        MotionSettings::instance()->setDesktopAnimationsEnabled(false);
+        sheet.view()->modeButton()->click();
+        QVERIFY(!sheet.heightAnimation()->isRunning());
+        QCOMPARE(sheet.size(), QSize(540, 640));
+        MotionSettings::instance()->setDesktopAnimationsEnabled(true);
     }
 
     void posterTileAndButtons() {

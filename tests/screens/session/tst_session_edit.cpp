@@ -30,6 +30,7 @@ private slots:
     void changes_data();
     void changes();
     void pastScheduleIsNeverSentByItself();
+    void startsShowsOnlyWhileScheduled();
     void saveOverTheConsole();
     void failedSaveKeepsTheEdits();
     void shownAgainKeepsWhatWasTyped();
@@ -164,6 +165,28 @@ void TestSessionEdit::changes() {
     s.state = SessionState(state);
     const std::optional<Date> start = s.scheduledStartAt->addSecs(startShift);
     QCOMPARE(members(EditSessionSheet::changes(s, title, scheduled, start, goal)), sent);
+}
+
+void TestSessionEdit::startsShowsOnlyWhileScheduled() {
+    SessionKit kit;
+    Session s = draft();
+    s.scheduledStartAt.reset();
+    EditSessionSheet sheet(kit.context, s, kit.live->console());
+    sheet.show();
+    auto* scheduled = sheet.findChild<QCheckBox*>();
+    QVERIFY(scheduled && !scheduled->isChecked());
+    // Neither the picker nor its label while Scheduled is off.
+    QVERIFY(!sheet.startPicker()->isVisible());
+    QVERIFY(!sheet.startsLabel()->isVisible());
+    scheduled->setChecked(true);
+    QVERIFY(sheet.startPicker()->isVisible());
+    QVERIFY(sheet.startsLabel()->isVisible());
+    scheduled->setChecked(false);
+    QVERIFY(!sheet.startsLabel()->isVisible());
+    // A live session has no schedule at all.
+    EditSessionSheet live(kit.context, makeSnapshot(SessionState::live).session,
+                          kit.live->console());
+    QVERIFY(!live.startPicker() && !live.startsLabel());
 }
 
 void TestSessionEdit::pastScheduleIsNeverSentByItself() {

@@ -2,12 +2,23 @@
 // the list model that follows each frame, and the feed section around it.
 
 #include "SessionKit.h"
+#include "model/TextFormatting.h"
 #include "screens/session/ActivityRow.h"
 #include "screens/session/FeedItem.h"
 #include "screens/session/FeedModel.h"
 #include "screens/session/FeedSection.h"
 #include "screens/session/FeedView.h"
+#include "ui/AnimationClock.h"
+#include "ui/MotionSettings.h"
+#include "ui/SelectableText.h"
+#include "ui/Spring.h"
 #include "ui/StyledLabel.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QContextMenuEvent>
+#include <QScrollBar>
+#include <QTextCursor>
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -47,6 +58,12 @@ private slots:
     void sectionShowsBlockedFansAndTheEmptyText();
     void sectionMenusAndTooltips();
     void flagLightsWhileReporting();
+    void blockedFansScrollWithTheFeed();
+    void rowsAndFlagsFromTheKeyboard();
+    void rowsAndFlagsForScreenReaders();
+    void currentRowTextCanBeSelected();
+    void longWordsWrapInsideTheRow();
+    void newRowsSlideInAndFlagsLightOnSprings();
 };
 
 namespace {
@@ -419,6 +436,295 @@ void TestSessionFeed::flagLightsWhileReporting() {
     QVERIFY(section.model()->index(0).data(FeedModel::reportingRole).toBool());
     section.setReporting(std::nullopt);
     QVERIFY(!section.model()->index(0).data(FeedModel::reportingRole).toBool());
+}
+
+void TestSessionFeed::blockedFansScrollWithTheFeed() {
+    FeedSection section;
+    section.resize(600, 500);
+    APIClient* none = nullptr;
+    ConsoleSocket console(none);
+    section.setConsole(&console);
+    Snapshot s = makeSnapshot();
+    for (int i = 0; i < 25; ++i)
+        s.blocked << makeBlock(QStringLiteral("acc_%1").arg(i), QStringLiteral("fan %1").arg(i),
+                               BlockScope::session);
+    for (int i = 0; i < 30; ++i)
+        s.tips << makeTip(QString::number(i), at(i), QStringLiteral("gift %1").arg(i));
+    section.setSnapshot(s);
+    section.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&section));
+    FeedView* view = section.view();
+    // One scroll view for all: the blocked fans stand inside it, and it has the whole height
+    // (25 blocked fans once left the rows 68 pixels).
+    QVERIFY(view->viewport()->isAncestorOf(section.blockedBlock()));
+    QCOMPARE(view->height(), section.height());
+    QTRY_VERIFY(view->header()->height() > 25 * 40);
+    // The rows start below the header and everything scrolls together.
+    QCOMPARE(view->rowRect(0).top(), view->header()->height());
+    QCOMPARE(view->rowAt(view->rowRect(0).center()), 0);
+    QScrollBar* bar = view->verticalScrollBar();
+    QCOMPARE(bar->maximum(), view->header()->height() + view->contentHeight() + FeedView::kPadding -
+                                 view->viewport()->height());
+    bar->setValue(bar->maximum());
+    QVERIFY(view->header()->geometry().bottom() < 0);
+    QVERIFY(view->rowRect(29).bottom() <= view->viewport()->height());
+    QCOMPARE(view->rowAt(view->rowRect(29).center()), 29);
+    // Unblocking everyone takes the block away and the rows move up.
+    bar->setValue(0);
+    s.blocked.clear();
+    section.setSnapshot(s);
+    QVERIFY(section.blockedBlock()->isHidden());
+    QTRY_VERIFY(view->rowRect(0).top() < 200);
+    QCOMPARE(view->rowRect(0).top(), view->header()->height());
+}
+
+void TestSessionFeed::rowsAndFlagsFromTheKeyboard() {
+    FeedSection section;
+    section.resize(600, 500);
+    APIClient* none = nullptr;
+    ConsoleSocket console(none);
+    section.setConsole(&console);
+    Snapshot s = makeSnapshot();
+    s.tips = {makeTip("bare", at(30), std::nullopt, "acc_1", "keza"),
+              makeTip("said", at(20), QString("Wow"), "acc_2", "mugisha")};
+    s.messages = {makeMessage("ann", at(25), "Break", MessageKind::announcement)};
+    section.setSnapshot(s);
+    section.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&section));
+    FeedView* view = section.view();
+    QCOMPARE(view->focusPolicy(), Qt::StrongFocus);
+    // The window coming to the front chooses no row; tabbing in does.
+    QCOMPARE(view->currentRow(), -1);
+    view->clearFocus();
+    view->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(view->hasFocus());
+    // Tabbing in lands on the first row.
+    QCOMPARE(view->currentRow(), 0);
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(view->currentRow(), 1);
+    // The announcement has no flag: Right stays on the row, Space does nothing.
+    QSignalSpy report(&section, &FeedSection::reportRequested);
+    QTest::keyClick(view, Qt::Key_Right);
+    QVERIFY(!view->isFlagFocused());
+    QTest::keyClick(view, Qt::Key_Space);
+    QCOMPARE(report.size(), 0);
+    QTest::keyClick(view, Qt::Key_End);
+    QCOMPARE(view->currentRow(), 2);
+    QTest::keyClick(view, Qt::Key_Right);
+    QVERIFY(view->isFlagFocused());
+    QTest::keyClick(view, Qt::Key_Space);
+    QCOMPARE(report.size(), 1);
+    QCOMPARE(report[0][0].value<FeedItem>().id(), QStringLiteral("tsaid"));
+    QTest::keyClick(view, Qt::Key_Up);
+    QCOMPARE(view->currentRow(), 1);
+    QTest::keyClick(view, Qt::Key_Up);
+    QCOMPARE(view->currentRow(), 0);
+    QVERIFY(!view->isFlagFocused());
+    QTest::keyClick(view, Qt::Key_Right);
+    QVERIFY(view->isFlagFocused());
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(report.size(), 2);
+    QCOMPARE(report[1][0].value<FeedItem>().id(), QStringLiteral("tbare"));
+    QTest::keyClick(view, Qt::Key_Left);
+    QVERIFY(!view->isFlagFocused());
+
+    // Ctrl+C copies the row's text; a row without any copies nothing.
+    QApplication::clipboard()->setText("before");
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+    QTest::keyClick(view, Qt::Key_End);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Wow"));
+
+    // The menu key opens the current row's menu.
+    QSignalSpy menu(view, &FeedView::contextMenuRequestedFor);
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
+    QApplication::sendEvent(view, &key);
+    QCOMPARE(menu.size(), 1);
+    QCOMPARE(menu[0][0].toInt(), 2);
+
+    // A new row above keeps the keyboard on the same item.
+    s.tips.prepend(makeTip("new", at(40)));
+    section.setSnapshot(s);
+    QCOMPARE(view->currentRow(), 3);
+    QCOMPARE(view->model()->item(view->currentRow()).id(), QStringLiteral("tsaid"));
+}
+
+void TestSessionFeed::rowsAndFlagsForScreenReaders() {
+    FeedSection section;
+    section.resize(600, 500);
+    APIClient* none = nullptr;
+    ConsoleSocket console(none);
+    section.setConsole(&console);
+    Snapshot s = makeSnapshot();
+    s.tips = {makeTip("bare", at(30), std::nullopt, "acc_1", "keza"),
+              makeTip("said", at(20), QString("Wow"), "acc_2", "mugisha")};
+    s.messages = {makeMessage("ann", at(25), "Break", MessageKind::announcement)};
+    section.setSnapshot(s);
+    section.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&section));
+
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(section.view());
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->childCount(), 3);
+    QAccessibleInterface* said = list->child(2);
+    QVERIFY(said && said->isValid());
+    QCOMPARE(said->role(), QAccessible::ListItem);
+    QCOMPARE(said->parent(), list);
+    QCOMPARE(list->indexOfChild(said), 2);
+    const QString text = said->text(QAccessible::Name);
+    QVERIFY2(text.startsWith("mugisha, Wow, +" + formatRWF(1800)), qPrintable(text));
+    // Its flag is a button named for what it does, and pressing it reports.
+    QCOMPARE(said->childCount(), 1);
+    QAccessibleInterface* flag = said->child(0);
+    QCOMPARE(flag->role(), QAccessible::Button);
+    QCOMPARE(flag->text(QAccessible::Name), QStringLiteral("Report mugisha"));
+    QCOMPARE(flag->text(QAccessible::Description), QStringLiteral("Report this message"));
+    QCOMPARE(flag->parent(), said);
+    QCOMPARE(flag->rect().size(), QSize(FlagIcon::kSide, FlagIcon::kSide));
+    QVERIFY(said->rect().contains(flag->rect()));
+    QSignalSpy report(&section, &FeedSection::reportRequested);
+    QVERIFY(flag->actionInterface());
+    QVERIFY(
+        flag->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    flag->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(report.size(), 1);
+    QCOMPARE(report[0][0].value<FeedItem>().id(), QStringLiteral("tsaid"));
+    // The bare gift's flag blocks its sender; the name stays "Report " and the author.
+    QCOMPARE(list->child(0)->child(0)->text(QAccessible::Name), QStringLiteral("Report keza"));
+    QCOMPARE(list->child(0)->child(0)->text(QAccessible::Description),
+             QStringLiteral("Block keza"));
+    // The announcement has no flag.
+    QCOMPARE(list->child(1)->childCount(), 0);
+    QCOMPARE(list->child(1)->text(QAccessible::Name).left(19),
+             QString::fromUtf8("You · announcement,"));
+
+    // Focus follows the keyboard.
+    section.view()->setFocus();
+    QTRY_VERIFY(section.view()->hasFocus());
+    section.view()->setCurrentRow(2);
+    QVERIFY(said->state().focused);
+    QCOMPARE(list->focusChild(), said);
+    QTest::keyClick(section.view(), Qt::Key_Right);
+    QCOMPARE(list->focusChild(), flag);
+    QVERIFY(flag->state().focused && !said->state().focused);
+
+    // A row arriving above leaves every part standing for its own item; a row that leaves
+    // takes its parts with it.
+    s.tips.prepend(makeTip("new", at(40)));
+    section.setSnapshot(s);
+    QVERIFY(said->isValid());
+    QCOMPARE(list->indexOfChild(said), 3);
+    QCOMPARE(flag->text(QAccessible::Name), QStringLiteral("Report mugisha"));
+    s.tips.removeLast();
+    section.setSnapshot(s);
+    QCOMPARE(list->childCount(), 3);
+    for (int i = 0; i < list->childCount(); ++i)
+        QVERIFY(list->child(i)->text(QAccessible::Name).contains("mugisha") == false);
+}
+
+void TestSessionFeed::currentRowTextCanBeSelected() {
+    FeedSection section;
+    section.resize(600, 500);
+    Snapshot s = makeSnapshot();
+    s.messages = {makeMessage("1", at(2), "Play the song about the lake"),
+                  makeMessage("2", at(1), "second")};
+    s.tips = {makeTip("bare", at(3))};
+    section.setSnapshot(s);
+    section.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&section));
+    FeedView* view = section.view();
+    SelectableText* text = view->selectableText();
+    QVERIFY(text->isHidden());
+    // A click on a row makes it current; its text is then selectable where it is drawn.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->rowRect(1).topLeft() + QPoint(2, 4));
+    QCOMPARE(view->currentRow(), 1);
+    QVERIFY(text->isVisible());
+    QCOMPARE(text->text(), QStringLiteral("Play the song about the lake"));
+    QVERIFY(view->rowRect(1).contains(text->geometry()));
+    QVERIFY(text->textInteractionFlags() & Qt::TextSelectableByMouse);
+    // Copy takes what is selected.
+    QTextCursor cursor = text->textCursor();
+    cursor.setPosition(9);
+    cursor.setPosition(13, QTextCursor::KeepAnchor);
+    text->setTextCursor(cursor);
+    QCOMPARE(text->selectedText(), QStringLiteral("song"));
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("song"));
+    // A row without text has nothing to select.
+    view->setCurrentRow(0);
+    QVERIFY(text->isHidden());
+    view->setCurrentRow(2);
+    QCOMPARE(text->text(), QStringLiteral("second"));
+    QVERIFY(view->rowRect(2).contains(text->geometry()));
+}
+
+void TestSessionFeed::longWordsWrapInsideTheRow() {
+    Snapshot s = makeSnapshot();
+    const QString word(120, QLatin1Char('W'));
+    s.messages = {makeMessage("1", at(1), word)};
+    const FeedItem item = feedItems(s).first();
+    const int width = 300;
+    const int line = QFontMetrics(ActivityRow::textFont()).height();
+    // Several lines, none wider than the row's text column.
+    const int height = ActivityRow::heightFor(item, width);
+    QVERIFY2(height >= QFontMetrics(ActivityRow::authorFont()).height() + 3 * line,
+             qPrintable(QString::number(height)));
+    const QRect text = ActivityRow::textRect(QRect(0, 0, width, height), item);
+    QVERIFY(text.right() < width);
+    QVERIFY(text.bottom() < height);
+    // The selectable copy breaks the same word the same way.
+    SelectableText copy(word);
+    copy.setFont(ActivityRow::textFont());
+    QVERIFY(copy.heightForWidth(text.width()) >= 3 * line);
+    QVERIFY(std::abs(copy.heightForWidth(text.width()) - text.height()) <= line / 2 + 2);
+}
+
+void TestSessionFeed::newRowsSlideInAndFlagsLightOnSprings() {
+    if (MotionSettings::instance()->reduceMotion())
+        QSKIP("animations are off here");
+    FeedSection section;
+    section.resize(600, 500);
+    APIClient* none = nullptr;
+    ConsoleSocket console(none);
+    section.setConsole(&console);
+    Snapshot s = makeSnapshot();
+    s.messages = {makeMessage("1", at(1), "first")};
+    section.setSnapshot(s);
+    section.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&section));
+    FeedView* view = section.view();
+    const int firstTop = view->rowRect(0).top();
+    s.messages.prepend(makeMessage("2", at(2), "second"));
+    section.setSnapshot(s);
+    // The old row starts where it was and moves down with the new one above it.
+    QVERIFY(view->slideAnimation()->isRunning());
+    QCOMPARE(view->rowRect(1).top(), firstTop);
+    QTRY_VERIFY(!view->slideAnimation()->isRunning());
+    QCOMPARE(view->rowRect(0).top(), firstTop);
+    QVERIFY(view->rowRect(1).top() > firstTop);
+
+    // The flag lights on its spring and goes out the same way.
+    section.setReporting(view->model()->item(1));
+    QVERIFY(view->flagAnimation()->isRunning());
+    QVERIFY(view->flagLight(1) < 1);
+    QCOMPARE(view->flagLight(0), 0.0);
+    QTRY_COMPARE(view->flagLight(1), 1.0);
+    section.setReporting(std::nullopt);
+    QTRY_COMPARE(view->flagLight(1), 0.0);
+    QVERIFY(!view->flagAnimation()->isRunning());
+    QVERIFY(!AnimationClock::shared()->isRunning());
+
+    // Off screen nothing moves.
+    section.hide();
+    s.messages.prepend(makeMessage("3", at(3), "third"));
+    section.setSnapshot(s);
+    QVERIFY(!view->slideAnimation()->isRunning());
+    section.setReporting(view->model()->item(0));
+    QVERIFY(!view->flagAnimation()->isRunning());
+    QCOMPARE(view->flagLight(0), 1.0);
 }
 
 QTEST_MAIN(TestSessionFeed)

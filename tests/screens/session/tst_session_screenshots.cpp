@@ -69,6 +69,9 @@ void TestSessionScreenshots::console() {
                            "keeps getting better. Murakoze cyane!");
         kit.wire().sendMessage(session, "acc_fan_y", "kamana", "Play Malaika please");
         kit.wire().sendTip(session, "acc_fan_y", "kamana", 500, "");
+        // One word longer than the column: it wraps inside the row.
+        kit.wire().sendMessage(session, "acc_fan_z", "mugabo",
+                               "Murakoze" + QString(60, QLatin1Char('e')) + "!");
     }
     SessionScreen screen(kit.context, session, session == Fixture::liveSession);
     screen.resize(884, 720);

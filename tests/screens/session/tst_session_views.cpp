@@ -13,7 +13,9 @@
 #include "screens/session/LiveTitle.h"
 #include "screens/session/Spectrum.h"
 #include "screens/session/SpectrumClock.h"
+#include "ui/AnimationClock.h"
 #include "ui/MotionSettings.h"
+#include "ui/NumberRoll.h"
 #include "ui/PulseAnimation.h"
 #include "ui/StyledLabel.h"
 #include "ui/Theme.h"
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -54,6 +57,7 @@ private slots:
     void domeSide();
     void clockTicksOnlyWhileWantedAndShown();
     void heroFreezesWhilePaused();
+    void amountsAndCountsRoll();
 };
 
 void TestSessionViews::statusText_data() {
@@ -393,6 +397,50 @@ void TestSessionViews::heroFreezesWhilePaused() {
     QVERIFY(hero.spectrum()->clock()->isTicking());
     MotionSettings::instance()->setDesktopAnimationsEnabled(true);
     QCOMPARE(hero.spectrum()->speed(), 1.0);
+}
+
+void TestSessionViews::amountsAndCountsRoll() {
+    if (MotionSettings::instance()->reduceMotion())
+        QSKIP("animations are off here");
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* hero = new GiftsHero;
+    auto* stats = new LiveStats;
+    auto* goal = new GiftGoalCard;
+    layout->addWidget(hero);
+    layout->addWidget(stats);
+    layout->addWidget(goal);
+    hero->setAmountMinor(1000);
+    goal->set(10, 2);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QList<NumberRoll*> rolls{hero->amountRoll(), goal->countRoll()};
+    rolls << stats->rolls();
+    hero->setAmountMinor(5000);
+    stats->setCounts({3, 40, 1200});
+    goal->set(10, 9);
+    for (NumberRoll* roll : rolls)
+        QVERIFY(roll->isRolling());
+    // The texts the views stand for are the new ones at once; what shows follows.
+    QCOMPARE(hero->accessibleName(), "You made " + formatRWF(5000));
+    QCOMPARE(goal->shownProgress(), std::optional<QString>("9 / 10 gifts"));
+    QCOMPARE(hero->amountRoll()->shown(), 1000);
+    QTRY_VERIFY(hero->amountRoll()->shown() > 1000 && hero->amountRoll()->shown() < 5000);
+    QTRY_VERIFY(
+        std::none_of(rolls.begin(), rolls.end(), [](NumberRoll* r) { return r->isRolling(); }));
+    QCOMPARE(hero->amountRoll()->shown(), 5000);
+    QCOMPARE(stats->rolls()[2]->shown(), 1200);
+    QCOMPARE(goal->countRoll()->shown(), 9);
+    QVERIFY(!AnimationClock::shared()->isRunning() || hero->spectrum()->isRunning());
+
+    // Hidden, a change shows at once and nothing ticks.
+    window.hide();
+    hero->setAmountMinor(7000);
+    goal->set(10, 10);
+    QVERIFY(!hero->amountRoll()->isRolling());
+    QCOMPARE(hero->amountRoll()->shown(), 7000);
+    QCOMPARE(goal->countRoll()->shown(), 10);
 }
 
 QTEST_MAIN(TestSessionViews)
