@@ -3,6 +3,7 @@
 #include "live/LiveStore.h"
 #include "model/TextFormatting.h"
 #include "ui/FittedText.h"
+#include "ui/Spinner.h"
 #include "ui/StyledLabel.h"
 #include "ui/Theme.h"
 
@@ -13,7 +14,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProgressBar>
 #include <QStackedLayout>
 #include <QTextLayout>
 
@@ -225,10 +225,7 @@ FocusThread::FocusThread(LiveStore* live, QWidget* parent)
 
     auto* waiting = new QVBoxLayout(m_connecting);
     waiting->addStretch(1);
-    auto* spinner = new QProgressBar(m_connecting);
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setFixedSize(64, 6);
+    auto* spinner = new Spinner(m_connecting);
     waiting->addWidget(spinner, 0, Qt::AlignHCenter);
     waiting->addSpacing(8);
     StyledLabel* connectingText =

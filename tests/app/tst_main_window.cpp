@@ -5,7 +5,6 @@
 #include "SampleRecords.h"
 #include "app/GiftBanner.h"
 #include "app/MainWindow.h"
-#include "app/PlaceholderScreens.h"
 #include "app/ProfileFooter.h"
 #include "app/Sidebar.h"
 #include "screens/money/EarningsView.h"

@@ -1,7 +1,7 @@
 #include "screens/session/FeedView.h"
 
-#include "screens/session/ActivityRow.h"
 #include "screens/session/FeedModel.h"
+#include "ui/ActivityRow.h"
 #include "ui/Theme.h"
 
 #include <QContextMenuEvent>
@@ -58,7 +58,7 @@ int FeedView::rowContentWidth(int row) const {
 }
 
 int FeedView::measure(int row) const {
-    const int content = ActivityRow::heightFor(m_model->item(row), rowContentWidth(row));
+    const int content = ActivityRow::heightFor(m_model->item(row).entry(), rowContentWidth(row));
     return std::max(content, m_model->canFlag(m_model->item(row)) ? FlagIcon::kSide : 0) +
            2 * kRowPadding;
 }
@@ -248,7 +248,7 @@ QPixmap FeedView::rowPicture(int row, const QSize& size) {
     picture.fill(Qt::transparent);
     {
         QPainter painter(&picture);
-        ActivityRow::paint(painter, QRect(QPoint(0, 0), size), it, m_model->isBlocked(it),
+        ActivityRow::paint(painter, QRect(QPoint(0, 0), size), it.entry(), m_model->isBlocked(it),
                            palette());
     }
     m_pictures.insert(id, picture);

@@ -6,11 +6,11 @@
 #include "screens/settings/SettingsForm.h"
 #include "screens/settings/SymbolLabel.h"
 #include "ui/ErrorText.h"
+#include "ui/Spinner.h"
 #include "ui/Theme.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 
 namespace vundel {
@@ -72,10 +72,9 @@ DeleteAccountView::DeleteAccountView(const AppContext& context, QWidget* parent)
                        " border-radius: 8px; padding: 6px 16px; font-weight: 600; }"
                        "QPushButton:disabled { background: %2; color: rgba(255,255,255,0.8); }")
             .arg(tint.name(), Theme::withOpacity(tint, 0.45).name(QColor::HexArgb)));
-    m_progress = new QProgressBar(m_delete);
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedSize(48, 8);
+    m_progress = new Spinner(m_delete);
+    m_progress->setColor(Qt::white);
+    m_progress->resize(m_progress->sizeHint());
     m_progress->hide();
     row->addWidget(m_delete);
     confirm->addFooterWidget(footer);
@@ -95,7 +94,7 @@ bool DeleteAccountView::confirms(const QString& typed) {
 
 void DeleteAccountView::sync() {
     m_delete->setEnabled(confirms(typed()) && !m_busy);
-    // The progress bar stands in for the button's text while the request runs.
+    // The spinner stands in for the button's text while the request runs.
     m_delete->setText(m_busy ? QString() : QStringLiteral("Delete my account"));
     m_progress->setVisible(m_busy);
     if (m_busy)

@@ -10,12 +10,12 @@
 #include <QCoroTask>
 
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 
 namespace vundel {
 
 class ErrorText;
+class Spinner;
 class SymbolLabel;
 
 class DeleteAccountView : public QWidget {
@@ -47,7 +47,7 @@ private:
     QLineEdit* m_field;
     ErrorText* m_error;
     QPushButton* m_delete;
-    QProgressBar* m_progress;
+    Spinner* m_progress;
     QList<SymbolLabel*> m_labels;
 };
 

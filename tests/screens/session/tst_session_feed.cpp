@@ -2,11 +2,11 @@
 // the list model that follows each frame, and the feed section around it.
 
 #include "SessionKit.h"
-#include "screens/session/ActivityRow.h"
 #include "screens/session/FeedItem.h"
 #include "screens/session/FeedModel.h"
 #include "screens/session/FeedSection.h"
 #include "screens/session/FeedView.h"
+#include "ui/ActivityRow.h"
 #include "ui/StyledLabel.h"
 
 #include <QAbstractItemModelTester>
@@ -182,9 +182,10 @@ void TestSessionFeed::canFlag() {
 }
 
 void TestSessionFeed::amountText() {
-    QCOMPARE(ActivityRow::amountText(FeedItem::gift(makeTip("t", at(1)))),
+    QCOMPARE(ActivityRow::amountText(FeedItem::gift(makeTip("t", at(1))).entry()),
              QStringLiteral("+1,800 RWF"));
-    QCOMPARE(ActivityRow::amountText(FeedItem::message(makeMessage("m", at(1), "x"))), QString());
+    QCOMPARE(ActivityRow::amountText(FeedItem::message(makeMessage("m", at(1), "x")).entry()),
+             QString());
 }
 
 void TestSessionFeed::modelInsertsOneRowPerAddedItem() {

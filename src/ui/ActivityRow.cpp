@@ -1,4 +1,4 @@
-#include "screens/session/ActivityRow.h"
+#include "ui/ActivityRow.h"
 
 #include "model/TextFormatting.h"
 #include "ui/Symbols.h"
@@ -13,14 +13,23 @@
 
 namespace vundel {
 
-QString ActivityRow::amountText(const FeedItem& item) {
-    if (const ConsoleTip* t = item.tip())
-        return QLatin1Char('+') + formatRWF(t->netMinor);
+ActivityEntry ActivityEntry::gift(const ConsoleTip& tip) {
+    ActivityEntry entry;
+    entry.author = tip.username;
+    entry.text = tip.message;
+    entry.amountMinor = tip.netMinor;
+    entry.date = tip.confirmedAt;
+    return entry;
+}
+
+QString ActivityRow::amountText(const ActivityEntry& entry) {
+    if (entry.amountMinor)
+        return QLatin1Char('+') + formatRWF(*entry.amountMinor);
     return {};
 }
 
-QString ActivityRow::timeText(const FeedItem& item) {
-    return QLocale().toString(item.date().toLocalTime().time(), QLocale::ShortFormat);
+QString ActivityRow::timeText(const ActivityEntry& entry) {
+    return QLocale().toString(entry.date.toLocalTime().time(), QLocale::ShortFormat);
 }
 
 QFont ActivityRow::authorFont() {
@@ -39,10 +48,10 @@ QFont ActivityRow::timeFont() {
     return Theme::font(TextStyle::subheadline);
 }
 
-int ActivityRow::rightColumnWidth(const FeedItem& item) {
-    int width = QFontMetrics(timeFont()).horizontalAdvance(timeText(item));
-    if (item.isGift())
-        width = std::max(width, QFontMetrics(amountFont()).horizontalAdvance(amountText(item)));
+int ActivityRow::rightColumnWidth(const ActivityEntry& entry) {
+    int width = QFontMetrics(timeFont()).horizontalAdvance(timeText(entry));
+    if (entry.amountMinor)
+        width = std::max(width, QFontMetrics(amountFont()).horizontalAdvance(amountText(entry)));
     return width;
 }
 
@@ -55,21 +64,21 @@ int ActivityRow::textHeight(const QString& text, int width) {
     return fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height();
 }
 
-int ActivityRow::heightFor(const FeedItem& item, int width) {
-    const int right = rightColumnWidth(item);
+int ActivityRow::heightFor(const ActivityEntry& entry, int width) {
+    const int right = rightColumnWidth(entry);
     int left = QFontMetrics(authorFont()).height();
-    if (item.hasText())
-        left += kLineSpacing + textHeight(*item.text(), width - right - kSpacing);
+    if (entry.hasText())
+        left += kLineSpacing + textHeight(*entry.text, width - right - kSpacing);
     int rightHeight = QFontMetrics(timeFont()).height();
-    if (item.isGift())
+    if (entry.amountMinor)
         rightHeight += kLineSpacing + QFontMetrics(amountFont()).height();
     return std::max(left, rightHeight);
 }
 
-void ActivityRow::paint(QPainter& painter, const QRect& rect, const FeedItem& item, bool blocked,
-                        const QPalette& palette) {
+void ActivityRow::paint(QPainter& painter, const QRect& rect, const ActivityEntry& entry,
+                        bool blocked, const QPalette& palette) {
     painter.save();
-    const int right = rightColumnWidth(item);
+    const int right = rightColumnWidth(entry);
     const int leftWidth = rect.width() - right - kSpacing;
     const QColor primary = Theme::primaryColor(palette);
     const QColor secondary = Theme::secondaryColor(palette);
@@ -78,9 +87,9 @@ void ActivityRow::paint(QPainter& painter, const QRect& rect, const FeedItem& it
     const QFontMetrics authorMetrics(authorFont());
     const int authorHeight = authorMetrics.height();
     painter.setFont(authorFont());
-    painter.setPen(item.isAnnouncement() ? Theme::accentColor(palette) : primary);
+    painter.setPen(entry.announcement ? Theme::accentColor(palette) : primary);
     const QString author =
-        authorMetrics.elidedText(item.author(), Qt::ElideRight, std::max(leftWidth, 0));
+        authorMetrics.elidedText(entry.author, Qt::ElideRight, std::max(leftWidth, 0));
     const QRect authorRect(rect.left(), rect.top(), leftWidth, authorHeight);
     painter.drawText(authorRect, Qt::AlignLeft | Qt::AlignVCenter, author);
     if (blocked) {
@@ -91,29 +100,29 @@ void ActivityRow::paint(QPainter& painter, const QRect& rect, const FeedItem& it
             QRect(x, rect.top(), std::max(rect.left() + leftWidth - x, 0), authorHeight),
             Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Blocked"));
     }
-    if (item.hasText()) {
+    if (entry.hasText()) {
         painter.setFont(textFont());
         painter.setPen(blocked ? secondary : primary);
         const int top = rect.top() + authorHeight + kLineSpacing;
         painter.drawText(QRect(rect.left(), top, leftWidth, rect.bottom() - top + 1),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, *item.text());
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, *entry.text);
     }
 
     // Amount and time, right-aligned.
     const QRect column(rect.right() - right + 1, rect.top(), right, rect.height());
     int y = column.top();
-    if (item.isGift()) {
+    if (entry.amountMinor) {
         painter.setFont(amountFont());
         painter.setPen(Theme::greenColor(palette));
         const int h = QFontMetrics(amountFont()).height();
         painter.drawText(QRect(column.left(), y, right, h), Qt::AlignRight | Qt::AlignVCenter,
-                         amountText(item));
+                         amountText(entry));
         y += h + kLineSpacing;
     }
     painter.setFont(timeFont());
     painter.setPen(secondary);
     painter.drawText(QRect(column.left(), y, right, QFontMetrics(timeFont()).height()),
-                     Qt::AlignRight | Qt::AlignVCenter, timeText(item));
+                     Qt::AlignRight | Qt::AlignVCenter, timeText(entry));
     painter.restore();
 }
 
