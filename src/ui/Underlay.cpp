@@ -33,7 +33,9 @@ void Underlay::follow() {
         return;
     QWidget* parent = m_owner->parentWidget();
     if (!parent) {
+        // Waits for the owner's parent.
         hide();
+        watch();
         return;
     }
     const QRect reach = m_owner->rect() + m_reach;

@@ -7,6 +7,7 @@
 #include "screens/settings/SymbolLabel.h"
 #include "ui/ErrorText.h"
 #include "ui/Spinner.h"
+#include "ui/StyledLabel.h"
 #include "ui/Theme.h"
 
 #include <QBoxLayout>
@@ -47,14 +48,20 @@ DeleteAccountView::DeleteAccountView(const AppContext& context, QWidget* parent)
     auto* fieldBox = new QWidget;
     auto* fieldColumn = new QVBoxLayout(fieldBox);
     fieldColumn->setContentsMargins(0, 0, 0, 0);
-    m_field = new QLineEdit(fieldBox);
+    // The field's title stands beside it, so it stays in sight while the word is typed.
+    auto* fieldRow = new QHBoxLayout;
+    fieldRow->setSpacing(12);
     const QString title = QStringLiteral("Type ") + kWord + QStringLiteral(" to confirm");
-    m_field->setPlaceholderText(title);
+    m_fieldTitle = new StyledLabel(title, TextStyle::body, Theme::Ink::primary, fieldBox);
+    fieldRow->addWidget(m_fieldTitle);
+    m_field = new QLineEdit(fieldBox);
     m_field->setAccessibleName(title);
+    m_fieldTitle->setBuddy(m_field);
     // No completion or correction may change what is typed.
     m_field->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase |
                                  Qt::ImhSensitiveData);
-    fieldColumn->addWidget(m_field);
+    fieldRow->addWidget(m_field, 1);
+    fieldColumn->addLayout(fieldRow);
     m_error = new ErrorText(fieldBox);
     fieldColumn->addWidget(m_error);
     confirm->addRow(fieldBox);
