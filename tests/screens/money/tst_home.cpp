@@ -520,7 +520,7 @@ private slots:
                  QLocale().toString(plain.confirmedAt.toLocalTime().time(), QLocale::ShortFormat));
     }
 
-    void sessionRowsSpanTheColumnAndTheHighlightOverhangs() {
+    void rowsSpanTheColumnAndHighlightAndShadowAreNotCut() {
         MoneyKit kit;
         kit.refreshLive();
         HomeView home(kit.context);
@@ -550,15 +550,8 @@ private slots:
         QVERIFY(before.pixelColor(outside) != after.pixelColor(outside));
         list->setHoveredRow(-1);
         QCOMPARE(layer->grab().toImage().pixelColor(outside), before.pixelColor(outside));
-    }
 
-    void heroShadowIsNotCutByItsBlock() {
-        MoneyKit kit;
-        kit.refreshLive();
-        HomeView home(kit.context);
-        home.resize(884, 900);
-        home.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&home));
+        // The hero's shadow is not cut by its block: the block keeps room for it.
         auto* hero = home.homePage()->findChild<HeroButtonLabel*>();
         QVERIFY(hero && hero->shadow());
         QWidget* shadow = hero->shadow();
@@ -568,6 +561,8 @@ private slots:
                      HeroButtonLabel::kShadowReach, HeroButtonLabel::kShadowReach);
         QCOMPARE(shadow->geometry(), wanted);
         QVERIFY(shadow->parentWidget()->rect().contains(wanted));
+        // It stands beside the hero, over the card, not under the whole block.
+        QCOMPARE(shadow->parentWidget(), hero->parentWidget());
         QVERIFY(shadow->isVisible());
     }
 
