@@ -5,6 +5,7 @@
 #include "screens/session/LiveTitle.h"
 #include "ui/FittedText.h"
 #include "ui/PaintedRowList.h"
+#include "ui/Spinner.h"
 #include "ui/StyledLabel.h"
 #include "ui/Theme.h"
 
@@ -14,7 +15,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProgressBar>
 #include <QStackedLayout>
 #include <QTextLayout>
 
@@ -247,10 +247,7 @@ FocusThread::FocusThread(LiveStore* live, QWidget* parent)
 
     auto* waiting = new QVBoxLayout(m_connecting);
     waiting->addStretch(1);
-    auto* spinner = new QProgressBar(m_connecting);
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setFixedSize(64, 6);
+    auto* spinner = new Spinner(m_connecting);
     waiting->addWidget(spinner, 0, Qt::AlignHCenter);
     waiting->addSpacing(8);
     StyledLabel* connectingText =

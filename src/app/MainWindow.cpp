@@ -1,7 +1,6 @@
 #include "app/MainWindow.h"
 
 #include "app/GiftBanner.h"
-#include "app/PlaceholderScreens.h"
 #include "app/Sidebar.h"
 #include "live/LiveStore.h"
 #include "screens/money/EarningsView.h"
@@ -174,16 +173,12 @@ void MainWindow::showTop() {
     m_navBar->setVisible(m_stack.size() > 1);
     QWidget* top = m_stack.last();
     disconnect(m_titleLink);
-    if (auto* placeholder = qobject_cast<PlaceholderScreen*>(top)) {
-        m_pageTitle->setText(placeholder->title());
-    } else {
-        // A real page names itself, and may rename itself once its data arrive;
-        // one that shows its own title is not named twice.
-        m_pageTitle->setText(top->property("showsOwnTitle").toBool() ? QString()
-                                                                     : top->windowTitle());
-        if (!top->property("showsOwnTitle").toBool())
-            m_titleLink = connect(top, &QWidget::windowTitleChanged, m_pageTitle, &QLabel::setText);
-    }
+    // A page names itself, and may rename itself once its data arrive; one that shows its
+    // own title is not named twice.
+    const bool ownTitle = top->property("showsOwnTitle").toBool();
+    m_pageTitle->setText(ownTitle ? QString() : top->windowTitle());
+    if (!ownTitle)
+        m_titleLink = connect(top, &QWidget::windowTitleChanged, m_pageTitle, &QLabel::setText);
 }
 
 void MainWindow::goBack() {

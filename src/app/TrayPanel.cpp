@@ -5,7 +5,7 @@
 #include "appstate/Router.h"
 #include "live/LiveStore.h"
 #include "model/TextFormatting.h"
-#include "screens/session/ActivityRow.h"
+#include "ui/ActivityRow.h"
 #include "screens/session/ActivityRowView.h"
 #include "screens/session/LiveTitle.h"
 #include "ui/BrandMark.h"
@@ -409,7 +409,7 @@ QStringList TrayPanel::giftAmounts() const {
     QWidget* page = m_sections->currentWidget();
     for (const ActivityRowView* row : page->findChildren<ActivityRowView*>()) {
         if (!row->isHidden())
-            out << ActivityRow::amountText(row->item());
+            out << ActivityRow::amountText(row->item().entry());
     }
     return out;
 }

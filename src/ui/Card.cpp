@@ -2,9 +2,13 @@
 
 #include "ui/Theme.h"
 
+#include <QAbstractSpinBox>
 #include <QBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace vundel {
 
@@ -50,6 +54,49 @@ void Card::paintPlate(QPainter& painter, const QRectF& rect, const QPalette& pal
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(inner, radius - 0.5, radius - 0.5);
     painter.restore();
+}
+
+namespace {
+const char* const kLifted = "liftedOnCard";
+}
+
+QPalette Card::fieldPalette(const QPalette& card) {
+    if (!Theme::isDark(card))
+        return QPalette();
+    QPalette p;
+    p.setColor(QPalette::Base, QColor(0x2c, 0x2c, 0x2e));
+    // The window colour is what the style darkens for a field's frame.
+    p.setColor(QPalette::Window, QColor(0x74, 0x74, 0x78));
+    return p;
+}
+
+void Card::liftFields() {
+    const QPalette field = fieldPalette(palette());
+    const QList<QWidget*> fields = findChildren<QWidget*>();
+    for (QWidget* w : fields) {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) ||
+            qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)) {
+            // A field inside a spin box is the spin box's, and follows it.
+            if (qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+                continue;
+            // A field whose screen gave it a palette of its own keeps it.
+            if (w->testAttribute(Qt::WA_SetPalette) && !w->property(kLifted).toBool())
+                continue;
+            w->setPalette(field);
+            w->setProperty(kLifted, true);
+        }
+    }
+}
+
+void Card::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    liftFields();
+}
+
+void Card::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        liftFields();
 }
 
 void Card::paintEvent(QPaintEvent*) {

@@ -33,11 +33,21 @@ public:
     static void paintPlate(QPainter& painter, const QRectF& rect, const QPalette& palette,
                            qreal radius = kRadius);
 
+    /// In the dark appearance a text field's fill and frame are the card's own colour: the
+    /// text fields on the card get a lighter fill and a visible frame (in the light one they
+    /// keep the window's look). Runs when the card is shown and when the appearance changes;
+    /// call it for a field added later.
+    void liftFields();
+    /// The palette a text field on a card of `card`'s palette is given.
+    static QPalette fieldPalette(const QPalette& card);
+
 signals:
     void paddingChanged(int padding);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     int m_padding;

@@ -4,6 +4,7 @@
 #include "ui/Shadows.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
+#include "ui/Underlay.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -29,37 +30,18 @@ QColor brightened(const QColor& color, qreal amount) {
 const QColor kShadowColor(0, 0, 0, 64);
 constexpr qreal kShadowBlur = 16;
 constexpr qreal kShadowOffsetY = 4;
-constexpr int kShadowMargin = 24;
+constexpr int kShadowMargin = HeroButtonLabel::kShadowReach;
 
 } // namespace
 
-/// The capsule's drop shadow, on a widget of its own just under the button and painted from
-/// a blurred image made once per size: the button's own frames (its pulse) repaint nothing
-/// blurred, where a graphics effect on the button would blur again on every one of them.
-class HeroButtonShadow : public QWidget {
+/// The capsule's drop shadow, under the button, painted from a blurred image made once per
+/// size: the button's own frames (its pulse) repaint nothing blurred, where a graphics effect
+/// on the button would blur again on every one of them.
+class HeroButtonShadow : public Underlay {
 public:
     explicit HeroButtonShadow(HeroButtonLabel* button)
-        : QWidget(button->parentWidget()), m_button(button) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-        follow();
-    }
-
-    void follow() {
-        if (!m_button)
-            return;
-        if (parentWidget() != m_button->parentWidget()) {
-            if (!m_button->parentWidget()) {
-                hide();
-                return;
-            }
-            setParent(m_button->parentWidget());
-        }
-        const int m = kShadowMargin;
-        setGeometry(m_button->geometry().adjusted(-m, -m, m, m));
-        stackUnder(m_button);
-        setVisible(!m_button->isHidden());
-    }
+        : Underlay(button, QMargins(kShadowMargin, kShadowMargin, kShadowMargin, kShadowMargin)),
+          m_button(button) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -72,8 +54,7 @@ protected:
                 QPainter p(&shape);
                 p.setRenderHint(QPainter::Antialiasing);
                 p.scale(dpr, dpr);
-                const QRectF face = QRectF(rect()).adjusted(kShadowMargin, kShadowMargin,
-                                                            -kShadowMargin, -kShadowMargin);
+                const QRectF face = ownerRect();
                 p.fillPath(capsule(face.translated(0, kShadowOffsetY)), kShadowColor);
             }
             m_image = Shadows::blurred(shape, kShadowBlur * dpr);
@@ -261,28 +242,22 @@ void HeroButtonLabel::changeEvent(QEvent* event) {
     }
 }
 
+QWidget* HeroButtonLabel::shadow() const {
+    return m_shadow;
+}
+
 HeroButtonLabel::~HeroButtonLabel() {
     delete m_shadow;
 }
 
 bool HeroButtonLabel::event(QEvent* event) {
     const bool handled = QAbstractButton::event(event);
-    switch (event->type()) {
-    case QEvent::ParentChange:
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::ZOrderChange:
-        // The drop shadow falls outside the capsule, onto whatever is behind it.
-        if (!m_shadow && parentWidget())
-            m_shadow = new HeroButtonShadow(this);
-        else if (m_shadow)
-            m_shadow->follow();
-        break;
-    default:
-        break;
-    }
+    // The drop shadow falls outside the capsule, onto whatever is behind it; once made it
+    // follows the button by itself.
+    // (The type first: events come while the members are still being made.)
+    if ((event->type() == QEvent::ParentChange || event->type() == QEvent::Show) && !m_shadow &&
+        parentWidget())
+        m_shadow = new HeroButtonShadow(this);
     return handled;
 }
 

@@ -26,6 +26,9 @@ class HeroButtonLabel : public QAbstractButton {
 
 public:
     static constexpr int kMinimumHeight = 48;
+    /// How far the drop shadow reaches beyond the capsule: a layout that leaves this much
+    /// room around the button shows the whole of it.
+    static constexpr int kShadowReach = 24;
 
     HeroButtonLabel(const QString& title, const QString& systemImage, const QColor& fill,
                     const QColor& ink, bool pulsing = false, QWidget* parent = nullptr);
@@ -49,6 +52,8 @@ public:
     qreal brightness() const;
     qreal faceOpacity() const;
     const PulseAnimation* pulse() const { return m_pulse; }
+    /// The drop shadow's widget, once the button has a parent.
+    QWidget* shadow() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -6,7 +6,6 @@
 #include "app/GiftBanner.h"
 
 #include "app/MainWindow.h"
-#include "app/PlaceholderScreens.h"
 #include "app/ProfileFooter.h"
 #include "app/Sidebar.h"
 #include "screens/money/EarningsView.h"

@@ -5,7 +5,6 @@
 #include "app/AccountScreens.h"
 #include "app/MainWindow.h"
 #include "app/OfflineBanner.h"
-#include "app/PlaceholderScreens.h"
 #include "app/RootView.h"
 #include "screens/account/SignInView.h"
 #include "ui/ContentUnavailableView.h"

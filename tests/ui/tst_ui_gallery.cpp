@@ -10,10 +10,12 @@
 #include "ui/GlassCircle.h"
 #include "ui/HeroButtonLabel.h"
 #include "ui/LoadView.h"
+#include "ui/Menu.h"
 #include "ui/Page.h"
 #include "ui/PageHeading.h"
 #include "ui/SectionLabel.h"
 #include "ui/Skeleton.h"
+#include "ui/Spinner.h"
 #include "ui/StatTile.h"
 #include "ui/StyledLabel.h"
 #include "ui/SymbolView.h"
@@ -163,6 +165,48 @@ private slots:
                     18);
             },
             QSize(420, 0));
+    }
+
+    void spinnersAndDestructiveMenu() {
+        shoot(
+            "spinners",
+            [] {
+                auto* host = new QWidget;
+                auto* row = new QHBoxLayout(host);
+                row->setSpacing(24);
+                row->addWidget(new Spinner);
+                auto* big = new Spinner;
+                big->setDiameter(28);
+                row->addWidget(big);
+                // Over a filled button, as the Go Live sheet and the delete button show it.
+                auto* hero = new HeroButtonLabel(
+                    QString(), QString(), Theme::heroRed(QApplication::palette()), Qt::white);
+                hero->setFixedWidth(200);
+                auto* onHero = new Spinner(hero);
+                onHero->setColor(Qt::white);
+                onHero->move(100 - Spinner::kDefaultDiameter / 2,
+                             HeroButtonLabel::kMinimumHeight / 2 - Spinner::kDefaultDiameter / 2);
+                row->addWidget(hero);
+                row->addStretch(1);
+                return host;
+            },
+            QSize(420, 0));
+        for (bool dark : {false, true}) {
+            QApplication::setPalette(Theme::standardPalette(dark));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
+            Menu menu;
+            menu.addAction(QString::fromUtf8("Edit\u2026"));
+            menu.addAction("Hide");
+            menu.addSeparator();
+            Menu::setDestructive(menu.addAction("Delete"));
+            menu.popup(QPoint(0, 0));
+            QVERIFY(QTest::qWaitForWindowExposed(&menu));
+            const QString file =
+                QDir(m_dir).filePath(dark ? QStringLiteral("menu-destructive-dark.png")
+                                          : QStringLiteral("menu-destructive-light.png"));
+            QVERIFY2(menu.grab().save(file), qPrintable(file));
+            menu.close();
+        }
     }
 
     void wideLabels() {

@@ -2,17 +2,22 @@
 // button, page column and wide button.
 
 #include "api/APIError.h"
+#include "ui/AnimationClock.h"
 #include "ui/AvatarView.h"
+#include "ui/Card.h"
 #include "ui/ContentUnavailableView.h"
 #include "ui/ErrorText.h"
 #include "ui/FittedText.h"
 #include "ui/HeroButtonLabel.h"
 #include "ui/LoadView.h"
+#include "ui/Menu.h"
+#include "ui/MotionSettings.h"
 #include "ui/Page.h"
 #include "ui/PageHeading.h"
 #include "ui/PulseAnimation.h"
 #include "ui/SectionLabel.h"
 #include "ui/Skeleton.h"
+#include "ui/Spinner.h"
 #include "ui/StatTile.h"
 #include "ui/StyledLabel.h"
 #include "ui/Theme.h"
@@ -21,9 +26,11 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QBuffer>
+#include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -563,6 +570,137 @@ private slots:
         QVERIFY(!withSymbol->icon().isNull());
         withSymbol->setSystemImage(QString());
         QVERIFY(withSymbol->icon().isNull());
+    }
+
+    void spinnerTurnsOnlyWhileSeenAndMotionIsAllowed() {
+        if (MotionSettings::environmentAsksReduceMotion())
+            QSKIP("animations are off here");
+        MotionSettings* motion = MotionSettings::instance();
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* spinner = new Spinner;
+        layout->addWidget(spinner);
+        QCOMPARE(spinner->sizeHint(), QSize(Spinner::kDefaultDiameter, Spinner::kDefaultDiameter));
+        QVERIFY(!spinner->isSpinning());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(spinner->isSpinning());
+        QVERIFY(AnimationClock::shared()->isRunning());
+        QTRY_VERIFY(spinner->leadSpoke() != 0);
+        // Hidden: the clock stops (nothing else ticks here).
+        spinner->hide();
+        QVERIFY(!spinner->isSpinning());
+        QVERIFY(!AnimationClock::shared()->isRunning());
+        spinner->show();
+        QTRY_VERIFY(spinner->isSpinning());
+        // Reduce Motion: it stands still, drawn at its first spoke.
+        motion->setDesktopAnimationsEnabled(false);
+        QVERIFY(!spinner->isSpinning());
+        QCOMPARE(spinner->leadSpoke(), 0);
+        QVERIFY(!AnimationClock::shared()->isRunning());
+        QTest::qWait(200);
+        QCOMPARE(spinner->leadSpoke(), 0);
+        motion->setDesktopAnimationsEnabled(true);
+        QTRY_VERIFY(spinner->isSpinning());
+        window.close();
+        QVERIFY(!AnimationClock::shared()->isRunning());
+    }
+
+    void destructiveMenuItemIsRed() {
+        QApplication::setPalette(Theme::standardPalette(false));
+        QCoreApplication::sendPostedEvents();
+        Menu menu;
+        QAction* open = menu.addAction("Open");
+        QAction* remove = menu.addAction("Delete");
+        Menu::setDestructive(remove);
+        QVERIFY(Menu::isDestructive(remove));
+        QVERIFY(!Menu::isDestructive(open));
+        menu.popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        const QImage picture = menu.grab().toImage();
+        auto reddish = [&](QAction* action) {
+            const QRect r = menu.actionGeometry(action);
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const QColor c = picture.pixelColor(x, y);
+                    if (c.red() > 150 && c.green() < 110 && c.blue() < 110)
+                        return true;
+                }
+            return false;
+        };
+        QVERIFY(reddish(remove));
+        QVERIFY(!reddish(open));
+        menu.close();
+    }
+
+    void underlayStandsWhereItIsNotCut() {
+        // A button whose parent is its own size: the shadow goes up to the page, where it fits.
+        QWidget window;
+        auto* outer = new QVBoxLayout(&window);
+        outer->setContentsMargins(40, 40, 40, 40);
+        auto* tight = new QWidget;
+        auto* tightLayout = new QVBoxLayout(tight);
+        tightLayout->setContentsMargins(0, 0, 0, 0);
+        auto* hero = new HeroButtonLabel("Go", "record.circle", Qt::red, Qt::white);
+        tightLayout->addWidget(hero);
+        outer->addWidget(tight);
+        // On a card the shadow stays on the card, even where the card cuts it.
+        auto* card = new Card(4);
+        auto* onCard = new HeroButtonLabel("Withdraw", {}, Qt::red, Qt::white);
+        auto* cardRow = new QWidget;
+        auto* cardLayout = new QHBoxLayout(cardRow);
+        cardLayout->setContentsMargins(0, 0, 0, 0);
+        cardLayout->addWidget(onCard);
+        card->setContent(cardRow);
+        outer->addWidget(card);
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(hero->shadow()->parentWidget(), &window);
+        QCOMPARE(hero->shadow()->geometry(),
+                 QRect(hero->mapTo(&window, QPoint(0, 0)), hero->size()) +
+                     QMargins(24, 24, 24, 24));
+        QCOMPARE(onCard->shadow()->parentWidget(), card);
+        // It follows when a widget between moves the button.
+        outer->setContentsMargins(60, 60, 60, 60);
+        QTRY_COMPARE(hero->shadow()->geometry().topLeft(),
+                     hero->mapTo(&window, QPoint(0, 0)) - QPoint(24, 24));
+        tight->hide();
+        QVERIFY(!hero->shadow()->isVisible());
+        tight->show();
+        QVERIFY(hero->shadow()->isVisible());
+        // Going with its button.
+        QPointer<QWidget> shadow = hero->shadow();
+        delete hero;
+        QVERIFY(!shadow);
+    }
+
+    void textFieldsOnCardsCanBeSeenInTheDark_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void textFieldsOnCardsCanBeSeenInTheDark() {
+        QFETCH(bool, dark);
+        QApplication::setPalette(Theme::standardPalette(dark));
+        QCoreApplication::sendPostedEvents();
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* card = new Card(12);
+        auto* field = new QLineEdit;
+        card->setContent(field);
+        layout->addWidget(card);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QColor cardColour = Theme::cardColor(card->palette());
+        QCOMPARE(field->palette().color(QPalette::Base) != cardColour, dark);
+        // The appearance switched the other way: the field follows.
+        QApplication::setPalette(Theme::standardPalette(!dark));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(field->palette().color(QPalette::Base) != Theme::cardColor(card->palette()),
+                 !dark);
+        QApplication::setPalette(Theme::standardPalette(false));
+        QCoreApplication::sendPostedEvents();
     }
 };
 

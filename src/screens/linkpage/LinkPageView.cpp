@@ -18,6 +18,7 @@
 #include "ui/ErrorText.h"
 #include "ui/FormSection.h"
 #include "ui/LoadView.h"
+#include "ui/Menu.h"
 #include "ui/PageToolbar.h"
 #include "ui/Skeleton.h"
 #include "ui/StyledLabel.h"
@@ -32,6 +33,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -123,7 +125,10 @@ LinkPageView::LinkPageView(const AppContext& context, UrlOpener openUrl, QWidget
     previewScroll->setFrameShape(QFrame::NoFrame);
     previewScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     previewScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    previewScroll->setFixedWidth(kPreviewWidth);
+    // The column is 360 wide beside its scroll bar, which would otherwise take its width
+    // out of the card's.
+    previewScroll->setFixedWidth(kPreviewWidth +
+                                 previewScroll->verticalScrollBar()->sizeHint().width());
     auto* previewHost = new QWidget(previewScroll);
     auto* previewLayout = new QVBoxLayout(previewHost);
     previewLayout->setContentsMargins(20, 20, 20, 20);
@@ -359,7 +364,7 @@ void LinkPageView::rowAction(int row, bool edit) {
 }
 
 QMenu* LinkPageView::contextMenuFor(const PerformerLink& link, QWidget* parent) {
-    auto* menu = new QMenu(parent ? parent : this);
+    auto* menu = new Menu(parent ? parent : this);
     // A link of a kind this client does not know is only offered for deletion.
     if (LinkRowDelegate::offersEditing(link)) {
         menu->addAction(QStringLiteral("Edit\u2026"), this, [this, link] { edit(link); });
@@ -370,6 +375,7 @@ QMenu* LinkPageView::contextMenuFor(const PerformerLink& link, QWidget* parent) 
     QAction* remove =
         menu->addAction(QStringLiteral("Delete"), this, [this, link] { deleteLink(link); });
     remove->setObjectName(QStringLiteral("destructive"));
+    Menu::setDestructive(remove);
     return menu;
 }
 

@@ -43,6 +43,8 @@ LookSection::LookSection(APIClient* api, PictureCache* pictures, const LinkPage&
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     m_theme = new QComboBox(fields);
     m_theme->setAccessibleName(QStringLiteral("Theme"));
+    // Wide enough for its longest name, also after the themes arrive or change.
+    m_theme->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     form->addRow(QStringLiteral("Theme"), m_theme);
     connect(m_theme, &QComboBox::activated, this, [this](int index) {
         const QString key = m_theme->itemData(index).toString();

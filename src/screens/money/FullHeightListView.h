@@ -21,9 +21,10 @@ public:
 protected:
     void wheelEvent(QWheelEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    /// Takes the height of the rows again.
+    void contentChanged();
 
 private:
-    void contentChanged();
     int m_height = 0;
 };
 

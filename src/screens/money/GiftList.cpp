@@ -1,11 +1,11 @@
 #include "screens/money/GiftList.h"
 
-#include "model/TextFormatting.h"
+#include "ui/ActivityRow.h"
 #include "ui/Spring.h"
-#include "ui/Symbols.h"
 #include "ui/Theme.h"
 
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
 
 namespace vundel {
@@ -42,69 +42,21 @@ public:
         const QRect r = option.rect;
         const QPalette& pal = option.palette;
         p->save();
-        p->setRenderHint(QPainter::Antialiasing);
         // A new gift slides down into its place and fades in.
         if (const qreal reveal = m_list->revealOf(gift.id); reveal < 1) {
             p->setOpacity(std::clamp(reveal, 0.0, 1.0));
             p->translate(0, -(1 - reveal) * r.height() * 0.6);
         }
-        const QRectF badge(r.left(), r.center().y() - 17.5, 36, 36);
-        p->setPen(Qt::NoPen);
-        p->setBrush(Theme::withOpacity(Theme::accentColor(pal), 0.15));
-        p->drawEllipse(badge);
-        const int side = Theme::symbolSize(TextStyle::callout);
-        Symbols::paint(
-            *p,
-            QRectF(badge.center().x() - side / 2.0, badge.center().y() - side / 2.0, side, side),
-            QStringLiteral("gift.fill"), Theme::accentColor(pal));
-
-        const QFont amountFont = Theme::font(TextStyle::body, QFont::DemiBold);
-        const QFont small = Theme::font(TextStyle::caption);
-        const QString amount = GiftList::amountText(gift);
-        const QString time = relativeDayText(gift.confirmedAt);
-        const int amountWidth = QFontMetrics(amountFont).horizontalAdvance(amount);
-        const int timeWidth = QFontMetrics(small).horizontalAdvance(time);
-        const int right = r.right();
-        const int textLeft = int(badge.right()) + 12;
-        const int textWidth = std::max(0, right - std::max(amountWidth, timeWidth) - 12 - textLeft);
-
-        const QFont nameFont = Theme::font(TextStyle::body, QFont::DemiBold);
-        const QFont messageFont = Theme::font(TextStyle::subheadline);
-        const QFontMetrics nm(nameFont), mm(messageFont);
-        const bool hasMessage = gift.message.has_value() && !gift.message->isEmpty();
-        const int block = hasMessage ? nm.height() + 1 + mm.height() : nm.height();
-        const int top = r.top() + (r.height() - block) / 2;
-        p->setFont(nameFont);
-        p->setPen(Theme::primaryColor(pal));
-        p->drawText(QRect(textLeft, top, textWidth, nm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                    nm.elidedText(gift.username, Qt::ElideRight, textWidth));
-        p->setFont(messageFont);
-        p->setPen(Theme::secondaryColor(pal));
-        const QString message = gift.message.value_or(QString());
-        if (hasMessage)
-            p->drawText(QRect(textLeft, top + nm.height() + 1, textWidth, mm.height()),
-                        Qt::AlignLeft | Qt::AlignVCenter,
-                        mm.elidedText(message, Qt::ElideRight, textWidth));
-
-        p->setFont(amountFont);
-        p->setPen(Theme::greenColor(pal));
-        p->drawText(QRect(right - amountWidth, top, amountWidth + 1, nm.height()),
-                    Qt::AlignRight | Qt::AlignVCenter, amount);
-        p->setFont(small);
-        p->setPen(Theme::secondaryColor(pal));
-        const int timeTop = hasMessage ? top + nm.height() + 1 : top + nm.height();
-        p->drawText(QRect(textLeft, timeTop, right - textLeft, mm.height()),
-                    Qt::AlignRight | Qt::AlignVCenter, time);
-
+        ActivityRow::paint(*p, GiftList::contentRect(r), ActivityEntry::gift(gift), false, pal);
         if (index.data(GiftListModel::dividerRole).toBool()) {
-            p->setRenderHint(QPainter::Antialiasing, false);
             p->setPen(Theme::separatorColor(pal));
             p->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
         }
         p->restore();
     }
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return QSize(200, GiftList::kRowHeight);
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        const auto gift = index.data(GiftListModel::giftRole).value<ConsoleTip>();
+        return QSize(200, GiftList::rowHeight(gift, m_list->viewport()->width()));
     }
 
 private:
@@ -117,10 +69,9 @@ GiftList::GiftList(QWidget* parent)
     : FullHeightListView(parent), m_model(new GiftListModel(this)),
       m_reveal(new SpringAnimation(this, Spring::standard(), this)) {
     setAccessibleName(QStringLiteral("Gifts"));
-    setUniformItemSizes(true);
+    setResizeMode(QListView::Adjust);
     setItemDelegate(new GiftDelegate(this));
     setModel(m_model);
-    // Close to a spring of half a second that barely overshoots.
     // A new gift, and every gift of a new list, slides into its place on a spring.
     m_reveal->setPrecision(0.002);
     m_reveal->setValue(1);
@@ -168,7 +119,22 @@ bool GiftList::isRevealing() const {
 }
 
 QString GiftList::amountText(const ConsoleTip& gift) {
-    return QStringLiteral("+") + formatRWF(gift.netMinor);
+    return ActivityRow::amountText(ActivityEntry::gift(gift));
+}
+
+QRect GiftList::contentRect(const QRect& row) {
+    return row.adjusted(0, kRowPadding, 0, -kRowPadding);
+}
+
+int GiftList::rowHeight(const ConsoleTip& gift, int width) {
+    return ActivityRow::heightFor(ActivityEntry::gift(gift), std::max(width, 1)) + 2 * kRowPadding;
+}
+
+void GiftList::resizeEvent(QResizeEvent* event) {
+    FullHeightListView::resizeEvent(event);
+    // A message wraps anew at another width, and the rows' heights with it.
+    if (event->size().width() != event->oldSize().width())
+        contentChanged();
 }
 
 QString GiftList::lineText(const ConsoleTip& gift) {

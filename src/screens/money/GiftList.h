@@ -1,7 +1,7 @@
 #pragma once
 
-// The gifts of the earnings feed as painted lines: the sender, the message, the net amount
-// and the time, newest first.
+// The gifts of the earnings feed as painted activity rows: the sender and the whole message,
+// the net amount and the time of day, newest first.
 
 #include "model/SessionRecords.h"
 #include "screens/money/FullHeightListView.h"
@@ -26,7 +26,8 @@ public:
 class GiftList : public FullHeightListView {
     Q_OBJECT
 public:
-    static constexpr int kRowHeight = 56;
+    /// Above and below each row's content.
+    static constexpr int kRowPadding = 12;
     explicit GiftList(QWidget* parent = nullptr);
     GiftListModel* gifts() const { return m_model; }
 
@@ -34,10 +35,16 @@ public:
     static QString amountText(const ConsoleTip& gift);
     /// The sender, and after a colon the message when there is one.
     static QString lineText(const ConsoleTip& gift);
+    /// A row's height at the list's width: its message wraps to as many lines as it needs.
+    static int rowHeight(const ConsoleTip& gift, int width);
+    static QRect contentRect(const QRect& row);
 
     /// How far the newest gift has slid in (1: in place).
     qreal revealOf(const QString& giftId) const;
     bool isRevealing() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void arrived(int first, int last);

@@ -5,8 +5,8 @@
 #include "live/LiveStore.h"
 #include "model/SessionOrder.h"
 #include "model/TextFormatting.h"
+#include "screens/common/CachedVenues.h"
 #include "screens/common/ReloadingTask.h"
-#include "screens/money/MoneyLog.h"
 #include "screens/money/OpenSession.h"
 #include "screens/money/SessionListView.h"
 #include "ui/LoadView.h"
@@ -21,16 +21,11 @@
 
 namespace vundel {
 
-namespace {
-const QString kVenuesKey = QStringLiteral("venues");
-}
-
 HistoryView::HistoryView(const AppContext& context, QWidget* parent)
     : QWidget(parent), m_context(context) {
     setObjectName(QStringLiteral("history"));
     setAccessibleName(title());
-    if (context.cache)
-        m_venues = context.cache->read<QList<Venue>>(kVenuesKey).value_or(QList<Venue>());
+    m_venues = cachedVenues(context.cache);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -169,20 +164,13 @@ QCoro::Task<void> HistoryView::load(CancelToken cancel) {
         co_await live->refresh();
     if (!guard || !api || cancel.isCancelled())
         co_return;
-    const quint64 generation = api->sessionGeneration();
-    try {
-        QList<Venue> venues = co_await api->fetchVenues(cancel);
-        if (!guard || !api || api->sessionGeneration() != generation)
-            co_return;
-        if (m_context.cache)
-            m_context.cache->write(kVenuesKey, venues);
-        m_venues = std::move(venues);
-        showSessions();
-    } catch (const Cancellation&) {
-    } catch (...) {
-        // Nothing shows: the names already held stay.
-        qCWarning(lcMoney) << "venues not refreshed:" << errorMessage(std::current_exception());
-    }
+    // Nothing shows when the load fails: the names already held stay.
+    std::optional<QList<Venue>> venues =
+        co_await refreshCachedVenues(api, m_context.cache, std::move(cancel));
+    if (!guard || !venues)
+        co_return;
+    m_venues = std::move(*venues);
+    showSessions();
 }
 
 void HistoryView::open(const Session& session) {

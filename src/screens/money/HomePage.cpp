@@ -5,9 +5,9 @@
 #include "live/LiveStore.h"
 #include "model/SessionOrder.h"
 #include "model/TextFormatting.h"
+#include "screens/common/CachedVenues.h"
 #include "screens/common/ReloadingTask.h"
 #include "screens/money/BalanceCard.h"
-#include "screens/money/MoneyLog.h"
 #include "screens/money/OpenSession.h"
 #include "screens/money/SessionListView.h"
 #include "screens/planning/QRCodeCard.h"
@@ -28,23 +28,24 @@ namespace vundel {
 
 namespace {
 
-const QString kVenuesKey = QStringLiteral("venues");
-
 QString shortcutText(QKeyCombination keys) {
     return QKeySequence(keys).toString(QKeySequence::NativeText);
 }
 
 /// The card with the hero laid over its lower edge: the hero's bottom lies 24 points below
-/// the card's, and it keeps 32 points from either side.
+/// the card's, and it keeps 32 points from either side. Below the hero it keeps the room its
+/// shadow falls in, so the shadow lies over the card and is not cut under the hero.
 class BalanceHero : public QWidget {
 public:
+    static constexpr int kShadowRoom = HeroButtonLabel::kShadowReach;
+
     BalanceHero(BalanceCard* card, HeroButtonLabel* hero, QWidget* parent = nullptr)
         : QWidget(parent), m_card(card), m_hero(hero) {
         card->setParent(this);
         hero->setParent(this);
         hero->raise();
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setFixedHeight(BalanceCard::kFullHeight + 24);
+        setFixedHeight(BalanceCard::kFullHeight + 24 + kShadowRoom);
     }
 
 protected:
@@ -53,8 +54,8 @@ protected:
         m_card->setGeometry(0, 0, width(), BalanceCard::kFullHeight);
         const int heroWidth = std::max(0, std::min(420, width() - 64));
         const int heroHeight = m_hero->sizeHint().height();
-        m_hero->setGeometry((width() - heroWidth) / 2, height() - heroHeight, heroWidth,
-                            heroHeight);
+        m_hero->setGeometry((width() - heroWidth) / 2, height() - kShadowRoom - heroHeight,
+                            heroWidth, heroHeight);
     }
 
 private:
@@ -87,8 +88,7 @@ QList<Session> HomePage::recent(QList<Session> sessions) {
 HomePage::HomePage(const AppContext& context, QWidget* parent)
     : QWidget(parent), m_context(context) {
     setObjectName(QStringLiteral("homePage"));
-    if (context.cache)
-        m_venues = context.cache->read<QList<Venue>>(kVenuesKey).value_or(QList<Venue>());
+    m_venues = cachedVenues(context.cache);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* page = new Page(760, this);
@@ -97,15 +97,18 @@ HomePage::HomePage(const AppContext& context, QWidget* parent)
     m_card = new BalanceCard(BalanceLoadable::loading(), false, context.preferences);
     m_hero = new HeroButtonLabel(QStringLiteral("GO LIVE"), QStringLiteral("record.circle"),
                                  Theme::heroRed(palette()), Qt::white);
+    // The QR card stands in the same block, so that the 32 points below the hero can hold
+    // the hero's shadow.
     auto* top = new QWidget;
     auto* topColumn = new QVBoxLayout(top);
-    topColumn->setContentsMargins(0, 0, 0, 32 - 20);
+    topColumn->setContentsMargins(0, 0, 0, 0);
+    topColumn->setSpacing(0);
     topColumn->addWidget(new BalanceHero(m_card, m_hero));
-    page->addWidget(top);
-
+    topColumn->addSpacing(32 - BalanceHero::kShadowRoom);
     auto* qr = new Card(16);
     qr->setContent(new QRCodeCard(context, true, true));
-    page->addWidget(qr);
+    topColumn->addWidget(qr);
+    page->addWidget(top);
 
     auto* recentBlock = new QWidget;
     auto* column = new QVBoxLayout(recentBlock);
@@ -212,23 +215,13 @@ void HomePage::open(const Session& session) {
 
 QCoro::Task<void> HomePage::loadVenues(CancelToken cancel) {
     auto guard = m_life.guard();
-    QPointer<APIClient> api(m_context.api());
-    if (!api)
+    // Nothing shows when the load fails: the venues already held stay.
+    std::optional<QList<Venue>> venues =
+        co_await refreshCachedVenues(m_context.api(), m_context.cache, std::move(cancel));
+    if (!guard || !venues)
         co_return;
-    const quint64 generation = api->sessionGeneration();
-    try {
-        QList<Venue> venues = co_await api->fetchVenues(cancel);
-        if (!guard || !api || api->sessionGeneration() != generation)
-            co_return;
-        if (m_context.cache)
-            m_context.cache->write(kVenuesKey, venues);
-        m_venues = std::move(venues);
-        showSessions();
-    } catch (const Cancellation&) {
-    } catch (...) {
-        // Nothing shows: the venues already held stay.
-        qCWarning(lcMoney) << "venues not refreshed:" << errorMessage(std::current_exception());
-    }
+    m_venues = std::move(*venues);
+    showSessions();
 }
 
 void HomePage::setReuseBusy(bool busy) {

@@ -78,13 +78,22 @@ QString RecentSessionRow::reuseHelp(const Session& session, const std::optional<
     return QStringLiteral("Go live again at ") + placeName(session, venue);
 }
 
-QRect RecentSessionRow::contentRect(const QRect& rect) {
-    return rect.adjusted(kHighlightOverhang, 0, -kHighlightOverhang, 0);
+QRect RecentSessionRow::highlightRect(const QRect& rect) {
+    return rect.adjusted(-kHighlightOverhang, 0, kHighlightOverhang, 0);
 }
 
 QRect RecentSessionRow::reuseButtonRect(const QRect& rect) {
-    const QRect content = contentRect(rect);
-    return QRect(content.right() - 39, content.center().y() - 19, 40, 40);
+    return QRect(rect.right() - 39, rect.center().y() - 19, 40, 40);
+}
+
+void RecentSessionRow::paintHighlight(QPainter& painter, const QRect& highlight,
+                                      const QPalette& palette) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(highlight), 8, 8);
+    painter.fillPath(path, Theme::withOpacity(Theme::primaryColor(palette), 0.05));
+    painter.restore();
 }
 
 void RecentSessionRow::paint(QPainter& painter, const QRect& rect, const QPalette& palette,
@@ -92,13 +101,7 @@ void RecentSessionRow::paint(QPainter& painter, const QRect& rect, const QPalett
                              bool underVenue, const Look& look) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRect content = contentRect(rect);
-
-    if (look.hovering) {
-        QPainterPath highlight;
-        highlight.addRoundedRect(QRectF(rect), 8, 8);
-        painter.fillPath(highlight, Theme::withOpacity(Theme::primaryColor(palette), 0.05));
-    }
+    const QRect content = rect;
 
     // Thumbnail.
     const QRectF circle(content.left(), content.center().y() - kThumbnail / 2.0 + 0.5, kThumbnail,

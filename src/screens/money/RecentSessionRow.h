@@ -25,7 +25,7 @@ public:
     static constexpr int kMinimumHeight = 64;
     static constexpr int kThumbnail = 40;
     static constexpr int kDividerIndent = 52;
-    /// How far the hover highlight reaches past the content on either side.
+    /// How far the hover highlight reaches past the row on either side.
     static constexpr int kHighlightOverhang = 8;
 
     /// The venue's name, else the session's title.
@@ -46,12 +46,14 @@ public:
     static bool offersReuse(const Session& session, bool reuseGiven);
     static QString reuseHelp(const Session& session, const std::optional<Venue>& venue);
 
-    /// `rect` is the row's full rectangle including the highlight's overhang.
-    static QRect contentRect(const QRect& rect);
+    /// `rect` is the row's rectangle: its content spans it whole, and the hover highlight
+    /// overhangs it by kHighlightOverhang on either side.
+    static QRect highlightRect(const QRect& rect);
     static QRect reuseButtonRect(const QRect& rect);
+    /// The hover highlight, over `highlight` (see highlightRect).
+    static void paintHighlight(QPainter& painter, const QRect& highlight, const QPalette& palette);
 
     struct Look {
-        bool hovering = false;
         bool offersReuse = false;
         bool canReuse = false;
         bool divider = false;

@@ -5,8 +5,10 @@
 #include "screens/money/ThumbnailCache.h"
 #include "ui/Confirmation.h"
 #include "ui/Theme.h"
+#include "ui/Underlay.h"
 
 #include <QHelpEvent>
+#include <QHoverEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -33,14 +35,12 @@ public:
             painter->setFont(Theme::font(TextStyle::subheadline, QFont::Medium));
             painter->setPen(Theme::secondaryColor(option.palette));
             const QRect text =
-                RecentSessionRow::contentRect(option.rect)
-                    .adjusted(0, e.firstHeading ? 0 : kHeadingGap, 0, -kHeadingBelow);
+                option.rect.adjusted(0, e.firstHeading ? 0 : kHeadingGap, 0, -kHeadingBelow);
             painter->drawText(text, Qt::AlignLeft | Qt::AlignBottom, e.heading);
             painter->restore();
             return;
         }
         RecentSessionRow::Look look;
-        look.hovering = option.state & QStyle::State_MouseOver;
         look.offersReuse = RecentSessionRow::offersReuse(e.session, m_view->reuseGiven());
         look.canReuse = m_view->canReuse();
         look.divider = e.divider;
@@ -66,6 +66,32 @@ private:
 
 } // namespace
 
+/// The hover highlight: it overhangs the row on either side, beyond the list's own edges,
+/// so it is drawn under the list rather than by the row.
+class SessionRowHighlight : public Underlay {
+public:
+    explicit SessionRowHighlight(SessionListView* list)
+        : Underlay(list, QMargins(RecentSessionRow::kHighlightOverhang, 0,
+                                  RecentSessionRow::kHighlightOverhang, 0)),
+          m_list(list) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!m_list)
+            return;
+        const QRect row = m_list->highlightedRowRect();
+        if (row.isNull())
+            return;
+        QPainter p(this);
+        RecentSessionRow::paintHighlight(
+            p, RecentSessionRow::highlightRect(row.translated(ownerRect().topLeft())),
+            m_list->palette());
+    }
+
+private:
+    QPointer<SessionListView> m_list;
+};
+
 SessionListView::SessionListView(QNetworkAccessManager* network, QWidget* parent)
     : FullHeightListView(parent), m_model(new SessionListModel(this)),
       m_thumbnails(new ThumbnailCache(network, 80, this)) {
@@ -74,6 +100,11 @@ SessionListView::SessionListView(QNetworkAccessManager* network, QWidget* parent
     setModel(m_model);
     setAttribute(Qt::WA_Hover);
     viewport()->setAttribute(Qt::WA_Hover);
+    m_highlight = new SessionRowHighlight(this);
+    // Rows that come or go move the hovered one.
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_model, signal, this, [this] { setHoveredRow(-1); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { setHoveredRow(-1); });
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_thumbnails, &ThumbnailCache::loaded, viewport(), qOverload<>(&QWidget::update));
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -185,7 +216,47 @@ void SessionListView::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
 }
 
+SessionListView::~SessionListView() {
+    delete m_highlight;
+}
+
+QWidget* SessionListView::highlightLayer() const {
+    return m_highlight;
+}
+
+QRect SessionListView::highlightedRowRect() const {
+    if (m_hovered < 0)
+        return {};
+    const SessionListEntry* e = entryAt(m_hovered);
+    if (!e || e->kind != SessionListEntry::Kind::session)
+        return {};
+    return rowRect(m_hovered).translated(viewport()->pos());
+}
+
+void SessionListView::setHoveredRow(int row) {
+    if (m_hovered == row)
+        return;
+    m_hovered = row;
+    if (m_highlight)
+        m_highlight->update();
+}
+
 bool SessionListView::viewportEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove: {
+        const QModelIndex index = indexAt(static_cast<QHoverEvent*>(event)->position().toPoint());
+        setHoveredRow(index.isValid() ? index.row() : -1);
+        break;
+    }
+    case QEvent::HoverLeave:
+    case QEvent::Leave:
+    case QEvent::Hide:
+        setHoveredRow(-1);
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = indexAt(help->pos());

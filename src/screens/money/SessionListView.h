@@ -11,6 +11,7 @@ class QNetworkAccessManager;
 
 namespace vundel {
 
+class SessionRowHighlight;
 class ThumbnailCache;
 
 /// Session rows (and venue headings) as painted lines. A click opens a session; where going
@@ -19,6 +20,7 @@ class SessionListView : public FullHeightListView {
     Q_OBJECT
 public:
     SessionListView(QNetworkAccessManager* network, QWidget* parent = nullptr);
+    ~SessionListView() override;
 
     SessionListModel* sessions() const { return m_model; }
     /// Whether the rows carry the go-live-again action at all (the home screen's do).
@@ -35,6 +37,13 @@ public:
     QMenu* menuFor(int row);
     QMessageBox* confirmation() const { return m_confirm; }
     QRect rowRect(int row) const;
+    /// The row under the pointer, -1 for none; its highlight overhangs the list.
+    int hoveredRow() const { return m_hovered; }
+    void setHoveredRow(int row);
+    /// That row's rectangle in the list's coordinates; null when no session row is hovered.
+    QRect highlightedRowRect() const;
+    /// What draws the highlight, under the list.
+    QWidget* highlightLayer() const;
 
 signals:
     void openRequested(const vundel::Session& session);
@@ -56,6 +65,8 @@ private:
     bool m_canReuse = false;
     QPersistentModelIndex m_pressed;
     QPointer<QMessageBox> m_confirm;
+    QPointer<SessionRowHighlight> m_highlight;
+    int m_hovered = -1;
 };
 
 } // namespace vundel

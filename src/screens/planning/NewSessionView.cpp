@@ -7,6 +7,7 @@
 #include "model/Graphemes.h"
 #include "model/SessionOrder.h"
 #include "model/TextFormatting.h"
+#include "screens/common/CachedVenues.h"
 #include "screens/common/Logging.h"
 #include "screens/planning/NewVenueView.h"
 #include "screens/planning/PosterGallery.h"
@@ -18,6 +19,7 @@
 #include "ui/HeroButtonLabel.h"
 #include "ui/ImageTools.h"
 #include "ui/Spring.h"
+#include "ui/Spinner.h"
 #include "ui/StyledLabel.h"
 #include "ui/SymbolView.h"
 #include "ui/Symbols.h"
@@ -32,7 +34,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -116,18 +117,6 @@ struct Loaded {
     std::optional<QList<PastPoster>> posters;
 };
 
-QCoro::Task<std::optional<QList<Venue>>> fetchVenues(APIClient* api, DataCache* cache,
-                                                     CancelToken cancel) {
-    try {
-        QList<Venue> venues = co_await api->fetchVenues(cancel);
-        if (cache && !cancel.isCancelled())
-            cache->write(QStringLiteral("venues"), venues);
-        co_return std::optional<QList<Venue>>(venues);
-    } catch (...) {
-        co_return std::nullopt;
-    }
-}
-
 QCoro::Task<std::optional<QList<PastPoster>>> fetchPosters(APIClient* api, CancelToken cancel) {
     try {
         QList<PastPoster> posters = co_await api->fetchPastPosters(cancel);
@@ -156,10 +145,8 @@ NewSessionView::NewSessionView(const AppContext& context, QWidget* parent)
       m_error(new ErrorText),
       m_main(new HeroButtonLabel(QStringLiteral("Go Live Now"), QStringLiteral("record.circle"),
                                  Theme::heroRed(palette()), Qt::white)),
-      m_spinner(new QProgressBar), m_mode(new QPushButton) {
-    if (m_context.cache)
-        m_venues =
-            m_context.cache->read<QList<Venue>>(QStringLiteral("venues")).value_or(QList<Venue>());
+      m_spinner(new Spinner), m_mode(new QPushButton) {
+    m_venues = cachedVenues(m_context.cache);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -290,12 +277,7 @@ NewSessionView::NewSessionView(const AppContext& context, QWidget* parent)
     auto* spinnerBox = new QWidget;
     spinnerBox->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* spinnerLayout = new QHBoxLayout(spinnerBox);
-    m_spinner->setRange(0, 0);
-    m_spinner->setTextVisible(false);
-    m_spinner->setFixedSize(48, 6);
-    QPalette white = m_spinner->palette();
-    white.setColor(QPalette::Highlight, Qt::white);
-    m_spinner->setPalette(white);
+    m_spinner->setColor(Qt::white);
     spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
     mainStack->addWidget(spinnerBox);
     spinnerBox->raise();
@@ -499,7 +481,8 @@ QCoro::Task<void> NewSessionView::load() {
         co_return;
     const CancelToken cancel = m_life.token();
     // Both start at once; the venues are awaited first.
-    QCoro::Task<std::optional<QList<Venue>>> venues = fetchVenues(api, m_context.cache, cancel);
+    QCoro::Task<std::optional<QList<Venue>>> venues =
+        refreshCachedVenues(api, m_context.cache, cancel);
     QCoro::Task<std::optional<QList<PastPoster>>> posters = fetchPosters(api, cancel);
     std::optional<QList<Venue>> loadedVenues = co_await venues;
     if (!guard)

@@ -22,7 +22,6 @@ class QComboBox;
 class QDateTimeEdit;
 class QFileDialog;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 
 namespace vundel {
@@ -33,6 +32,7 @@ class GlassCircle;
 class HeroButtonLabel;
 class PosterGallery;
 class PosterTile;
+class Spinner;
 class StyledLabel;
 class SymbolView;
 
@@ -172,7 +172,7 @@ private:
     StyledLabel* m_scheduleNote;
     ErrorText* m_error;
     HeroButtonLabel* m_main;
-    QProgressBar* m_spinner;
+    Spinner* m_spinner;
     QPushButton* m_mode;
     QPointer<PosterGallery> m_gallery;
     ScreenLife m_life{this};

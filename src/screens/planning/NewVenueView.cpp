@@ -27,10 +27,10 @@ namespace {
 
 enum ResultPage { nothingPage, skeletonPage, messagePage, listPage };
 
+// Framed, so that a field without a prompt (the venue's name) can be seen while it is empty.
 QLineEdit* plainField(const QString& placeholder) {
     auto* field = new QLineEdit;
     field->setPlaceholderText(placeholder);
-    field->setFrame(false);
     field->setMinimumHeight(30);
     return field;
 }

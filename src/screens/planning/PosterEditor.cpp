@@ -4,10 +4,11 @@
 #include "screens/planning/PlanningService.h"
 #include "screens/planning/PosterPicker.h"
 #include "ui/ErrorText.h"
+#include "ui/ImageTools.h"
+#include "ui/Spinner.h"
 #include "ui/StyledLabel.h"
 
 #include <QBoxLayout>
-#include <QProgressBar>
 
 namespace vundel {
 
@@ -24,11 +25,7 @@ PosterEditor::PosterEditor(const AppContext& context, const Session& session, QW
     auto* busyRow = new QWidget;
     auto* row = new QHBoxLayout(busyRow);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* spinner = new QProgressBar;
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setFixedSize(60, 6);
-    row->addWidget(spinner);
+    row->addWidget(new Spinner);
     row->addWidget(m_progress);
     row->addStretch(1);
     busyRow->setObjectName(QStringLiteral("uploading"));

@@ -1,6 +1,6 @@
 #include "screens/session/ActivityRowView.h"
 
-#include "screens/session/ActivityRow.h"
+#include "ui/ActivityRow.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -21,14 +21,14 @@ void ActivityRowView::setItem(const FeedItem& item) {
     m_item = item;
     setAccessibleName(
         m_item.author() + (m_item.hasText() ? QStringLiteral(": ") + *m_item.text() : QString()) +
-        (m_item.isGift() ? QStringLiteral(", ") + ActivityRow::amountText(m_item) : QString()));
+        (m_item.isGift() ? QStringLiteral(", ") + ActivityRow::amountText(m_item.entry()) : QString()));
     if (!sameHeight)
         updateGeometry();
     update();
 }
 
 int ActivityRowView::heightForWidth(int width) const {
-    return ActivityRow::heightFor(m_item, width);
+    return ActivityRow::heightFor(m_item.entry(), width);
 }
 
 QSize ActivityRowView::sizeHint() const {
@@ -38,7 +38,7 @@ QSize ActivityRowView::sizeHint() const {
 
 void ActivityRowView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    ActivityRow::paint(painter, rect(), m_item, false, palette());
+    ActivityRow::paint(painter, rect(), m_item.entry(), false, palette());
 }
 
 void ActivityRowView::changeEvent(QEvent* event) {

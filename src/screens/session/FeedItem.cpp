@@ -58,6 +58,17 @@ std::optional<ReportTarget> FeedItem::reportTarget() const {
     return ReportTarget::message(messageRecord()->id);
 }
 
+ActivityEntry FeedItem::entry() const {
+    if (const ConsoleTip* t = tip())
+        return ActivityEntry::gift(*t);
+    ActivityEntry e;
+    e.author = author();
+    e.text = text();
+    e.date = date();
+    e.announcement = isAnnouncement();
+    return e;
+}
+
 bool feedOrderBefore(const FeedItem& a, const FeedItem& b) {
     const Date da = a.date();
     const Date db = b.date();

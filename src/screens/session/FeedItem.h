@@ -4,6 +4,7 @@
 
 #include "live/ConsoleCommand.h"
 #include "model/Records.h"
+#include "ui/ActivityRow.h"
 
 #include <QList>
 #include <QString>
@@ -38,6 +39,8 @@ struct FeedItem {
     /// What a report of this item points at; none for announcements, items without text
     /// and texts the service has already removed.
     std::optional<ReportTarget> reportTarget() const;
+    /// What its row shows.
+    ActivityEntry entry() const;
 
     friend bool operator==(const FeedItem&, const FeedItem&) = default;
 };

@@ -1,7 +1,7 @@
 #include "screens/session/FeedView.h"
 
-#include "screens/session/ActivityRow.h"
 #include "screens/session/FeedModel.h"
+#include "ui/ActivityRow.h"
 #include "ui/SelectableText.h"
 #include "ui/Spring.h"
 #include "ui/Theme.h"
@@ -314,7 +314,7 @@ int FeedView::rowContentWidth(int row) const {
 }
 
 int FeedView::measure(int row) const {
-    const int content = ActivityRow::heightFor(m_model->item(row), rowContentWidth(row));
+    const int content = ActivityRow::heightFor(m_model->item(row).entry(), rowContentWidth(row));
     return std::max(content, m_model->canFlag(m_model->item(row)) ? FlagIcon::kSide : 0) +
            2 * kRowPadding;
 }
@@ -490,8 +490,8 @@ QString FeedView::rowAccessibleText(int row) const {
     if (it.hasText())
         parts << *it.text();
     if (it.isGift())
-        parts << ActivityRow::amountText(it);
-    parts << ActivityRow::timeText(it);
+        parts << ActivityRow::amountText(it.entry());
+    parts << ActivityRow::timeText(it.entry());
     return parts.join(QStringLiteral(", "));
 }
 
@@ -590,7 +590,7 @@ void FeedView::placeSelectable() {
     QRect content = rowRect(row).adjusted(0, kRowPadding, 0, -kRowPadding);
     if (m_model->canFlag(it))
         content.setRight(content.right() - FlagIcon::kSide - kFlagGap);
-    const QRect text = ActivityRow::textRect(content, it);
+    const QRect text = ActivityRow::textRect(content, it.entry());
     m_selectable->setInk(m_model->isBlocked(it) ? Theme::Ink::secondary : Theme::Ink::primary);
     m_selectable->setText(*it.text());
     if (m_selectable->geometry() != text)
@@ -636,7 +636,7 @@ void FeedView::paintEvent(QPaintEvent* event) {
         }
         if (current && !m_selectable->isHidden()) {
             // The text is the selectable copy's to draw.
-            ActivityRow::paint(painter, content, it, m_model->isBlocked(it), pal, false);
+            ActivityRow::paint(painter, content, it.entry(), m_model->isBlocked(it), pal, false);
         } else {
             painter.drawPixmap(content.topLeft(), rowPicture(r, content.size()));
         }
@@ -678,7 +678,7 @@ QPixmap FeedView::rowPicture(int row, const QSize& size) {
     picture.fill(Qt::transparent);
     {
         QPainter painter(&picture);
-        ActivityRow::paint(painter, QRect(QPoint(0, 0), size), it, m_model->isBlocked(it),
+        ActivityRow::paint(painter, QRect(QPoint(0, 0), size), it.entry(), m_model->isBlocked(it),
                            palette());
     }
     m_pictures.insert(id, picture);

@@ -6,6 +6,7 @@
 #include "live/ConsoleSocket.h"
 #include "model/TextFormatting.h"
 #include "platform/Desktop.h"
+#include "screens/common/CachedVenues.h"
 #include "screens/common/ReloadingTask.h"
 #include "screens/session/AnnounceBar.h"
 #include "screens/session/EditSessionSheet.h"
@@ -53,12 +54,6 @@ namespace {
 constexpr int kSideColumnWidth = 380;
 constexpr int kDraftWidth = 760;
 constexpr int kElapsedTickMs = 30 * 1000;
-
-QList<Venue> cachedVenues(DataCache* cache) {
-    if (!cache)
-        return {};
-    return cache->read<QList<Venue>>(QStringLiteral("venues")).value_or(QList<Venue>());
-}
 
 // The console view keeps the session, totals and blocks, never the feed's lists: a copy of
 // those would make the socket copy them whole on its next frame.
@@ -505,21 +500,12 @@ QCoro::Task<void> SessionContent::run(ConsoleCommand command, std::function<void
 
 QCoro::Task<void> SessionContent::loadVenues(CancelToken cancel) {
     const ScreenLife::Guard guard = m_life.guard();
-    QPointer<APIClient> api = m_context.api();
-    if (!api)
+    // The cached venues stay when the load fails; a failure shows nothing.
+    std::optional<QList<Venue>> venues =
+        co_await refreshCachedVenues(m_context.api(), m_context.cache, std::move(cancel));
+    if (!guard || !venues)
         co_return;
-    const quint64 generation = api->sessionGeneration();
-    std::optional<QList<Venue>> venues;
-    try {
-        venues = co_await api->fetchVenues(cancel);
-    } catch (...) {
-        // The cached venues stay; a failed venue load shows nothing.
-    }
-    if (!guard || !venues || !api || api->sessionGeneration() != generation)
-        co_return;
-    if (m_context.cache)
-        m_context.cache->write(QStringLiteral("venues"), *venues);
-    m_venues = *venues;
+    m_venues = std::move(*venues);
     refresh();
 }
 

@@ -7,6 +7,7 @@
 #include "appstate/Router.h"
 #include "live/LiveStore.h"
 #include "model/TextFormatting.h"
+#include "screens/common/CachedVenues.h"
 #include "screens/common/ReloadingTask.h"
 #include "screens/common/ReuseConfirmation.h"
 #include "screens/session/FeedModel.h"
@@ -48,9 +49,7 @@ QString plural(qint64 n, const char* one) {
 SessionSummaryView::SessionSummaryView(const AppContext& context, const Snapshot& data,
                                        QWidget* parent)
     : QWidget(parent), m_context(context), m_data(data) {
-    if (context.cache)
-        m_venues =
-            context.cache->read<QList<Venue>>(QStringLiteral("venues")).value_or(QList<Venue>());
+    m_venues = cachedVenues(context.cache);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -319,21 +318,12 @@ void SessionSummaryView::showError(const QString& message) {
 
 QCoro::Task<void> SessionSummaryView::loadVenues(CancelToken cancel) {
     const ScreenLife::Guard guard = m_life.guard();
-    QPointer<APIClient> api = m_context.api();
-    if (!api)
+    // The cached venues stay when the load fails; a failure shows nothing.
+    std::optional<QList<Venue>> venues =
+        co_await refreshCachedVenues(m_context.api(), m_context.cache, std::move(cancel));
+    if (!guard || !venues)
         co_return;
-    const quint64 generation = api->sessionGeneration();
-    std::optional<QList<Venue>> venues;
-    try {
-        venues = co_await api->fetchVenues(cancel);
-    } catch (...) {
-        // The cached venues stay; a failed venue load shows nothing.
-    }
-    if (!guard || !venues || !api || api->sessionGeneration() != generation)
-        co_return;
-    if (m_context.cache)
-        m_context.cache->write(QStringLiteral("venues"), *venues);
-    m_venues = *venues;
+    m_venues = std::move(*venues);
     refresh();
 }
 

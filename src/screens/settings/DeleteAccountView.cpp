@@ -6,11 +6,12 @@
 #include "screens/settings/SettingsForm.h"
 #include "screens/settings/SymbolLabel.h"
 #include "ui/ErrorText.h"
+#include "ui/Spinner.h"
+#include "ui/StyledLabel.h"
 #include "ui/Theme.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 
 namespace vundel {
@@ -47,14 +48,20 @@ DeleteAccountView::DeleteAccountView(const AppContext& context, QWidget* parent)
     auto* fieldBox = new QWidget;
     auto* fieldColumn = new QVBoxLayout(fieldBox);
     fieldColumn->setContentsMargins(0, 0, 0, 0);
-    m_field = new QLineEdit(fieldBox);
+    // The field's title stands beside it, so it stays in sight while the word is typed.
+    auto* fieldRow = new QHBoxLayout;
+    fieldRow->setSpacing(12);
     const QString title = QStringLiteral("Type ") + kWord + QStringLiteral(" to confirm");
-    m_field->setPlaceholderText(title);
+    m_fieldTitle = new StyledLabel(title, TextStyle::body, Theme::Ink::primary, fieldBox);
+    fieldRow->addWidget(m_fieldTitle);
+    m_field = new QLineEdit(fieldBox);
     m_field->setAccessibleName(title);
+    m_fieldTitle->setBuddy(m_field);
     // No completion or correction may change what is typed.
     m_field->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase |
                                  Qt::ImhSensitiveData);
-    fieldColumn->addWidget(m_field);
+    fieldRow->addWidget(m_field, 1);
+    fieldColumn->addLayout(fieldRow);
     m_error = new ErrorText(fieldBox);
     fieldColumn->addWidget(m_error);
     confirm->addRow(fieldBox);
@@ -72,10 +79,9 @@ DeleteAccountView::DeleteAccountView(const AppContext& context, QWidget* parent)
                        " border-radius: 8px; padding: 6px 16px; font-weight: 600; }"
                        "QPushButton:disabled { background: %2; color: rgba(255,255,255,0.8); }")
             .arg(tint.name(), Theme::withOpacity(tint, 0.45).name(QColor::HexArgb)));
-    m_progress = new QProgressBar(m_delete);
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedSize(48, 8);
+    m_progress = new Spinner(m_delete);
+    m_progress->setColor(Qt::white);
+    m_progress->resize(m_progress->sizeHint());
     m_progress->hide();
     row->addWidget(m_delete);
     confirm->addFooterWidget(footer);
@@ -95,7 +101,7 @@ bool DeleteAccountView::confirms(const QString& typed) {
 
 void DeleteAccountView::sync() {
     m_delete->setEnabled(confirms(typed()) && !m_busy);
-    // The progress bar stands in for the button's text while the request runs.
+    // The spinner stands in for the button's text while the request runs.
     m_delete->setText(m_busy ? QString() : QStringLiteral("Delete my account"));
     m_progress->setVisible(m_busy);
     if (m_busy)

@@ -10,12 +10,13 @@
 #include <QCoroTask>
 
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 
 namespace vundel {
 
 class ErrorText;
+class Spinner;
+class StyledLabel;
 class SymbolLabel;
 
 class DeleteAccountView : public QWidget {
@@ -30,6 +31,8 @@ public:
     static bool confirms(const QString& typed);
 
     QLineEdit* field() const { return m_field; }
+    /// "Type DELETE to confirm", beside the field.
+    StyledLabel* fieldTitle() const { return m_fieldTitle; }
     QPushButton* deleteButton() const { return m_delete; }
     ErrorText* errorText() const { return m_error; }
     QList<SymbolLabel*> labels() const { return m_labels; }
@@ -45,9 +48,10 @@ private:
     AppContext m_context;
     bool m_busy = false;
     QLineEdit* m_field;
+    StyledLabel* m_fieldTitle;
     ErrorText* m_error;
     QPushButton* m_delete;
-    QProgressBar* m_progress;
+    Spinner* m_progress;
     QList<SymbolLabel*> m_labels;
 };
 

@@ -8,6 +8,7 @@
 #include "ui/AvatarView.h"
 #include "ui/ErrorText.h"
 #include "ui/ImageTools.h"
+#include "ui/Spinner.h"
 #include "ui/StyledLabel.h"
 #include "ui/SymbolView.h"
 #include "ui/Theme.h"
@@ -22,7 +23,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextBlock>
@@ -83,11 +83,7 @@ ProfileEditor::ProfileEditor(const AppContext& context, const Performer& perform
     m_removeButton = new QPushButton(QStringLiteral("Remove"), this);
     pictureRow->addWidget(m_pictureButton);
     pictureRow->addWidget(m_removeButton);
-    auto* progress = new QProgressBar(this);
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
-    progress->setFixedSize(48, 8);
-    m_progress = progress;
+    m_progress = new Spinner(this);
     pictureRow->addWidget(m_progress);
     pictureRow->addStretch(1);
     column->addLayout(pictureRow);

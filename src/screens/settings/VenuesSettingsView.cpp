@@ -8,7 +8,6 @@
 #include "screens/planning/NewVenueView.h"
 #include "screens/settings/RowListModel.h"
 #include "screens/settings/RowListView.h"
-#include "screens/settings/SettingsForm.h"
 #include "screens/settings/VenueDetailView.h"
 #include "ui/LoadView.h"
 #include "ui/Skeleton.h"
@@ -19,6 +18,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace vundel {
 
@@ -42,20 +42,32 @@ VenuesSettingsView::VenuesSettingsView(const AppContext& context, QWidget* paren
     toolbar->addAction(m_add);
     layout->addWidget(toolbar);
 
-    auto* form = new SettingsForm(this);
-    layout->addWidget(form, 1);
-    FormSection* section = form->addSection();
+    // A plain list: rows across the whole page on the list background, not a grouped card.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setBackgroundRole(QPalette::Base);
+    layout->addWidget(m_scroll, 1);
+    auto* canvas = new QWidget;
+    canvas->setBackgroundRole(QPalette::Base);
+    auto* column = new QVBoxLayout(canvas);
+    column->setContentsMargins(kListInset, 4, kListInset, 4);
+    column->setSpacing(0);
     auto* content = new QWidget;
     auto* list = new QVBoxLayout(content);
     list->setContentsMargins(0, 0, 0, 0);
     m_empty = new StyledLabel(QStringLiteral("No venues yet."), TextStyle::body,
                               Theme::Ink::secondary, content);
+    m_empty->setContentsMargins(0, 8, 0, 8);
     list->addWidget(m_empty);
     m_list = new RowListView(new RowListModel, content);
     m_list->setClickable(true);
     list->addWidget(m_list);
     m_loadView = new LoadView(new Skeleton(Skeleton::Shape::rows(3)), content);
-    section->addRow(m_loadView);
+    column->addWidget(m_loadView);
+    column->addStretch(1);
+    m_scroll->setWidget(canvas);
 
     connect(m_add, &QPushButton::clicked, this, [this] { setShowNewVenue(true); });
     connect(m_list, &RowListView::rowClicked, this, [this](const QString& id) {

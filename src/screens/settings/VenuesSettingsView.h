@@ -15,6 +15,7 @@
 
 class QDialog;
 class QPushButton;
+class QScrollArea;
 
 namespace vundel {
 
@@ -36,6 +37,10 @@ public:
     LoadView* loadView() const { return m_loadView; }
     RowListView* list() const { return m_list; }
     StyledLabel* emptyLabel() const { return m_empty; }
+    /// The list's scrolling area; it fills the page below the toolbar.
+    QScrollArea* listArea() const { return m_scroll; }
+    /// Between the page's edges and the rows' text.
+    static constexpr int kListInset = 20;
 
     QCoro::Task<void> load(CancelToken cancel = {});
     /// Presents the new-venue sheet.
@@ -60,6 +65,7 @@ private:
     AppContext m_context;
     Loadable<QList<Venue>> m_venues;
     QPushButton* m_add;
+    QScrollArea* m_scroll;
     LoadView* m_loadView;
     RowListView* m_list;
     StyledLabel* m_empty;

@@ -11,6 +11,7 @@
 #include "screens/linkpage/SocialsSection.h"
 #include "ui/FormSection.h"
 #include "ui/LoadView.h"
+#include "ui/Menu.h"
 #include "ui/StyledLabel.h"
 
 #include <QAbstractItemModelTester>
@@ -127,6 +128,14 @@ void TestLinkPage::rowsAndSections() {
     QVERIFY(s.view.lookSection()->isVisibleTo(&s.view));
     QVERIFY(s.view.previewColumn()->isVisibleTo(&s.view));
     QCOMPARE(s.view.preview()->name(), kit.auth->performer()->stageName);
+    // The card is 320 wide in its 360-wide column; the scroll bar stands beside the column.
+    QTRY_COMPARE(s.view.preview()->width(), LinkPageView::kPreviewWidth - 2 * 20);
+    // The theme picker is wide enough for each of its names.
+    auto* themes = s.view.lookSection()->findChild<QComboBox*>();
+    QVERIFY(themes && themes->count() > 0);
+    for (int i = 0; i < themes->count(); ++i)
+        QVERIFY(themes->width() >= themes->fontMetrics().horizontalAdvance(themes->itemText(i)) +
+                                       themes->iconSize().width());
     QVERIFY(s.view.addLinkButton()->isEnabled());
     QCOMPARE(s.view.addLinkButton()->toolTip(), QString("Add a link"));
 }
@@ -236,6 +245,11 @@ void TestLinkPage::deleteWithoutAsking() {
     std::unique_ptr<QMenu> menu(s.view.contextMenuFor(link));
     QAction* remove = menu->actions().last();
     QCOMPARE(remove->text(), QString("Delete"));
+    // Drawn as destructive; the other items are not.
+    QVERIFY(Menu::isDestructive(remove));
+    QVERIFY(qobject_cast<Menu*>(menu.get()));
+    for (QAction* other : menu->actions())
+        QCOMPARE(Menu::isDestructive(other), other == remove);
     kit.h.server.delayNext("GET", kPage, 1, 400);
     remove->trigger();
     QTRY_COMPARE(kit.count("DELETE", kLinks + "/" + Fixture::plainLink), 1);

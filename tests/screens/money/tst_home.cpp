@@ -5,6 +5,7 @@
 #include "MoneyTestKit.h"
 #include "SampleRecords.h"
 #include "model/TextFormatting.h"
+#include "screens/common/CachedVenues.h"
 #include "screens/money/BalanceCard.h"
 #include "screens/money/GiftList.h"
 #include "screens/money/GiftsHomeView.h"
@@ -13,6 +14,7 @@
 #include "screens/money/RecentSessionRow.h"
 #include "screens/money/SessionListView.h"
 #include "ui/AnimationClock.h"
+#include "ui/ActivityRow.h"
 #include "ui/HeroButtonLabel.h"
 #include "ui/LoadView.h"
 #include "ui/MotionSettings.h"
@@ -515,6 +517,123 @@ private slots:
             if (r.path.contains("earnings") && r.hasHeader("Upgrade"))
                 ++upgrades;
         QCOMPARE(upgrades, 1);
+    }
+
+    void giftRowsAreActivityRows() {
+        // The whole message, wrapped, and the time of day: a long message makes its row taller.
+        GiftList list;
+        list.resize(320, 300);
+        ConsoleTip plain = gift("g1");
+        plain.message.reset();
+        ConsoleTip wordy = gift("g2");
+        wordy.message = QString("Beautiful voice! ").repeated(12);
+        list.gifts()->setGifts({wordy, plain});
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const int width = list.viewport()->width();
+        QCOMPARE(GiftList::rowHeight(plain, width),
+                 ActivityRow::heightFor(ActivityEntry::gift(plain), width) +
+                     2 * GiftList::kRowPadding);
+        QVERIFY(GiftList::rowHeight(wordy, width) >=
+                GiftList::rowHeight(plain, width) +
+                    2 * QFontMetrics(ActivityRow::textFont()).height());
+        QTRY_COMPARE(list.height(),
+                     GiftList::rowHeight(wordy, width) + GiftList::rowHeight(plain, width));
+        // A wider list wraps the message on fewer lines.
+        list.resize(900, 300);
+        QTRY_VERIFY(list.height() <
+                    GiftList::rowHeight(wordy, width) + GiftList::rowHeight(plain, width));
+        QCOMPARE(ActivityRow::timeText(ActivityEntry::gift(plain)),
+                 QLocale().toString(plain.confirmedAt.toLocalTime().time(), QLocale::ShortFormat));
+    }
+
+    void rowsSpanTheColumnAndHighlightAndShadowAreNotCut() {
+        MoneyKit kit;
+        kit.refreshLive();
+        HomeView home(kit.context);
+        home.resize(884, 900);
+        home.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&home));
+        SessionListView* list = home.homePage()->sessionsView()->findChild<SessionListView*>();
+        QVERIFY(list);
+        QTRY_VERIFY(list->sessions()->rowCount() > 0);
+        QTRY_VERIFY(list->isVisible());
+        // The content spans the list: the row is the list's width, with no inset of its own.
+        QCOMPARE(list->rowRect(0).width(), list->viewport()->width());
+        // The highlight stands under the list, in an ancestor with room on both sides.
+        QWidget* layer = list->highlightLayer();
+        QVERIFY(layer && layer->isVisible());
+        QVERIFY(layer->isAncestorOf(list) == false);
+        const QRect listInLayerHost(list->mapTo(layer->parentWidget(), QPoint(0, 0)), list->size());
+        QCOMPARE(layer->geometry(),
+                 listInLayerHost.adjusted(-RecentSessionRow::kHighlightOverhang, 0,
+                                          RecentSessionRow::kHighlightOverhang, 0));
+        // Hovering paints beyond the list's left edge.
+        const QPoint outside(RecentSessionRow::kHighlightOverhang / 2,
+                             list->rowRect(0).center().y());
+        const QImage before = layer->grab().toImage();
+        list->setHoveredRow(0);
+        const QImage after = layer->grab().toImage();
+        QVERIFY(before.pixelColor(outside) != after.pixelColor(outside));
+        list->setHoveredRow(-1);
+        QCOMPARE(layer->grab().toImage().pixelColor(outside), before.pixelColor(outside));
+
+        // The hero's shadow is not cut by its block: the block keeps room for it.
+        auto* hero = home.homePage()->findChild<HeroButtonLabel*>();
+        QVERIFY(hero && hero->shadow());
+        QWidget* shadow = hero->shadow();
+        const QRect wanted =
+            QRect(hero->mapTo(shadow->parentWidget(), QPoint(0, 0)), hero->size()) +
+            QMargins(HeroButtonLabel::kShadowReach, HeroButtonLabel::kShadowReach,
+                     HeroButtonLabel::kShadowReach, HeroButtonLabel::kShadowReach);
+        QCOMPARE(shadow->geometry(), wanted);
+        QVERIFY(shadow->parentWidget()->rect().contains(wanted));
+        // It stands beside the hero, over the card, not under the whole block.
+        QCOMPARE(shadow->parentWidget(), hero->parentWidget());
+        QVERIFY(shadow->isVisible());
+    }
+
+    void venuesAreFetchedAndCachedOnce_data() {
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<bool>("signOutMeanwhile");
+        QTest::addColumn<bool>("fresh");
+        QTest::newRow("success") << 0 << false << true;
+        QTest::newRow("server error") << 503 << false << false;
+        QTest::newRow("another sign-in meanwhile") << 0 << true << false;
+    }
+    void venuesAreFetchedAndCachedOnce() {
+        QFETCH(int, failure);
+        QFETCH(bool, signOutMeanwhile);
+        QFETCH(bool, fresh);
+        MoneyKit kit;
+        Venue old;
+        old.id = "ven_old";
+        old.name = "Old";
+        kit.h.cache.write("venues", QList<Venue>{old});
+        QCOMPARE(cachedVenues(&kit.h.cache).size(), 1);
+        QCOMPARE(cachedVenues(nullptr).size(), 0);
+        if (failure)
+            kit.h.server.failNextWithError("GET", "/api/v1/venues", 1, failure, "down", "Later.");
+        if (signOutMeanwhile)
+            kit.h.server.delayNext("GET", "/api/v1/venues", 1, 300);
+        auto out = start(refreshCachedVenues(kit.h.api.get(), &kit.h.cache, {}));
+        if (signOutMeanwhile) {
+            // A new sign-in began: what the old one fetched is neither shown nor cached.
+            kit.h.api->clearSession();
+            kit.h.cache.write("venues", QList<Venue>{old});
+        }
+        QVERIFY(waitFor(out));
+        QVERIFY(out->ok());
+        QCOMPARE(out->value->has_value(), fresh);
+        const QList<Venue> cached = cachedVenues(&kit.h.cache);
+        if (fresh) {
+            QVERIFY(!(*out->value)->isEmpty());
+            QCOMPARE(cached, **out->value);
+        } else {
+            QCOMPARE(cached, QList<Venue>{old});
+        }
+        // Without a client there is nothing to fetch.
+        QVERIFY(!await(refreshCachedVenues(nullptr, &kit.h.cache, {})).value->has_value());
     }
 };
 

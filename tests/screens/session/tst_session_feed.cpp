@@ -3,7 +3,6 @@
 
 #include "SessionKit.h"
 #include "model/TextFormatting.h"
-#include "screens/session/ActivityRow.h"
 #include "screens/session/FeedItem.h"
 #include "screens/session/FeedModel.h"
 #include "screens/session/FeedSection.h"
@@ -12,6 +11,7 @@
 #include "ui/MotionSettings.h"
 #include "ui/SelectableText.h"
 #include "ui/Spring.h"
+#include "ui/ActivityRow.h"
 #include "ui/StyledLabel.h"
 
 #include <QAccessible>
@@ -199,9 +199,10 @@ void TestSessionFeed::canFlag() {
 }
 
 void TestSessionFeed::amountText() {
-    QCOMPARE(ActivityRow::amountText(FeedItem::gift(makeTip("t", at(1)))),
+    QCOMPARE(ActivityRow::amountText(FeedItem::gift(makeTip("t", at(1))).entry()),
              QStringLiteral("+1,800 RWF"));
-    QCOMPARE(ActivityRow::amountText(FeedItem::message(makeMessage("m", at(1), "x"))), QString());
+    QCOMPARE(ActivityRow::amountText(FeedItem::message(makeMessage("m", at(1), "x")).entry()),
+             QString());
 }
 
 void TestSessionFeed::modelInsertsOneRowPerAddedItem() {

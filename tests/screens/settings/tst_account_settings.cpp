@@ -11,6 +11,7 @@
 #include "screens/settings/SymbolLabel.h"
 #include "ui/ErrorText.h"
 #include "ui/ImageTools.h"
+#include "ui/StyledLabel.h"
 #include "ui/WideLabel.h"
 
 #include <QBuffer>
@@ -636,7 +637,14 @@ void TestAccountSettings::deleteLabels() {
                                             "working, so fans can’t send you gifts."),
                           "We email you a copy of your data as CSV files."}));
     QCOMPARE(symbols, QStringList({"person.crop.circle.badge.xmark", "qrcode", "envelope"}));
-    QCOMPARE(view.field()->placeholderText(), "Type DELETE to confirm");
+    // The field's title stands beside it, still in sight while the word is typed.
+    QCOMPARE(view.fieldTitle()->text(), "Type DELETE to confirm");
+    QCOMPARE(view.field()->accessibleName(), "Type DELETE to confirm");
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTest::keyClicks(view.field(), "DEL");
+    QVERIFY(view.fieldTitle()->isVisible());
+    QVERIFY(view.fieldTitle()->geometry().right() < view.field()->geometry().left());
 }
 
 QTEST_MAIN(TestAccountSettings)

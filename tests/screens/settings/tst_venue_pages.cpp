@@ -10,6 +10,7 @@
 #include "screens/settings/RowListView.h"
 #include "screens/settings/VenueDetailView.h"
 #include "screens/settings/VenuesSettingsView.h"
+#include "ui/Card.h"
 #include "ui/LoadView.h"
 #include "ui/StatTile.h"
 #include "ui/StyledLabel.h"
@@ -18,6 +19,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 #include <QUrlQuery>
@@ -343,6 +345,12 @@ void TestVenuePages::venuesList() {
     QCOMPARE(model->row(2)->title, "Nyamirambo Arts Hub");
     QVERIFY(kit.h.cache.read<QList<Venue>>("venues"));
     QCOMPARE(view->addButton()->text(), "Add venue");
+    // A plain list across the page, not rows grouped on a card.
+    QVERIFY(view->findChildren<Card*>().isEmpty());
+    QTRY_VERIFY(view->list()->isVisible());
+    QCOMPARE(view->listArea()->width(), view->width());
+    QCOMPARE(view->list()->width(),
+             view->listArea()->viewport()->width() - 2 * VenuesSettingsView::kListInset);
 }
 
 void TestVenuePages::venuesEmptyIsCached() {

@@ -1,19 +1,38 @@
 #pragma once
 
-// How one feed item is drawn: the author and its text on the left, the amount and time on
-// the right. Painted, not built from widgets, so a long feed costs only its visible rows.
+// How one gift or message is drawn wherever gifts and messages are listed: the author and
+// its text on the left, the amount and time on the right. Painted, not built from widgets,
+// so a long list costs only its visible rows.
 
-#include "screens/session/FeedItem.h"
+#include "model/Records.h"
 
 #include <QFont>
 #include <QPalette>
 #include <QRect>
 #include <QString>
 
+#include <optional>
+
 class QPainter;
 class QTextLayout;
 
 namespace vundel {
+
+/// What one row shows.
+struct ActivityEntry {
+    QString author;
+    /// Drawn when present and not empty, on as many lines as it needs.
+    std::optional<QString> text;
+    /// A gift's net amount; none for a message.
+    std::optional<qint64> amountMinor;
+    Date date;
+    /// The performer's own announcement: the author in the accent colour.
+    bool announcement = false;
+
+    /// A gift as every list of gifts shows it.
+    static ActivityEntry gift(const ConsoleTip& tip);
+    bool hasText() const { return text && !text->isEmpty(); }
+};
 
 class ActivityRow {
 public:
@@ -21,9 +40,9 @@ public:
     static constexpr int kLineSpacing = 4;
 
     /// "+" and the net amount for a gift; empty for a message.
-    static QString amountText(const FeedItem& item);
+    static QString amountText(const ActivityEntry& entry);
     /// The time of day alone, in the locale's short form.
-    static QString timeText(const FeedItem& item);
+    static QString timeText(const ActivityEntry& entry);
 
     static QFont authorFont();
     static QFont tagFont();
@@ -32,15 +51,16 @@ public:
     static QFont timeFont();
 
     /// The height the row needs at `width`; the text wraps to as many lines as it needs.
-    static int heightFor(const FeedItem& item, int width);
+    static int heightFor(const ActivityEntry& entry, int width);
+    /// `blocked`: the sender is blocked; the tag shows and the text is drawn dimmed.
     /// `withText` false leaves the text out, for a row whose text a selectable copy shows.
-    static void paint(QPainter& painter, const QRect& rect, const FeedItem& item, bool blocked,
-                      const QPalette& palette, bool withText = true);
+    static void paint(QPainter& painter, const QRect& rect, const ActivityEntry& entry,
+                      bool blocked, const QPalette& palette, bool withText = true);
     /// Where the row drawn in `rect` has its text; null without text.
-    static QRect textRect(const QRect& rect, const FeedItem& item);
+    static QRect textRect(const QRect& rect, const ActivityEntry& entry);
 
 private:
-    static int rightColumnWidth(const FeedItem& item);
+    static int rightColumnWidth(const ActivityEntry& entry);
     static int textHeight(const QString& text, int width);
     /// Lays the text out at `width` as it is drawn; returns its height.
     static int layoutText(QTextLayout& layout, const QString& text, int width);

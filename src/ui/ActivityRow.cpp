@@ -1,4 +1,4 @@
-#include "screens/session/ActivityRow.h"
+#include "ui/ActivityRow.h"
 
 #include "model/TextFormatting.h"
 #include "ui/SelectableText.h"
@@ -16,14 +16,23 @@
 
 namespace vundel {
 
-QString ActivityRow::amountText(const FeedItem& item) {
-    if (const ConsoleTip* t = item.tip())
-        return QLatin1Char('+') + formatRWF(t->netMinor);
+ActivityEntry ActivityEntry::gift(const ConsoleTip& tip) {
+    ActivityEntry entry;
+    entry.author = tip.username;
+    entry.text = tip.message;
+    entry.amountMinor = tip.netMinor;
+    entry.date = tip.confirmedAt;
+    return entry;
+}
+
+QString ActivityRow::amountText(const ActivityEntry& entry) {
+    if (entry.amountMinor)
+        return QLatin1Char('+') + formatRWF(*entry.amountMinor);
     return {};
 }
 
-QString ActivityRow::timeText(const FeedItem& item) {
-    return shortTimeText(item.date());
+QString ActivityRow::timeText(const ActivityEntry& entry) {
+    return shortTimeText(entry.date);
 }
 
 QFont ActivityRow::authorFont() {
@@ -42,10 +51,10 @@ QFont ActivityRow::timeFont() {
     return Theme::font(TextStyle::subheadline);
 }
 
-int ActivityRow::rightColumnWidth(const FeedItem& item) {
-    int width = QFontMetrics(timeFont()).horizontalAdvance(timeText(item));
-    if (item.isGift())
-        width = std::max(width, QFontMetrics(amountFont()).horizontalAdvance(amountText(item)));
+int ActivityRow::rightColumnWidth(const ActivityEntry& entry) {
+    int width = QFontMetrics(timeFont()).horizontalAdvance(timeText(entry));
+    if (entry.amountMinor)
+        width = std::max(width, QFontMetrics(amountFont()).horizontalAdvance(amountText(entry)));
     return width;
 }
 
@@ -81,29 +90,29 @@ int ActivityRow::layoutText(QTextLayout& layout, const QString& text, int width)
     return int(std::ceil(y));
 }
 
-QRect ActivityRow::textRect(const QRect& rect, const FeedItem& item) {
-    if (!item.hasText())
+QRect ActivityRow::textRect(const QRect& rect, const ActivityEntry& entry) {
+    if (!entry.hasText())
         return {};
-    const int leftWidth = rect.width() - rightColumnWidth(item) - kSpacing;
+    const int leftWidth = rect.width() - rightColumnWidth(entry) - kSpacing;
     const int top = rect.top() + QFontMetrics(authorFont()).height() + kLineSpacing;
-    return QRect(rect.left(), top, std::max(leftWidth, 1), textHeight(*item.text(), leftWidth));
+    return QRect(rect.left(), top, std::max(leftWidth, 1), textHeight(*entry.text, leftWidth));
 }
 
-int ActivityRow::heightFor(const FeedItem& item, int width) {
-    const int right = rightColumnWidth(item);
+int ActivityRow::heightFor(const ActivityEntry& entry, int width) {
+    const int right = rightColumnWidth(entry);
     int left = QFontMetrics(authorFont()).height();
-    if (item.hasText())
-        left += kLineSpacing + textHeight(*item.text(), width - right - kSpacing);
+    if (entry.hasText())
+        left += kLineSpacing + textHeight(*entry.text, width - right - kSpacing);
     int rightHeight = QFontMetrics(timeFont()).height();
-    if (item.isGift())
+    if (entry.amountMinor)
         rightHeight += kLineSpacing + QFontMetrics(amountFont()).height();
     return std::max(left, rightHeight);
 }
 
-void ActivityRow::paint(QPainter& painter, const QRect& rect, const FeedItem& item, bool blocked,
-                        const QPalette& palette, bool withText) {
+void ActivityRow::paint(QPainter& painter, const QRect& rect, const ActivityEntry& entry,
+                        bool blocked, const QPalette& palette, bool withText) {
     painter.save();
-    const int right = rightColumnWidth(item);
+    const int right = rightColumnWidth(entry);
     const int leftWidth = rect.width() - right - kSpacing;
     const QColor primary = Theme::primaryColor(palette);
     const QColor secondary = Theme::secondaryColor(palette);
@@ -112,9 +121,9 @@ void ActivityRow::paint(QPainter& painter, const QRect& rect, const FeedItem& it
     const QFontMetrics authorMetrics(authorFont());
     const int authorHeight = authorMetrics.height();
     painter.setFont(authorFont());
-    painter.setPen(item.isAnnouncement() ? Theme::accentColor(palette) : primary);
+    painter.setPen(entry.announcement ? Theme::accentColor(palette) : primary);
     const QString author =
-        authorMetrics.elidedText(item.author(), Qt::ElideRight, std::max(leftWidth, 0));
+        authorMetrics.elidedText(entry.author, Qt::ElideRight, std::max(leftWidth, 0));
     const QRect authorRect(rect.left(), rect.top(), leftWidth, authorHeight);
     painter.drawText(authorRect, Qt::AlignLeft | Qt::AlignVCenter, author);
     if (blocked) {
@@ -125,29 +134,29 @@ void ActivityRow::paint(QPainter& painter, const QRect& rect, const FeedItem& it
             QRect(x, rect.top(), std::max(rect.left() + leftWidth - x, 0), authorHeight),
             Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Blocked"));
     }
-    if (item.hasText() && withText) {
+    if (entry.hasText() && withText) {
         painter.setPen(blocked ? secondary : primary);
         const int top = rect.top() + authorHeight + kLineSpacing;
         QTextLayout layout;
-        layoutText(layout, *item.text(), leftWidth);
+        layoutText(layout, *entry.text, leftWidth);
         layout.draw(&painter, QPointF(rect.left(), top));
     }
 
     // Amount and time, right-aligned.
     const QRect column(rect.right() - right + 1, rect.top(), right, rect.height());
     int y = column.top();
-    if (item.isGift()) {
+    if (entry.amountMinor) {
         painter.setFont(amountFont());
         painter.setPen(Theme::greenColor(palette));
         const int h = QFontMetrics(amountFont()).height();
         painter.drawText(QRect(column.left(), y, right, h), Qt::AlignRight | Qt::AlignVCenter,
-                         amountText(item));
+                         amountText(entry));
         y += h + kLineSpacing;
     }
     painter.setFont(timeFont());
     painter.setPen(secondary);
     painter.drawText(QRect(column.left(), y, right, QFontMetrics(timeFont()).height()),
-                     Qt::AlignRight | Qt::AlignVCenter, timeText(item));
+                     Qt::AlignRight | Qt::AlignVCenter, timeText(entry));
     painter.restore();
 }
 
