@@ -166,11 +166,13 @@ QCoro::Task<void> LiveStore::refresh() {
         co_return;
     const quint64 generation = api->sessionGeneration();
     QCoro::Task<void> balance = reloadBalance();
-    SessionsLoadable sessions = co_await refreshLoadable<QList<Session>>(
+    // Calls may overlap: one called off or left unanswered keeps what another applied.
+    std::optional<SessionsLoadable> sessions = co_await refreshedLoadable<QList<Session>>(
         m_sessions, kSessionsKey, api->fetchSessions(), api->cache(), api);
     // Nothing fetched for a session that was signed out since is applied.
     if (self && api && api->sessionGeneration() == generation) {
-        self->setSessions(std::move(sessions));
+        if (sessions)
+            self->setSessions(std::move(*sessions));
         self->followLiveSession();
     }
     co_await balance;

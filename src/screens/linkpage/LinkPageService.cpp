@@ -42,6 +42,8 @@ void LinkPageService::apply(const LinkPage& page) {
 }
 
 QCoro::Task<void> LinkPageService::toggle(PerformerLink link) {
+    if (!api())
+        co_return;
     const Run run = begin();
     QPointer<LinkPageService> self(this);
     emit actionStarted();
@@ -62,6 +64,8 @@ QCoro::Task<void> LinkPageService::toggle(PerformerLink link) {
 }
 
 QCoro::Task<void> LinkPageService::remove(PerformerLink link) {
+    if (!api())
+        co_return;
     const Run run = begin();
     QPointer<LinkPageService> self(this);
     emit actionStarted();
@@ -82,6 +86,8 @@ QCoro::Task<void> LinkPageService::remove(PerformerLink link) {
 }
 
 QCoro::Task<void> LinkPageService::reorder(QList<QString> ids) {
+    if (!api())
+        co_return;
     const Run run = begin();
     QPointer<LinkPageService> self(this);
     emit actionStarted();

@@ -68,7 +68,7 @@ public:
 } // namespace
 
 LinkPageView::LinkPageView(const AppContext& context, UrlOpener openUrl, QWidget* parent)
-    : QWidget(parent), m_context(context), m_openUrl(std::move(openUrl)), m_life(this),
+    : QWidget(parent), m_context(context), m_openUrl(std::move(openUrl)),
       m_service(AreaService::of<LinkPageService>(context)),
       m_pictures(new PictureCache(context.network, this)) {
     setObjectName(QStringLiteral("linkPage"));

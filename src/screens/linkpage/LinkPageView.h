@@ -8,7 +8,6 @@
 #include "model/LinkPageRecords.h"
 #include "screens/common/AppContext.h"
 #include "screens/linkpage/LinkEditor.h"
-#include "ui/ScreenLife.h"
 #include "ui/UrlOpener.h"
 
 #include <QDialog>
@@ -120,7 +119,6 @@ private:
 
     AppContext m_context;
     UrlOpener m_openUrl;
-    ScreenLife m_life;
     QPointer<LinkPageService> m_service;
     std::optional<EditTarget> m_editing;
     std::optional<QString> m_seenBio;
