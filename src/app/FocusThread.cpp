@@ -4,6 +4,7 @@
 #include "model/TextFormatting.h"
 #include "screens/session/LiveTitle.h"
 #include "ui/FittedText.h"
+#include "ui/NumberRoll.h"
 #include "ui/PaintedRowList.h"
 #include "ui/Spinner.h"
 #include "ui/StyledLabel.h"
@@ -277,6 +278,7 @@ FocusThread::FocusThread(LiveStore* live, QWidget* parent)
     m_total = label({}, TextStyle::title, QFont::Bold, m_content);
     m_total->setFont(monospacedDigits(m_total->font()));
     totals->addWidget(m_total, 0, Qt::AlignRight);
+    m_totalRoll = NumberRoll::onLabel(m_total, formatRWF);
     m_goal = label({}, TextStyle::subheadline, QFont::Normal, m_content);
     m_goal->setFont(monospacedDigits(m_goal->font()));
     totals->addWidget(m_goal, 0, Qt::AlignRight);
@@ -410,7 +412,7 @@ void FocusThread::showHeader(const Snapshot& s) {
     m_title->setLive(s.session.state == SessionState::live);
     if (m_title->toolTip() != s.session.title)
         m_title->setToolTip(s.session.title);
-    setTextIfNew(m_total, formatRWF(s.totals.grossMinor));
+    m_totalRoll->setValue(s.totals.grossMinor);
 
     const std::optional<QString> goal = goalText(s);
     m_goal->setVisible(goal.has_value());
@@ -562,7 +564,8 @@ QString FocusThread::titleText() const {
     return m_title->title();
 }
 QString FocusThread::totalText() const {
-    return m_total->text();
+    // What the total rolls to; the label may still be on its way there.
+    return formatRWF(m_totalRoll->value());
 }
 QString FocusThread::goalLine() const {
     return m_goal->isVisibleTo(this) ? m_goal->text() : QString();

@@ -20,6 +20,7 @@ namespace vundel {
 class FittedText;
 class LiveStore;
 class LiveTitle;
+class NumberRoll;
 class PaintedRowList;
 class StyledLabel;
 
@@ -110,6 +111,7 @@ private:
     QWidget* m_content;
     LiveTitle* m_title;
     StyledLabel* m_total;
+    NumberRoll* m_totalRoll;
     StyledLabel* m_goal;
     StyledLabel* m_reactions;
     QWidget* m_fans;

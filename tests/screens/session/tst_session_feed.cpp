@@ -670,10 +670,10 @@ void TestSessionFeed::longWordsWrapInsideTheRow() {
     const int width = 300;
     const int line = QFontMetrics(ActivityRow::textFont()).height();
     // Several lines, none wider than the row's text column.
-    const int height = ActivityRow::heightFor(item, width);
+    const int height = ActivityRow::heightFor(item.entry(), width);
     QVERIFY2(height >= QFontMetrics(ActivityRow::authorFont()).height() + 3 * line,
              qPrintable(QString::number(height)));
-    const QRect text = ActivityRow::textRect(QRect(0, 0, width, height), item);
+    const QRect text = ActivityRow::textRect(QRect(0, 0, width, height), item.entry());
     QVERIFY(text.right() < width);
     QVERIFY(text.bottom() < height);
     // The selectable copy breaks the same word the same way.
