@@ -45,7 +45,7 @@ SpringAnimation::SpringAnimation(QWidget* watched, Spring spring, QObject* paren
     connect(m_ticker, &AnimationTicker::tick, this, &SpringAnimation::step);
     // Nobody sees the rest of the way: be there already when it shows again.
     connect(m_ticker, &AnimationTicker::seenChanged, this, [this](bool seen) {
-        if (!seen)
+        if (!seen && ownersIntact())
             finish();
     });
     connect(MotionSettings::instance(), &MotionSettings::reduceMotionChanged, this,
@@ -82,8 +82,24 @@ void SpringAnimation::animate(double value, double velocity, double target) {
     m_target = target;
     m_velocity = velocity;
     m_lastMs = AnimationClock::shared()->now();
+    noteOwners();
     setRunning(true);
     setShownValue(value);
+}
+
+void SpringAnimation::noteOwners() {
+    m_owners.clear();
+    for (QObject* o = parent(); o; o = o->parent())
+        m_owners.append({o, o->metaObject()});
+}
+
+bool SpringAnimation::ownersIntact() const {
+    // A window destroyed while shown hides its children after its own destructor ran (its
+    // type has fallen back to a base class): finishing then would call into what is gone.
+    for (const auto& [owner, type] : m_owners)
+        if (owner && owner->metaObject() != type)
+            return false;
+    return true;
 }
 
 void SpringAnimation::finish() {

@@ -10,8 +10,11 @@
 // when the widget is hidden mid-way, it is at its target at once. It stops by itself when it
 // has settled, so nothing ticks for a value at rest.
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
+
+#include <utility>
 
 class QWidget;
 
@@ -84,6 +87,9 @@ signals:
 
 private:
     bool canMove() const;
+    /// What owns the animation, each with its type, as it was when the animation started.
+    void noteOwners();
+    bool ownersIntact() const;
     void setRunning(bool running);
     void setShownValue(double value);
 
@@ -95,6 +101,7 @@ private:
     double m_precision = 0.5;
     qint64 m_lastMs = 0;
     bool m_running = false;
+    QList<std::pair<QPointer<QObject>, const QMetaObject*>> m_owners;
 };
 
 } // namespace vundel

@@ -543,8 +543,9 @@ private slots:
         list.resize(900, 300);
         QTRY_VERIFY(list.height() <
                     GiftList::rowHeight(wordy, width) + GiftList::rowHeight(plain, width));
+        // The time of day, without seconds.
         QCOMPARE(ActivityRow::timeText(ActivityEntry::gift(plain)),
-                 QLocale().toString(plain.confirmedAt.toLocalTime().time(), QLocale::ShortFormat));
+                 shortTimeText(plain.confirmedAt));
     }
 
     void rowsSpanTheColumnAndHighlightAndShadowAreNotCut() {
