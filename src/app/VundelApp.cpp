@@ -103,11 +103,8 @@ QCoro::Task<void> VundelApp::start() {
     m_context.connectServices();
     m_commands = new AppCommands(
         m_context, [this] { showMainWindow(); }, this);
-    // The whole-app benchmark measures everything else with no panel ever built.
-    if (qEnvironmentVariable("VUNDEL_BENCH_NO_FLOATING_PANEL") != QLatin1String("1")) {
-        m_floating = new FloatingWindow({}, this);
-        m_commands->setShowFloatingPanel([this] { m_floating->showFromMenu(); });
-    }
+    m_floating = new FloatingWindow({}, this);
+    m_commands->setShowFloatingPanel([this] { m_floating->showFromMenu(); });
     m_tray = new Tray(
         m_context, m_context.preferences, [this] { showMainWindow(); }, this);
     // The commands answer there too, so their shortcuts work with the window closed.

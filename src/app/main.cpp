@@ -8,6 +8,12 @@
 #include <QStyleFactory>
 
 int main(int argc, char** argv) {
+    // On X11 Qt waits for the server to confirm each shared-memory upload of a window: two more
+    // wake-ups per window and frame, which with the main window and the floating panel both
+    // pulsing made 47 wake-ups a second instead of 18. What this app repaints is small; plain
+    // uploads keep a burst's cost within its bounds. A user's own setting wins.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("korbitan"));
     QApplication::setApplicationName(QStringLiteral("vundel-business"));

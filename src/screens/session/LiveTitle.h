@@ -9,7 +9,7 @@ class FittedText;
 class OnScreenWatch;
 class PulseAnimation;
 
-/// The session title beside a status dot: red and pulsing while live, steady yellow while
+/// The session title beside a status dot: in the accent colour and pulsing while live, steady yellow while
 /// paused; steady with Reduce Motion. The pulse runs only while the title is on screen.
 /// Short of room, the title is cut short at the end.
 class LiveTitle : public QWidget {
