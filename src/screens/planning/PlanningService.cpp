@@ -48,6 +48,9 @@ QImage PlanningService::qrPicture(QSize shown) {
     if (!m_decoding.contains(shown)) {
         m_decoding.insert(shown);
         decodeQR(*png, shown, m_pictureGeneration);
+        // A decode that was over before it was awaited has finished already.
+        if (const auto found = m_pictures.constFind(shown); found != m_pictures.constEnd())
+            return *found;
     }
     return {};
 }

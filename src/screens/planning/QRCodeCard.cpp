@@ -482,6 +482,8 @@ QDialog* QRCodeCard::showFullSize() {
 }
 
 void QRCodeCard::sync() {
+    // Asking may finish a decode at once and sync this card from within; the
+    // state read after it is the latest either way.
     const QImage shown = shownPicture();
     const bool decodes = !shown.isNull();
     m_pictureView->setPicture(shown, png().value_or(QByteArray()));
