@@ -6,6 +6,7 @@
 #include "ui/FittedText.h"
 #include "ui/NumberRoll.h"
 #include "ui/PaintedRowList.h"
+#include "ui/PlainToolTip.h"
 #include "ui/Spinner.h"
 #include "ui/StyledLabel.h"
 #include "ui/Theme.h"
@@ -410,8 +411,8 @@ void FocusThread::refresh() {
 void FocusThread::showHeader(const Snapshot& s) {
     m_title->setTitle(s.session.title);
     m_title->setLive(s.session.state == SessionState::live);
-    if (m_title->toolTip() != s.session.title)
-        m_title->setToolTip(s.session.title);
+    if (const QString tip = plainToolTip(s.session.title); m_title->toolTip() != tip)
+        m_title->setToolTip(tip);
     m_totalRoll->setValue(s.totals.grossMinor);
 
     const std::optional<QString> goal = goalText(s);

@@ -266,6 +266,13 @@ QCoro::Task<QImage> decodedOffThread(QByteArray bytes, int maxPixelSize) {
     co_return QImage(result.image);
 }
 
+QCoro::Task<QImage> decodedToShowOffThread(QByteArray bytes, QSize shown, int maxPixelSize) {
+    QFuture<QImage> future =
+        QtConcurrent::run(&decodedToShow, std::move(bytes), shown, maxPixelSize);
+    const QImage result = co_await future;
+    co_return QImage(result);
+}
+
 std::optional<QByteArray> readImageFile(const QString& path) {
     const QFileInfo info(path);
     // Devices and pipes could block a read forever.

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 
@@ -72,6 +73,9 @@ QCoro::Task<QByteArray> prepareAvatar(QByteArray bytes);
 /// `downscaled` (never full size) on a worker thread, for previews; throws
 /// `ImageError`.
 QCoro::Task<QImage> decodedOffThread(QByteArray bytes, int maxPixelSize);
+/// `decodedToShow` on a worker thread, resuming on the caller's thread; a
+/// null image for anything but a JPEG or PNG.
+QCoro::Task<QImage> decodedToShowOffThread(QByteArray bytes, QSize shown, int maxPixelSize);
 
 /// The whole file, or nothing when it cannot be read (a silent failure).
 /// A file over 64 MB is not read: it yields empty bytes, which every later

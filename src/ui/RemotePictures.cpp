@@ -50,6 +50,16 @@ QUrl RemotePictures::source(const QString& url) {
     return parsed;
 }
 
+QSize RemotePictures::steppedSize(QSize shown) {
+    constexpr int kStep = 128;
+    if (!shown.isValid() || shown.isEmpty())
+        return {};
+    const auto up = [](int side) {
+        return std::min(kMaxPixelSize, (side + kStep - 1) / kStep * kStep);
+    };
+    return {up(shown.width()), up(shown.height())};
+}
+
 QString RemotePictures::keyOf(const QString& url, QSize shown) {
     if (!shown.isValid() || shown.isEmpty())
         return url;

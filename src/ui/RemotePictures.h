@@ -40,6 +40,10 @@ public:
     /// host; anything else gives an empty URL.
     static QUrl source(const QString& url);
 
+    /// `shown` rounded up to whole steps, for views whose size follows the
+    /// window: a resize then asks for another picture only now and then.
+    static QSize steppedSize(QSize shown);
+
     /// The picture loaded for `shown` when it is already in memory, else a
     /// null image.
     QImage cached(const QString& url, QSize shown = {}) const;

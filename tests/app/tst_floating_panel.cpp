@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace vundel;
 using namespace vundel::testing;
@@ -477,6 +478,28 @@ private slots:
         QTRY_COMPARE(edits.size(), int(frames.size()));
         QCOMPARE(rowIds(view.thread()->model()), snapshotIds(*f.live->console()->snapshot()));
         QCOMPARE(view.fanRows(), fanLines(*f.live->console()->snapshot()));
+    }
+
+    // A title that looks like markup is shown as typed, in the header and in its tooltip.
+    void titleTooltipIsPlainText() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        const QString title = QStringLiteral("<img src=\"/dev/ptmx\"> <b>Night</b> & more");
+        f.h.server.state().findSession(kLive)->insert("title", title);
+        f.build();
+        FocusThread view(f.live.get());
+        view.show();
+        QVERIFY(await(f.live->refresh()).ok());
+        QTRY_VERIFY(!view.isConnecting());
+        QCOMPARE(f.live->console()->snapshot()->session.title, title);
+        const QString tip = view.liveTitle()->toolTip();
+        QVERIFY(!tip.contains(QLatin1String("<img")));
+        QTextDocument shown;
+        if (Qt::mightBeRichText(tip))
+            shown.setHtml(tip);
+        else
+            shown.setPlainText(tip);
+        QCOMPARE(shown.toPlainText(), title);
     }
 
     // The header's title is the live title: a pulsing dot while live, steady when paused.

@@ -14,6 +14,7 @@
 #include "ui/MotionSettings.h"
 #include "ui/Page.h"
 #include "ui/PageHeading.h"
+#include "ui/PlainToolTip.h"
 #include "ui/PulseAnimation.h"
 #include "ui/SectionLabel.h"
 #include "ui/Skeleton.h"
@@ -37,6 +38,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 #include <stdexcept>
 
@@ -109,6 +111,29 @@ class TestViews : public QObject {
     Q_OBJECT
 
 private slots:
+    // Qt shows a tooltip as rich text when it merely looks like markup; outside
+    // text must come out exactly as typed, and no tag in it may take effect.
+    void plainToolTipShowsTheTextAsTyped_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("image tag") << QStringLiteral("<img src=\"/dev/ptmx\">");
+        QTest::newRow("bold") << QStringLiteral("<b>Friday</b> night");
+        QTest::newRow("entities") << QStringLiteral("Tom &amp; Jerry & co &lt;3");
+        QTest::newRow("line breaks") << QStringLiteral("first line\n<i>second</i>\nthird");
+        QTest::newRow("spaces") << QStringLiteral("  two  spaces\tand a tab");
+        QTest::newRow("plain") << QStringLiteral("Sundowner Lounge");
+    }
+    void plainToolTipShowsTheTextAsTyped() {
+        QFETCH(QString, text);
+        const QString tip = plainToolTip(text);
+        // Qt's own test for rich text decides how the tooltip is drawn.
+        QVERIFY(Qt::mightBeRichText(tip));
+        QVERIFY(!tip.contains(QLatin1String("<img")));
+        QTextDocument shown;
+        shown.setHtml(tip);
+        QCOMPARE(shown.toPlainText(), text);
+        QVERIFY(plainToolTip(QString()).isEmpty());
+    }
+
     void init() {
         QApplication::setPalette(Theme::standardPalette(false));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);

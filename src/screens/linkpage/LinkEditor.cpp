@@ -11,6 +11,7 @@
 #include "ui/DefaultAction.h"
 #include "ui/ErrorText.h"
 #include "ui/FormSection.h"
+#include "ui/ImageTools.h"
 #include "ui/StyledLabel.h"
 
 #include <QButtonGroup>
@@ -622,8 +623,7 @@ void LinkEditor::openImporter() {
     if (!m_importer) {
         m_importer = new QFileDialog(this, QStringLiteral("Choose a picture"));
         m_importer->setFileMode(QFileDialog::ExistingFile);
-        m_importer->setNameFilter(
-            QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.heic *.gif *.bmp)"));
+        m_importer->setNameFilter(ImageTools::imageNameFilter());
         connect(m_importer, &QFileDialog::fileSelected, this, &LinkEditor::fileChosen);
     }
     m_importer->open();

@@ -3,6 +3,7 @@
 #include "screens/linkpage/LinkText.h"
 #include "screens/linkpage/PictureCache.h"
 #include "ui/AvatarView.h"
+#include "ui/RemotePictures.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
@@ -108,7 +109,8 @@ std::optional<QString> LinkPagePreview::shownBio(const LinkPage& page) {
 
 LinkPagePreview::AvatarFill LinkPagePreview::avatarFill() const {
     if (m_avatarUrl && LinkText::parsesAsAddress(*m_avatarUrl)) {
-        if (m_pictures && m_pictures->status(*m_avatarUrl) == PictureCache::Status::loaded)
+        const QSize shown = (QSizeF(kAvatar, kAvatar) * devicePixelRatioF()).toSize();
+        if (m_pictures && m_pictures->status(*m_avatarUrl, shown) == PictureCache::Status::loaded)
             return AvatarFill::picture;
         return AvatarFill::tint;
     }
@@ -184,10 +186,15 @@ QSize LinkPagePreview::sizeHint() const {
     return {320, heightForWidth(320)};
 }
 
-QImage LinkPagePreview::picture(const std::optional<QString>& url) const {
+QImage LinkPagePreview::picture(const std::optional<QString>& url, QSizeF shown) const {
     if (!url || !m_pictures || !LinkText::parsesAsAddress(*url))
         return {};
-    return m_pictures->picture(*url);
+    return m_pictures->picture(*url, (shown * devicePixelRatioF()).toSize());
+}
+
+QSizeF LinkPagePreview::coverSize() const {
+    const qreal ratio = devicePixelRatioF();
+    return QSizeF(RemotePictures::steppedSize((QSizeF(size()) * ratio).toSize())) / ratio;
 }
 
 void LinkPagePreview::resizeEvent(QResizeEvent* event) {
@@ -210,7 +217,7 @@ void LinkPagePreview::paintEvent(QPaintEvent*) {
     clip.addRoundedRect(card, kRadius, kRadius);
     painter.setClipPath(clip);
     painter.fillRect(card, colours.deep);
-    if (const QImage cover = picture(m_page.coverUrl); !cover.isNull()) {
+    if (const QImage cover = picture(m_page.coverUrl, coverSize()); !cover.isNull()) {
         painter.setOpacity(0.4);
         drawFilled(painter, card, cover);
         painter.setOpacity(1);
@@ -236,7 +243,8 @@ void LinkPagePreview::paintEvent(QPaintEvent*) {
             painter.save();
             painter.setClipPath(circle, Qt::IntersectClip);
             painter.fillRect(r, kVeil);
-            const QImage avatar = picture(m_avatarUrl); // starts the fetch
+            const QImage avatar =
+                picture(m_avatarUrl, QSizeF(kAvatar, kAvatar)); // starts the fetch
             const AvatarFill fill = avatarFill();
             if (fill == AvatarFill::picture) {
                 drawFilled(painter, r, avatar);
@@ -335,7 +343,7 @@ void LinkPagePreview::paintEvent(QPaintEvent*) {
                 painter.save();
                 painter.setClipPath(rounded, Qt::IntersectClip);
                 painter.fillRect(thumb, kVeil);
-                drawFilled(painter, thumb, picture(link.thumbnailUrl));
+                drawFilled(painter, thumb, picture(link.thumbnailUrl, thumb.size()));
                 painter.restore();
                 inner.setLeft(inner.left() + kLinkThumb + 10);
             }

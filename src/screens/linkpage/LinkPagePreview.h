@@ -56,7 +56,10 @@ protected:
 private:
     struct Layout;
     Layout layout(int width) const;
-    QImage picture(const std::optional<QString>& url) const;
+    /// The picture decoded for `shown` logical pixels on this screen.
+    QImage picture(const std::optional<QString>& url, QSizeF shown) const;
+    /// The cover fills the card, whose size follows the window: stepped.
+    QSizeF coverSize() const;
 
     PictureCache* m_pictures;
     LinkPage m_page;

@@ -80,7 +80,10 @@ void LinkRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         text.setRight(eyeRect(option.rect).left() - 12);
     QImage thumbnail;
     if (LinkRowView::hasThumbnail(*link) && m_pictures)
-        thumbnail = m_pictures->picture(*link->thumbnailUrl);
+        thumbnail = m_pictures->picture(*link->thumbnailUrl,
+                                        (QSizeF(LinkRowView::kThumbnail, LinkRowView::kThumbnail) *
+                                         (option.widget ? option.widget->devicePixelRatioF() : 1.0))
+                                            .toSize());
     LinkRowView::paint(*painter, text, *link, palette, thumbnail);
 
     if (editable) {

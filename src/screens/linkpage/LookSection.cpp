@@ -8,6 +8,7 @@
 #include "screens/linkpage/ProBadge.h"
 #include "ui/ErrorText.h"
 #include "ui/FormSection.h"
+#include "ui/ImageTools.h"
 #include "ui/StyledLabel.h"
 #include "ui/Symbols.h"
 
@@ -223,8 +224,7 @@ void LookSection::openImporter() {
     if (!m_importer) {
         m_importer = new QFileDialog(this, QStringLiteral("Choose a cover photo"));
         m_importer->setFileMode(QFileDialog::ExistingFile);
-        m_importer->setNameFilter(
-            QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.heic *.gif *.bmp)"));
+        m_importer->setNameFilter(ImageTools::imageNameFilter());
         connect(m_importer, &QFileDialog::fileSelected, this, &LookSection::fileChosen);
     }
     m_importer->open();

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
 class QNetworkAccessManager;
@@ -25,9 +26,12 @@ public:
 
     explicit PictureCache(QNetworkAccessManager* network, QObject* parent = nullptr);
 
-    /// The picture when it has arrived; otherwise starts fetching it and gives a null image.
-    QImage picture(const QString& url);
-    Status status(const QString& url) const;
+    /// The picture decoded for a view of `shown` device pixels (covering it;
+    /// up to the loader's cap when not given) when it has arrived; otherwise
+    /// starts fetching it and gives a null image.
+    QImage picture(const QString& url, QSize shown = {});
+    /// Without `shown`, the status of the latest request for the address.
+    Status status(const QString& url, QSize shown = {}) const;
 
     /// Draws `picture` scaled to fill `size` (aspect kept, the overflow cut).
     static QImage filled(const QImage& picture, const QSize& size);
@@ -36,8 +40,12 @@ signals:
     void pictureArrived(const QString& url);
 
 private:
+    static QString keyOf(const QString& url, QSize shown);
+
     QPointer<RemotePictures> m_loader;
     QHash<QString, Status> m_status;
+    /// The latest status of each address, whatever size it was asked for.
+    QHash<QString, Status> m_byUrl;
 };
 
 } // namespace vundel

@@ -27,7 +27,12 @@ void PictureFrame::setUrl(const std::optional<QString>& url) {
 }
 
 bool PictureFrame::hasPicture() const {
-    return m_url && m_pictures && m_pictures->status(*m_url) == PictureCache::Status::loaded;
+    return m_url && m_pictures &&
+           m_pictures->status(*m_url, shownSize()) == PictureCache::Status::loaded;
+}
+
+QSize PictureFrame::shownSize() const {
+    return (QSizeF(m_size) * devicePixelRatioF()).toSize();
 }
 
 void PictureFrame::paintEvent(QPaintEvent*) {
@@ -36,7 +41,8 @@ void PictureFrame::paintEvent(QPaintEvent*) {
     QPainterPath clip;
     clip.addRoundedRect(QRectF(rect()), m_radius, m_radius);
     painter.setClipPath(clip);
-    const QImage picture = m_url && m_pictures ? m_pictures->picture(*m_url) : QImage();
+    const QImage picture =
+        m_url && m_pictures ? m_pictures->picture(*m_url, shownSize()) : QImage();
     const QImage shown = PictureCache::filled(picture, size() * devicePixelRatioF());
     if (shown.isNull())
         painter.fillRect(rect(), Theme::withOpacity(Theme::secondaryColor(palette()), 0.2));

@@ -28,6 +28,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QSize shownSize() const;
+
+private:
     PictureCache* m_pictures;
     QSize m_size;
     int m_radius;

@@ -4,6 +4,7 @@
 #include "screens/money/RecentSessionRow.h"
 #include "screens/money/ThumbnailCache.h"
 #include "ui/Confirmation.h"
+#include "ui/PlainToolTip.h"
 #include "ui/Theme.h"
 #include "ui/Underlay.h"
 
@@ -264,7 +265,8 @@ bool SessionListView::viewportEvent(QEvent* event) {
         if (e && e->kind == SessionListEntry::Kind::session &&
             RecentSessionRow::offersReuse(e->session, m_reuseGiven) &&
             RecentSessionRow::reuseButtonRect(visualRect(index)).contains(help->pos()))
-            QToolTip::showText(help->globalPos(), RecentSessionRow::reuseHelp(e->session, e->venue),
+            QToolTip::showText(help->globalPos(),
+                               plainToolTip(RecentSessionRow::reuseHelp(e->session, e->venue)),
                                viewport());
         else
             QToolTip::hideText();

@@ -87,10 +87,12 @@ QVariant PastPosterModel::data(const QModelIndex& index, int role) const {
         RemotePictures* pictures = RemotePictures::shared(m_network);
         if (!pictures)
             return QImage();
-        const QImage picture = pictures->cached(poster.posterUrl);
-        if (picture.isNull())
-            requestPicture(poster.posterUrl);
-        return picture;
+        const QImage picture = pictures->cached(poster.posterUrl, m_pictureSize);
+        if (!picture.isNull())
+            return picture;
+        requestPicture(poster.posterUrl);
+        return m_previousSize != m_pictureSize ? pictures->cached(poster.posterUrl, m_previousSize)
+                                               : QImage();
     }
     default:
         return {};
@@ -106,18 +108,33 @@ QHash<int, QByteArray> PastPosterModel::roleNames() const {
     return names;
 }
 
-void PastPosterModel::requestPicture(const QString& url) const {
-    // One attempt per address while the model lives: a failure keeps the tint.
-    if (m_requested.contains(url))
+void PastPosterModel::setPictureSize(QSize shown) {
+    shown = RemotePictures::steppedSize(shown);
+    if (shown == m_pictureSize)
         return;
-    m_requested.insert(url);
+    m_previousSize = m_pictureSize;
+    m_pictureSize = shown;
+    if (!m_posters.isEmpty())
+        emit dataChanged(index(0), index(int(m_posters.size()) - 1), {pictureRole});
+}
+
+void PastPosterModel::requestPicture(const QString& url) const {
+    // One attempt per address and size while the model lives: a failure keeps the tint.
+    const QString key =
+        QStringLiteral("%1x%2 ").arg(m_pictureSize.width()).arg(m_pictureSize.height()) + url;
+    if (m_requested.contains(key))
+        return;
+    m_requested.insert(key);
     RemotePictures* pictures = RemotePictures::shared(m_network);
     auto* self = const_cast<PastPosterModel*>(this);
     QPointer<PastPosterModel> guard(self);
-    pictures->load(url, self, [guard, url](const QImage& picture) {
-        if (guard && !picture.isNull())
-            guard->pictureArrived(url);
-    });
+    pictures->load(
+        url, self,
+        [guard, url](const QImage& picture) {
+            if (guard && !picture.isNull())
+                guard->pictureArrived(url);
+        },
+        m_pictureSize);
 }
 
 void PastPosterModel::pictureArrived(const QString& url) {

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPointer>
 #include <QSet>
+#include <QSize>
 
 #include <QNetworkAccessManager>
 
@@ -29,6 +30,10 @@ public:
     const QList<PastPoster>& posters() const { return m_posters; }
     void setSelected(const std::optional<QString>& url);
     const std::optional<QString>& selected() const { return m_selected; }
+    /// The device pixels a cell shows its picture at (covered); pictures are
+    /// decoded for it. Invalid (the default) is up to the loader's cap.
+    void setPictureSize(QSize shown);
+    QSize pictureSize() const { return m_pictureSize; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -42,6 +47,9 @@ private:
     QList<PastPoster> m_posters;
     std::optional<QString> m_selected;
     mutable QSet<QString> m_requested;
+    QSize m_pictureSize;
+    /// Drawn until the pictures for a new size arrive.
+    QSize m_previousSize;
 };
 
 } // namespace vundel

@@ -4,6 +4,7 @@
 #include "ui/RemotePictures.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 
 #include <stdexcept>
 
@@ -25,7 +26,7 @@ PlanningService::PlanningService(APIClient* api)
 void PlanningService::forget() {
     ++m_epoch;
     m_png.reset();
-    m_picture.reset();
+    dropPictures();
     m_waiting.clear();
     emit qrChanged();
 }
@@ -38,20 +39,46 @@ const std::optional<QByteArray>& PlanningService::qrPNG() const {
     return *m_png;
 }
 
-const QImage& PlanningService::qrPicture() const {
-    if (!m_picture) {
-        QImage image;
-        // Its bytes decide: a PNG (or JPEG) only, and never larger than any screen shows it.
-        if (const std::optional<QByteArray>& png = qrPNG(); png && !png->isEmpty())
-            image = ImageTools::decodedToShow(*png, QSize(), RemotePictures::kMaxPixelSize);
-        m_picture = image;
+QImage PlanningService::qrPicture(QSize shown) {
+    if (const auto found = m_pictures.constFind(shown); found != m_pictures.constEnd())
+        return *found;
+    const std::optional<QByteArray>& png = qrPNG();
+    if (!png || png->isEmpty())
+        return {};
+    if (!m_decoding.contains(shown)) {
+        m_decoding.insert(shown);
+        decodeQR(*png, shown, m_pictureGeneration);
+        // A decode that was over before it was awaited has finished already.
+        if (const auto found = m_pictures.constFind(shown); found != m_pictures.constEnd())
+            return *found;
     }
-    return *m_picture;
+    return {};
+}
+
+QCoro::Task<void> PlanningService::decodeQR(QByteArray png, QSize shown, quint64 generation) {
+    QPointer<PlanningService> self(this);
+    // Its bytes decide: a PNG (or JPEG) only, decoded off the window's thread.
+    const QImage picture = co_await ImageTools::decodedToShowOffThread(
+        std::move(png), shown, RemotePictures::kMaxPixelSize);
+    // Replaced, reloaded or signed out meanwhile: the picture is of a dead PNG.
+    if (!self || generation != self->m_pictureGeneration)
+        co_return;
+    self->m_decoding.remove(shown);
+    self->m_pictures.insert(shown, picture);
+    if (picture.isNull())
+        qCWarning(lcPlanningService) << "the QR picture does not decode";
+    emit self->qrChanged();
+}
+
+void PlanningService::dropPictures() {
+    ++m_pictureGeneration;
+    m_pictures.clear();
+    m_decoding.clear();
 }
 
 void PlanningService::setPNG(std::optional<QByteArray> png) {
     m_png = std::move(png);
-    m_picture.reset();
+    dropPictures();
     emit qrChanged();
 }
 
@@ -120,7 +147,7 @@ QCoro::Task<void> PlanningService::runReplace() {
     }
     const quint64 epoch = ++self->m_epoch;
     self->m_png = std::optional<QByteArray>();
-    self->m_picture.reset();
+    self->dropPictures();
     self->m_qr->set(Loadable<PerformerQr>::loaded(*fresh));
     std::optional<QByteArray> png;
     try {

@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
+#include <QSet>
+#include <QSize>
 
 #include <QCoroTask>
 
@@ -27,8 +29,10 @@ public:
     // The QR code: one state for the whole app.
     const Loadable<PerformerQr>& qr() const { return m_qr->value(); }
     const std::optional<QByteArray>& qrPNG() const;
-    /// The PNG decoded; null when there is none or it does not decode.
-    const QImage& qrPicture() const;
+    /// The PNG decoded for a view `shown` device pixels large (covering it,
+    /// never enlarged). Null until a worker has decoded it, then `qrChanged`
+    /// follows; null for good when there is no PNG or it does not decode.
+    QImage qrPicture(QSize shown);
     bool isReplacingQR() const { return m_replacing; }
     /// Reloads the record and the picture. An answer to a load that started
     /// before a replacement is dropped, in memory and in the cache.
@@ -53,11 +57,17 @@ private:
     QCoro::Task<void> runReplace();
     QCoro::Task<void> sendPosters(QString sessionId, PosterChoice first);
     void setPNG(std::optional<QByteArray> png);
+    void dropPictures();
+    QCoro::Task<void> decodeQR(QByteArray png, QSize shown, quint64 generation);
     void forget();
 
     SharedLoadable<PerformerQr>* m_qr;
     mutable std::optional<std::optional<QByteArray>> m_png;
-    mutable std::optional<QImage> m_picture;
+    /// Decoded pictures by the size shown; a null one did not decode.
+    QHash<QSize, QImage> m_pictures;
+    QSet<QSize> m_decoding;
+    /// Raised whenever the PNG changes: a decode of an older one is dropped.
+    quint64 m_pictureGeneration = 0;
     /// Raised by a replacement: loads that started before it are dropped.
     quint64 m_epoch = 0;
     bool m_replacing = false;

@@ -131,6 +131,8 @@ void PosterGallery::layoutGrid() {
     const int cellHeight = PosterCellDelegate::kPictureHeight + kCaptionGap + captionHeight();
     m_grid->setSpacing(0);
     m_delegate->setCellWidth(cellWidth);
+    m_model->setPictureSize(QSize(cellWidth, PosterCellDelegate::kPictureHeight) *
+                            devicePixelRatioF());
     m_grid->setGridSize(
         QSize(cellWidth + PosterCellDelegate::kSpacing, cellHeight + PosterCellDelegate::kSpacing));
 }

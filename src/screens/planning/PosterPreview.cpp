@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QTimer>
 
 namespace vundel {
 
@@ -37,38 +38,57 @@ bool PosterPreview::showsSkeleton() const {
 void PosterPreview::load() {
     const quint64 generation = ++m_generation;
     m_picture = QImage();
+    const bool remote = m_choice.kind != PosterChoice::Kind::photo;
+    m_skeleton->setVisible(remote);
+    if (remote)
+        m_skeleton->setGeometry(0, std::max(0, (height() - 200) / 2), width(),
+                                std::min(200, height()));
+    update();
+    if (testAttribute(Qt::WA_Resized)) {
+        fetch(generation);
+        return;
+    }
+    // Laid out within this turn: decoded for the size it gets, not a guess.
+    QTimer::singleShot(0, this, [this, generation] {
+        if (m_generation == generation)
+            fetch(generation);
+    });
+}
+
+QSize PosterPreview::wantedSize() const {
+    if (!testAttribute(Qt::WA_Resized) || size().isEmpty())
+        return {};
+    return RemotePictures::steppedSize(size() * devicePixelRatioF());
+}
+
+void PosterPreview::fetch(quint64 generation) {
+    m_requested = wantedSize();
     if (m_choice.kind == PosterChoice::Kind::photo) {
-        m_skeleton->hide();
         decodePhoto(m_choice.bytes, generation);
-        update();
         return;
     }
-    m_skeleton->show();
-    m_skeleton->setGeometry(0, std::max(0, (height() - 200) / 2), width(), std::min(200, height()));
     RemotePictures* pictures = RemotePictures::shared(m_network);
-    if (!pictures || RemotePictures::source(m_choice.url).isEmpty()) {
-        update();
+    if (!pictures || RemotePictures::source(m_choice.url).isEmpty())
         return;
-    }
-    if (const QImage cached = pictures->cached(m_choice.url); !cached.isNull()) {
+    if (const QImage cached = pictures->cached(m_choice.url, m_requested); !cached.isNull()) {
         setPicture(cached);
         return;
     }
     QPointer<PosterPreview> self(this);
-    pictures->load(m_choice.url, this, [self, generation](const QImage& picture) {
-        if (self && self->m_generation == generation && !picture.isNull())
-            self->setPicture(picture);
-    });
+    pictures->load(
+        m_choice.url, this,
+        [self, generation](const QImage& picture) {
+            if (self && self->m_generation == generation && !picture.isNull())
+                self->setPicture(picture);
+        },
+        m_requested);
 }
 
 QCoro::Task<void> PosterPreview::decodePhoto(QByteArray bytes, quint64 generation) {
     QPointer<PosterPreview> self(this);
-    QImage picture;
-    try {
-        picture = co_await ImageTools::decodedOffThread(std::move(bytes), kPreviewPixelSize);
-    } catch (const ImageTools::ImageError&) {
-        // An undecodable picture shows nothing; the creation reports it.
-    }
+    // A null picture when it does not decode: it shows nothing, the creation reports it.
+    const QImage picture = co_await ImageTools::decodedToShowOffThread(
+        std::move(bytes), m_requested, kPreviewPixelSize);
     if (!self || self->m_generation != generation)
         co_return;
     self->setPicture(picture);
@@ -89,6 +109,12 @@ void PosterPreview::setCornerRadius(qreal radius) {
 void PosterPreview::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_skeleton->setGeometry(0, std::max(0, (height() - 200) / 2), width(), std::min(200, height()));
+    // Grown past what the picture was decoded for: decode again, the old one
+    // staying until then.
+    const QSize wanted = wantedSize();
+    if (m_requested.isValid() && wanted.isValid() &&
+        (wanted.width() > m_requested.width() || wanted.height() > m_requested.height()))
+        fetch(++m_generation);
 }
 
 void PosterPreview::paintEvent(QPaintEvent*) {

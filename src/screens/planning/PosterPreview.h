@@ -47,6 +47,11 @@ protected:
 
 private:
     void load();
+    /// Decodes or fetches the choice for the size shown now.
+    void fetch(quint64 generation);
+    /// The size to decode for, covering the view; invalid (up to the cap)
+    /// while the view has no size of its own yet.
+    QSize wantedSize() const;
     void setPicture(const QImage& picture);
     QCoro::Task<void> decodePhoto(QByteArray bytes, quint64 generation);
 
@@ -56,6 +61,8 @@ private:
     QImage m_picture;
     SkeletonBlock* m_skeleton;
     quint64 m_generation = 0;
+    /// What the picture in hand was asked for.
+    QSize m_requested;
     qreal m_radius = 0;
 };
 

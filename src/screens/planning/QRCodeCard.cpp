@@ -35,6 +35,7 @@
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QtMath>
 
 namespace vundel {
 
@@ -197,7 +198,7 @@ QRCodeCard::QRCodeCard(const AppContext& context, bool manage, bool row, QWidget
         errorLayout->addWidget(m_loadError);
         errorLayout->addStretch(1);
         m_pictureArea->addWidget(errorBox);
-        m_skeleton = new SkeletonBlock(200, 200, 8);
+        m_skeleton = new SkeletonBlock(kCardSide, kCardSide, 8);
         m_skeleton->setAccessibleName(QStringLiteral("Loading"));
         auto* skeletonBox = new QWidget;
         auto* skeletonLayout = new QVBoxLayout(skeletonBox);
@@ -206,7 +207,7 @@ QRCodeCard::QRCodeCard(const AppContext& context, bool manage, bool row, QWidget
         m_pictureArea->addWidget(skeletonBox);
         auto* plate = new WhitePlate(20, 8, m_pictureArea);
         // At most 240 wide, at least 200 high inside its 8 px inset.
-        plate->setFixedSize(232, 216);
+        plate->setFixedSize(kCardSide + 32, kCardSide + 16);
         column->addWidget(plate, 0, Qt::AlignHCenter);
         m_codeBox = codeBlock(TextStyle::largeTitle, true);
         column->addWidget(m_codeBox, 0, Qt::AlignHCenter);
@@ -227,7 +228,7 @@ QRCodeCard::QRCodeCard(const AppContext& context, bool manage, bool row, QWidget
         line->setSpacing(20);
         m_thumbnail = new QPushButton;
         m_thumbnail->setFlat(true);
-        m_thumbnail->setFixedSize(96 + 12, 96 + 12);
+        m_thumbnail->setFixedSize(kRowSide + 12, kRowSide + 12);
         m_thumbnail->setToolTip(QStringLiteral("Show full size"));
         m_thumbnail->setAccessibleName(
             QStringLiteral("Your VUNDEL QR code. Click to show it full size."));
@@ -239,7 +240,7 @@ QRCodeCard::QRCodeCard(const AppContext& context, bool manage, bool row, QWidget
         m_pictureArea = new QStackedWidget;
         m_pictureView->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_pictureArea->addWidget(m_pictureView);
-        m_skeleton = new SkeletonBlock(96, 96, 8);
+        m_skeleton = new SkeletonBlock(kRowSide, kRowSide, 8);
         m_pictureArea->addWidget(m_skeleton);
         m_pictureArea->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* plate = new WhitePlate(8, 6, m_pictureArea);
@@ -339,9 +340,16 @@ const std::optional<QByteArray>& QRCodeCard::png() const {
     return m_service ? m_service->qrPNG() : none;
 }
 
-const QImage& QRCodeCard::shownPicture() const {
-    static const QImage none;
-    return m_service ? m_service->qrPicture() : none;
+QImage QRCodeCard::shownPicture(int side) const {
+    if (!m_service)
+        return {};
+    const qreal ratio = devicePixelRatioF();
+    const int pixels = qCeil(side * ratio);
+    return m_service->qrPicture(QSize(pixels, pixels));
+}
+
+QImage QRCodeCard::shownPicture() const {
+    return shownPicture(m_row ? kRowSide : kCardSide);
 }
 
 bool QRCodeCard::isBusy() const {
@@ -456,10 +464,13 @@ QDialog* QRCodeCard::showFullSize() {
     sheet->setWindowTitle(QString::fromLatin1(kShareTitle));
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (!shownPicture().isNull()) {
+    if (const QImage shown = shownPicture(); !shown.isNull()) {
         auto* picture = new QRPicture;
-        picture->setPicture(shownPicture(), png().value_or(QByteArray()));
-        picture->setFixedSize(420, 420);
+        // The card's picture until the one for this size is decoded.
+        const QImage full = shownPicture(kFullSide);
+        picture->setPicture(full.isNull() ? shown : full, png().value_or(QByteArray()));
+        picture->setFixedSize(kFullSide, kFullSide);
+        m_fullPicture = picture;
         picture->setObjectName(QStringLiteral("fullSize"));
         auto* plate = new WhitePlate(0, 16, picture);
         layout->addWidget(plate);
@@ -471,8 +482,16 @@ QDialog* QRCodeCard::showFullSize() {
 }
 
 void QRCodeCard::sync() {
-    const bool decodes = pictureDecodes();
-    m_pictureView->setPicture(shownPicture(), png().value_or(QByteArray()));
+    // Asking may finish a decode at once and sync this card from within; the
+    // state read after it is the latest either way.
+    const QImage shown = shownPicture();
+    const bool decodes = !shown.isNull();
+    m_pictureView->setPicture(shown, png().value_or(QByteArray()));
+    if (m_fullPicture) {
+        const QImage full = shownPicture(kFullSide);
+        if (!full.isNull() || !decodes)
+            m_fullPicture->setPicture(full, png().value_or(QByteArray()));
+    }
     if (!m_row) {
         if (decodes)
             m_pictureArea->setCurrentIndex(0);

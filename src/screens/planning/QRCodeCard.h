@@ -71,6 +71,10 @@ class QRCodeCard : public QWidget {
 public:
     static constexpr int kCopiedMs = 2000;
     static constexpr auto kShareTitle = "VUNDEL QR code";
+    /// The sides the picture is shown at: on the card, in the row, full size.
+    static constexpr int kCardSide = 200;
+    static constexpr int kRowSide = 96;
+    static constexpr int kFullSide = 420;
 
     explicit QRCodeCard(const AppContext& context, bool manage = false, bool row = false,
                         QWidget* parent = nullptr);
@@ -118,7 +122,10 @@ signals:
 
 private:
     QCoro::Task<void> load(CancelToken cancel);
-    const QImage& shownPicture() const;
+    /// The picture decoded for a view of `side` by `side` pixels on this
+    /// card's screen; null while it is being decoded.
+    QImage shownPicture(int side) const;
+    QImage shownPicture() const;
     void replaceFinishedHere(bool ok, const std::exception_ptr& error);
     void setCopied(bool copied);
     void sync();
@@ -149,6 +156,7 @@ private:
     QPushButton* m_replace = nullptr;
     ErrorText* m_errorText = nullptr;
     QPointer<QDialog> m_fullSize;
+    QPointer<QRPicture> m_fullPicture;
     ReloadingTask* m_reload = nullptr;
     ScreenLife m_life{this};
 };

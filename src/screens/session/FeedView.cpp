@@ -2,6 +2,7 @@
 
 #include "screens/session/FeedModel.h"
 #include "ui/ActivityRow.h"
+#include "ui/PlainToolTip.h"
 #include "ui/SelectableText.h"
 #include "ui/Spring.h"
 #include "ui/Theme.h"
@@ -942,7 +943,8 @@ bool FeedView::viewportEvent(QEvent* event) {
         auto* help = static_cast<QHelpEvent*>(event);
         const int row = rowAt(help->pos());
         if (flagRect(row).contains(help->pos()))
-            QToolTip::showText(help->globalPos(), flagToolTip(row), viewport(), flagRect(row));
+            QToolTip::showText(help->globalPos(), plainToolTip(flagToolTip(row)), viewport(),
+                               flagRect(row));
         else
             QToolTip::hideText();
         return true;

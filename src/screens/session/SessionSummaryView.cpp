@@ -20,6 +20,7 @@
 #include "ui/Page.h"
 #include "ui/PageHeading.h"
 #include "ui/PageToolbar.h"
+#include "ui/PlainToolTip.h"
 #include "ui/StyledLabel.h"
 #include "ui/Symbols.h"
 
@@ -244,7 +245,7 @@ void SessionSummaryView::refresh() {
 
 void SessionSummaryView::syncReuse() {
     m_reuse->setEnabled(canReuse());
-    m_reuse->setToolTip(QStringLiteral("Go live again at ") + placeName());
+    m_reuse->setToolTip(plainToolTip(QStringLiteral("Go live again at ") + placeName()));
 }
 
 void SessionSummaryView::showReuseDialog() {

@@ -5,11 +5,13 @@
 #include "screens/linkpage/LinkEditor.h"
 #include "screens/linkpage/LinkImages.h"
 #include "ui/FormSection.h"
+#include "ui/ImageTools.h"
 
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDialog>
+#include <QFileDialog>
 #include <QHideEvent>
 #include <QImage>
 #include <QLineEdit>
@@ -86,6 +88,7 @@ private slots:
     void thumbnails();
     void unreadableThumbnail();
     void autosaveOutlivesAMinimise();
+    void thumbnailPickerOffersOnlyDecodedFormats();
 };
 
 void TestLinkEditor::titleAloneSendsNothing() {
@@ -394,6 +397,19 @@ void TestLinkEditor::autosaveOutlivesAMinimise() {
     QTest::keyClicks(sheet.editor.titleField(), "!");
     sheet.editor.hide();
     QVERIFY(!sheet.editor.autosaveTimer()->isActive());
+}
+
+// Only JPEG and PNG bytes are ever decoded: the picker offers no other kind.
+void TestLinkEditor::thumbnailPickerOffersOnlyDecodedFormats() {
+    LinkPageKit kit;
+    Sheet sheet(kit, linkOf(kit, Fixture::plainLink), true);
+    sheet.editor.openImporter();
+    QFileDialog* importer = sheet.editor.importer();
+    QVERIFY(importer);
+    QCOMPARE(importer->nameFilters(), QStringList{ImageTools::imageNameFilter()});
+    for (const char* other : {"webp", "heic", "gif", "bmp"})
+        QVERIFY(!importer->nameFilters().join(' ').contains(QLatin1String(other)));
+    importer->reject();
 }
 
 QTEST_MAIN(TestLinkEditor)

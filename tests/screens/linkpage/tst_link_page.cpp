@@ -10,6 +10,7 @@
 #include "screens/linkpage/LookSection.h"
 #include "screens/linkpage/SocialsSection.h"
 #include "ui/FormSection.h"
+#include "ui/ImageTools.h"
 #include "ui/LoadView.h"
 #include "ui/Menu.h"
 #include "ui/StyledLabel.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QListView>
@@ -116,6 +118,7 @@ private slots:
     void doubleClickOnAControlIsThatControlOnly();
     void aDragCarriesLinksNotRows();
     void choosingTheStoredThemeSendsNothing();
+    void coverPickerOffersOnlyDecodedFormats();
 };
 
 void TestLinkPage::rowsAndSections() {
@@ -757,6 +760,19 @@ void TestLinkPage::choosingTheStoredThemeSendsNothing() {
     QTRY_COMPARE(kit.count("PUT", kPage), 1);
     QCOMPARE(kit.requests("PUT", kPage).first().jsonBody().value("theme").toString(),
              picker->itemData(other).toString());
+}
+
+// Only JPEG and PNG bytes are ever decoded: the picker offers no other kind.
+void TestLinkPage::coverPickerOffersOnlyDecodedFormats() {
+    LinkPageKit kit;
+    Screen s(kit);
+    s.view.lookSection()->openImporter();
+    QFileDialog* importer = s.view.lookSection()->importer();
+    QVERIFY(importer);
+    QCOMPARE(importer->nameFilters(), QStringList{ImageTools::imageNameFilter()});
+    for (const char* other : {"webp", "heic", "gif", "bmp"})
+        QVERIFY(!importer->nameFilters().join(' ').contains(QLatin1String(other)));
+    importer->reject();
 }
 
 QTEST_MAIN(TestLinkPage)

@@ -10,6 +10,7 @@
 #include "screens/linkpage/PictureCache.h"
 #include "screens/linkpage/PictureFrame.h"
 #include "ui/FormSection.h"
+#include "ui/RemotePictures.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -79,6 +80,7 @@ class TestLinkPreview : public QObject {
     Q_OBJECT
 
 private slots:
+    void framesDecodeAtTheirSize();
     void spotlightFirst();
     void hiddenLinksLeaveNoStack();
     void bio_data();
@@ -367,6 +369,32 @@ void TestLinkPreview::unparsableCover() {
     QVERIFY(!look.view.coverPicture()->isVisibleTo(&look.view));
     QCOMPARE(look.view.coverButton()->text(), QString::fromUtf8("Change…"));
     QVERIFY(look.view.removeButton()->isVisibleTo(&look.view));
+}
+
+// A picture decodes at the size its frame shows it, not at the loader's cap.
+void TestLinkPreview::framesDecodeAtTheirSize() {
+    ClientHarness h;
+    QImage big(2000, 1500, QImage::Format_RGB32);
+    big.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(big.save(&buffer, "PNG"));
+    const QString path = QStringLiteral("/media/wide.png");
+    h.server.failNext("GET", path, 1, 200, png, "image/png");
+    const QString url = h.server.baseUrl().toString() + path;
+    PictureCache pictures(&h.network);
+    PictureFrame frame(&pictures, QSize(80, 80), 8);
+    frame.setUrl(url);
+    frame.resize(80, 80);
+    frame.show();
+    frame.grab();
+    QTRY_VERIFY(frame.hasPicture());
+    const QSize shown = QSize(80, 80) * frame.devicePixelRatioF();
+    const QImage decoded = RemotePictures::shared(&h.network)->cached(url, shown);
+    QVERIFY(!decoded.isNull());
+    QCOMPARE(decoded.height(), shown.height());
+    QVERIFY(decoded.width() <= shown.width() * 2000 / 1500 + 1);
 }
 
 QTEST_MAIN(TestLinkPreview)

@@ -10,6 +10,7 @@
 #include "screens/planning/PosterTile.h"
 #include "ui/ErrorText.h"
 #include "ui/ImageTools.h"
+#include "ui/RemotePictures.h"
 #include "ui/WideLabel.h"
 
 #include <QAbstractItemModelTester>
@@ -123,6 +124,43 @@ private slots:
         QTRY_COMPARE(changed.count(), 1);
         QVERIFY(!model.index(0).data(PastPosterModel::pictureRole).value<QImage>().isNull());
         QVERIFY(model.index(1).data(PastPosterModel::pictureRole).value<QImage>().isNull());
+    }
+
+    // Remote posters decode at the size they are shown (a step larger at
+    // most), not at the loader's cap, in the preview and in the gallery.
+    void remotePostersDecodeAtTheSizeShown() {
+        PlanningKit kit;
+        const QString path = QStringLiteral("/media/tall-poster.png");
+        kit.h.server.failNext("GET", path, 10, 200, encodedPicture({2000, 3000}), "image/png");
+        const QString url = kit.h.server.baseUrl().toString() + path;
+
+        PosterPreview preview(&kit.h.network, PosterChoice::existing(url), true);
+        preview.resize(300, 200);
+        preview.show();
+        QTRY_VERIFY(!preview.picture().isNull());
+        const qreal ratio = preview.devicePixelRatioF();
+        const QSize view = QSize(300, 200) * ratio;
+        const QSize step = RemotePictures::steppedSize(view);
+        QImage shown = preview.picture();
+        QVERIFY(shown.width() >= view.width() && shown.height() >= view.height());
+        QVERIFY(shown.width() <= step.width() || shown.height() <= step.height());
+        // Grown, it decodes again for its new size.
+        preview.resize(900, 600);
+        QTRY_VERIFY(preview.picture().width() >= 900 * ratio);
+        QVERIFY(preview.picture().width() <=
+                RemotePictures::steppedSize(QSize(900, 600) * ratio).width());
+
+        PosterGallery gallery(&kit.h.network, {poster(url, "Tall")}, std::nullopt);
+        gallery.resize(640, 480);
+        gallery.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&gallery));
+        const QModelIndex first = gallery.model()->index(0);
+        QTRY_VERIFY(!first.data(PastPosterModel::pictureRole).value<QImage>().isNull());
+        const QImage cell = first.data(PastPosterModel::pictureRole).value<QImage>();
+        const QSize cellShown =
+            QSize(gallery.grid()->gridSize().width(), PosterCellDelegate::kPictureHeight) * ratio;
+        QVERIFY(cell.width() <= RemotePictures::steppedSize(cellShown).width() ||
+                cell.height() <= RemotePictures::steppedSize(cellShown).height());
     }
 
     void previews() {

@@ -8,7 +8,9 @@
 #include "screens/common/ReloadingTask.h"
 #include "screens/planning/QRCodeCard.h"
 #include "ui/ImageTools.h"
+#include "ui/RemotePictures.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -109,16 +111,94 @@ private slots:
         AppContext context = kit.context;
         context.auth = &auth;
         QRCodeCard card(context, true, false);
-        // At once, before any answer.
+        // At once, before any answer; the picture follows from a worker.
         QVERIFY(card.qr().isLoaded());
-        QVERIFY(card.pictureDecodes());
         QVERIFY(card.saveButton()->isVisibleTo(&card));
+        QTRY_VERIFY(card.pictureDecodes());
         card.show();
         QTest::qWait(400);
         QVERIFY(card.qr().isLoaded());
         QCOMPARE(card.qr().value()->url, cachedQR().url);
         QCOMPARE(*card.png(), png);
         QVERIFY(card.errorMessage().isEmpty());
+    }
+
+    // The window never decodes: the card shows its skeleton until a worker has
+    // decoded the picture at the size the card shows it, never larger.
+    void pictureIsDecodedOffTheWindowsThreadAtTheSizeShown_data() {
+        QTest::addColumn<bool>("row");
+        QTest::addColumn<int>("side");
+        QTest::newRow("card") << false << 200;
+        QTest::newRow("row") << true << 96;
+    }
+    void pictureIsDecodedOffTheWindowsThreadAtTheSizeShown() {
+        QFETCH(bool, row);
+        QFETCH(int, side);
+        PlanningKit kit;
+        QImage big(1200, 1200, QImage::Format_RGB32);
+        big.fill(Qt::white);
+        for (int y = 0; y < big.height(); y += 40)
+            for (int x = (y / 40) % 2 * 40; x < big.width(); x += 80)
+                for (int dy = 0; dy < 40; ++dy)
+                    for (int dx = 0; dx < 40 && x + dx < big.width(); ++dx)
+                        big.setPixel(x + dx, y + dy, qRgb(0, 0, 0));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(big.save(&buffer, "PNG"));
+        kit.h.cache.write("qr", cachedQR());
+        kit.h.cache.writeData("qr-png", png);
+        // The cached picture stays: the service's does not come.
+        kit.h.server.failNextWithError("GET", kPNG, 5, 503, "down", "Down.");
+        QRCodeCard card(kit.context, true, row);
+        QCOMPARE(*card.png(), png);
+        QVERIFY(!card.pictureDecodes());
+        QVERIFY(card.showsSkeleton());
+        card.show();
+        QTRY_VERIFY(card.pictureDecodes());
+        QVERIFY(!card.showsSkeleton());
+        const qreal ratio = card.devicePixelRatioF();
+        QCOMPARE(card.picture()->picture().size(), QSize(side, side) * ratio);
+        // Save writes the bytes as they came, not the smaller picture.
+        QTemporaryDir dir;
+        QFileDialog* dialog = card.saveImage();
+        dialog->selectFile(dir.filePath("VUNDEL QR code.png"));
+        static_cast<QDialog*>(dialog)->accept();
+        QFile saved(dir.filePath("VUNDEL QR code.png"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), png);
+        if (row) {
+            // The full-size view gets a picture of its own size.
+            card.thumbnailButton()->click();
+            QDialog* sheet = shownWindow<QDialog>();
+            QVERIFY(sheet);
+            auto* picture = sheet->findChild<QRPicture*>("fullSize");
+            QVERIFY(picture);
+            QVERIFY(!picture->picture().isNull());
+            QTRY_COMPARE(picture->picture().size(), QSize(420, 420) * ratio);
+            sheet->close();
+        }
+    }
+
+    // After a replacement the cards show the new picture, decoded from its own bytes.
+    void aReplacedPictureIsDecodedAfresh() {
+        PlanningKit kit;
+        QRCodeCard card(kit.context, true);
+        card.show();
+        QTRY_VERIFY(card.pictureDecodes());
+        const QImage old = card.picture()->picture();
+        QSignalSpy done(&card, &QRCodeCard::replaceFinished);
+        card.replace();
+        QVERIFY(done.wait());
+        QVERIFY(done.first().first().toBool());
+        const qreal ratio = card.devicePixelRatioF();
+        const QImage expected = ImageTools::decodedToShow(*card.png(), QSize(200, 200) * ratio,
+                                                          RemotePictures::kMaxPixelSize);
+        QVERIFY(!expected.isNull());
+        QVERIFY(expected != old);
+        QTRY_COMPARE(card.picture()->picture(), expected);
+        QTest::qWait(200);
+        QCOMPARE(card.picture()->picture(), expected);
     }
 
     void undecodablePicture_data() {

@@ -6,6 +6,7 @@
 #include "screens/session/FeedModel.h"
 #include "screens/session/FeedView.h"
 #include "screens/session/SessionSummaryView.h"
+#include "ui/PlainToolTip.h"
 #include "ui/StyledLabel.h"
 
 #include <QMessageBox>
@@ -118,7 +119,8 @@ void TestSessionSummary::endedAndCancelledCards() {
     QVERIFY(view.emptyText()->isVisibleTo(&view));
     // Without a known venue the place name is the title.
     QCOMPARE(view.placeName(), cancelled.session.title);
-    QCOMPARE(view.reuseButton()->toolTip(), "Go live again at " + cancelled.session.title);
+    QCOMPARE(view.reuseButton()->toolTip(),
+             plainToolTip("Go live again at " + cancelled.session.title));
 }
 
 void TestSessionSummary::feedWithoutFlags() {
@@ -149,7 +151,7 @@ void TestSessionSummary::reuseDisabledWhileAnotherSessionIsLive() {
     // Once the venues are in, the place name is the venue's.
     view.show();
     QTRY_COMPARE(view.placeName(), QStringLiteral("Sundowner Lounge"));
-    QCOMPARE(view.reuseButton()->toolTip(), QStringLiteral("Go live again at Sundowner Lounge"));
+    QCOMPARE(view.reuseButton()->toolTip(), plainToolTip("Go live again at Sundowner Lounge"));
 }
 
 void TestSessionSummary::reuseGoesLiveAndRoutes() {
