@@ -347,7 +347,14 @@ private:
         if (replace(record))
             return false;
         beginInsertRows({}, row, row);
-        m_items.insert(row, record);
+        if (row > 0 && row <= m_items.size() / 2) {
+            // QList shifts everything after an insert; near the top (records that share a
+            // time with the newest) only the rows above it move.
+            m_items.prepend(record);
+            std::rotate(m_items.begin(), m_items.begin() + 1, m_items.begin() + row + 1);
+        } else {
+            m_items.insert(row, record);
+        }
         indexInserted(row, 1);
         endInsertRows();
         return true;

@@ -249,6 +249,8 @@ void TestLists::rowsFoundByIdAfterEdits_data() {
                                  << "d b a c e";
     QTest::newRow("inserted in the middle") << "a+ b+ c+ 1:x 3:y 0:z 9:w"
                                             << "z a x b y c w";
+    QTest::newRow("inserted just below the top") << "a+ b+ c+ d+ e+ f+ 1:x 2:y 1:z"
+                                                 << "a z x y b c d e f";
     QTest::newRow("removed anywhere") << "a+ b+ c+ d+ e+ -a -e -c"
                                       << "b d";
     QTest::newRow("moved both ways") << "a+ b+ c+ d+ e+ e>0 a>4 c>1"
