@@ -41,48 +41,40 @@ void LinkPageService::apply(const LinkPage& page) {
     m_page->apply(page);
 }
 
-QCoro::Task<void> LinkPageService::toggle(PerformerLink link) {
-    if (!api())
-        co_return;
-    const Run run = begin();
+template <typename T>
+QCoro::Task<void> LinkPageService::loadAfter(QCoro::Task<T> request, Run run, const char* failed) {
     QPointer<LinkPageService> self(this);
-    emit actionStarted();
     std::exception_ptr failure;
     try {
-        co_await api()->updateLink(link.id, flipped(link));
+        co_await std::move(request);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!run)
         co_return;
     if (failure) {
-        qCWarning(lcLinkPageService) << "showing or hiding a link failed";
+        qCWarning(lcLinkPageService) << failed;
         emit self->actionFailed(failure);
         co_return;
     }
     co_await self->load();
 }
 
+QCoro::Task<void> LinkPageService::toggle(PerformerLink link) {
+    if (!api())
+        co_return;
+    const Run run = begin();
+    emit actionStarted();
+    co_await loadAfter(api()->updateLink(link.id, flipped(link)), run,
+                       "showing or hiding a link failed");
+}
+
 QCoro::Task<void> LinkPageService::remove(PerformerLink link) {
     if (!api())
         co_return;
     const Run run = begin();
-    QPointer<LinkPageService> self(this);
     emit actionStarted();
-    std::exception_ptr failure;
-    try {
-        co_await api()->deleteLink(link.id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!run)
-        co_return;
-    if (failure) {
-        qCWarning(lcLinkPageService) << "deleting a link failed";
-        emit self->actionFailed(failure);
-        co_return;
-    }
-    co_await self->load();
+    co_await loadAfter(api()->deleteLink(link.id), run, "deleting a link failed");
 }
 
 QCoro::Task<void> LinkPageService::reorder(QList<QString> ids) {

@@ -59,6 +59,9 @@ signals:
 
 private:
     static QCoro::Task<void> loadIfAlive(QPointer<LinkPageService> service);
+    /// Awaits a change the page is read again after; its answer is not needed.
+    template <typename T>
+    QCoro::Task<void> loadAfter(QCoro::Task<T> request, Run run, const char* failed);
 
     SharedLoadable<LinkPage>* m_page;
     quint64 m_closedSheets = 0;
