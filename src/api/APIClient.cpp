@@ -2,6 +2,7 @@
 
 #include "api/DataCache.h"
 #include "api/ReplyLimits.h"
+#include "api/SendOnce.h"
 #include "api/TokenStore.h"
 
 #include <QNetworkAccessManager>
@@ -25,8 +26,7 @@ QCoro::Task<QByteArray> send(QNetworkAccessManager* session, QNetworkRequest req
     // Set last, so no extra header can stand in for them.
     request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     request.setRawHeader("Accept", "application/json");
-    QNetworkReply* reply = body ? session->sendCustomRequest(request, method, *body)
-                                : session->sendCustomRequest(request, method);
+    QNetworkReply* reply = sendRequest(session, request, method, body);
     if (CancelState* notifier = cancel.notifier())
         QObject::connect(notifier, &CancelState::cancelled, reply, &QNetworkReply::abort);
     ReplyWatch watch(reply, limits);

@@ -2,6 +2,7 @@
 
 #include "api/APIError.h"
 #include "api/Cancellation.h"
+#include "api/SendOnce.h"
 #include "model/Graphemes.h"
 #include "model/UrlPath.h"
 
@@ -133,8 +134,8 @@ QCoro::Task<QByteArray> AuthClient::post(QString path, QMap<QString, QString> bo
     request.setRawHeader("Accept", "application/json");
 
     // Nothing of `this` is touched after the wait: the client may be gone.
-    QNetworkReply* reply =
-        m_session->post(request, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    QNetworkReply* reply = sendRequest(m_session, request, "POST",
+                                       QJsonDocument(object).toJson(QJsonDocument::Compact));
     ReplyWatch watch(reply, m_limits);
     if (!co_await replyFinished(reply))
         throw APIError(0, std::nullopt, messages::kCantReach);

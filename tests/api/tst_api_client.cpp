@@ -2,6 +2,7 @@
 // retry, signing out on a second 401, cancellation and time-outs.
 
 #include "ClientHarness.h"
+#include "HangUpServer.h"
 
 #include <QDir>
 #include <QNetworkReply>
@@ -410,6 +411,87 @@ private slots:
                            decodeTokenBlob(*h.store.blob()));
         QVERIFY(restored.isSignedIn());
         QCOMPARE(restored.tokens(), tokens);
+    }
+
+    // A POST without an idempotency key that lost its connection before any answer is not
+    // sent again by the network layer; GET and a keyed POST may be.
+    void droppedPostGoesOutOnce_data() {
+        QTest::addColumn<int>("answeredBefore");
+        QTest::newRow("fresh connection") << 0;
+        QTest::newRow("kept-alive connection") << 1;
+    }
+
+    void droppedPostGoesOutOnce() {
+        QFETCH(int, answeredBefore);
+        HangUpServer server(answeredBefore);
+        QNetworkAccessManager network;
+        MemoryTokenStore store;
+        APIClient api(server.baseUrl(), AuthClient(server.baseUrl(), "vundel-app", &network),
+                      &network, &store, nullptr,
+                      AuthTokens{QStringLiteral("access"), QStringLiteral("refresh"),
+                                 QDateTime::currentDateTimeUtc().addSecs(3600)});
+        const QString path = QStringLiteral("/api/v1/sessions");
+        if (answeredBefore > 0)
+            QVERIFY(await(api.request("GET", path)).ok());
+        const auto out = await(api.request("POST", path, {}, QByteArray("{}"),
+                                           QByteArray("application/json"), {}, {}));
+        QVERIFY(out.error);
+        QCOMPARE(*out.error, APIError(0, std::nullopt,
+                                      QString::fromUtf8("Can\u2019t reach VUNDEL right now. "
+                                                        "Check your connection and try again.")));
+        QCOMPARE(server.requests().size(), answeredBefore + 1);
+        QCOMPARE(server.requests().last(), QByteArray("POST /api/v1/sessions HTTP/1.1"));
+        // Without a body it is the same.
+        const auto bare = await(api.request("POST", path, {}, std::nullopt, std::nullopt, {}, {}));
+        QVERIFY(bare.error);
+        QCOMPARE(bare.error->status(), 0);
+        QCOMPARE(server.requests().size(), answeredBefore + 2);
+    }
+
+    // A same-origin redirect that keeps the method still carries the body once more.
+    void postFollowsARedirectWithItsBody() {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        QList<QByteArray> seen;
+        QHash<QTcpSocket*, QByteArray> pending;
+        connect(&server, &QTcpServer::newConnection, &server, [&] {
+            QTcpSocket* socket = server.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [&seen, &pending, socket] {
+                QByteArray& bytes = pending[socket];
+                bytes += socket->readAll();
+                for (;;) {
+                    const qsizetype end = bytes.indexOf("\r\n\r\n");
+                    if (end < 0)
+                        return;
+                    const qsizetype at = bytes.left(end).toLower().indexOf("content-length:");
+                    const qsizetype length =
+                        at < 0 ? 0
+                               : bytes.mid(at + 15, bytes.indexOf('\r', at) - at - 15)
+                                     .trimmed()
+                                     .toLongLong();
+                    if (bytes.size() < end + 4 + length)
+                        return;
+                    seen.append(bytes.left(bytes.indexOf('\r')) + ' ' + bytes.mid(end + 4, length));
+                    bytes.remove(0, end + 4 + length);
+                    socket->write(seen.size() == 1
+                                      ? "HTTP/1.1 307 Temporary Redirect\r\nLocation: "
+                                        "/api/v1/moved\r\nContent-Length: 0\r\n\r\n"
+                                      : "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}");
+                }
+            });
+        });
+        const QUrl base(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()));
+        QNetworkAccessManager network;
+        MemoryTokenStore store;
+        APIClient api(base, AuthClient(base, "vundel-app", &network), &network, &store, nullptr,
+                      AuthTokens{QStringLiteral("access"), QStringLiteral("refresh"),
+                                 QDateTime::currentDateTimeUtc().addSecs(3600)});
+        const auto out =
+            await(api.request("POST", QStringLiteral("/api/v1/sessions"), {},
+                              QByteArray("{\"a\":1}"), QByteArray("application/json"), {}, {}));
+        QVERIFY(out.ok());
+        QCOMPARE(seen, (QList<QByteArray>{"POST /api/v1/sessions HTTP/1.1 {\"a\":1}",
+                                          "POST /api/v1/moved HTTP/1.1 {\"a\":1}"}));
     }
 };
 

@@ -1,6 +1,7 @@
 // The sign-in service client over loopback against the stand-in.
 
 #include "ClientHarness.h"
+#include "HangUpServer.h"
 
 #include <QJsonObject>
 #include <QTest>
@@ -197,6 +198,40 @@ private slots:
         QCOMPARE(*out.error, APIError(0, std::nullopt,
                                       QString::fromUtf8("Can\u2019t reach VUNDEL right now. Check "
                                                         "your connection and try again.")));
+    }
+
+    // A code request that lost its connection before any answer is not sent again behind the
+    // user's back (a second e-mail): it fails, and the next press sends it.
+    void droppedRequestGoesOutOnce_data() {
+        QTest::addColumn<bool>("verify");
+        QTest::addColumn<int>("answeredBefore");
+        QTest::newRow("request-otp, fresh connection") << false << 0;
+        QTest::newRow("request-otp, kept-alive connection") << false << 1;
+        QTest::newRow("verify-otp, fresh connection") << true << 0;
+        QTest::newRow("verify-otp, kept-alive connection") << true << 1;
+    }
+
+    void droppedRequestGoesOutOnce() {
+        QFETCH(bool, verify);
+        QFETCH(int, answeredBefore);
+        HangUpServer server(answeredBefore);
+        QNetworkAccessManager network;
+        AuthClient auth(server.baseUrl(), QStringLiteral("vundel-app"), &network);
+        if (answeredBefore > 0)
+            QVERIFY(await(auth.requestCode("ana@example.rw")).ok());
+        const auto out = verify ? await(auth.verifyCode("ana@example.rw", "123456"))
+                                      .error.value_or(APIError(-1, std::nullopt, {}))
+                                : await(auth.requestCode("ana@example.rw"))
+                                      .error.value_or(APIError(-1, std::nullopt, {}));
+        QCOMPARE(out, APIError(0, std::nullopt,
+                               QString::fromUtf8("Can\u2019t reach VUNDEL right now. Check "
+                                                 "your connection and try again.")));
+        QCOMPARE(server.requests().size(), answeredBefore + 1);
+        QVERIFY(server.requests().last().endsWith(verify ? "/verify-otp HTTP/1.1"
+                                                         : "/request-otp HTTP/1.1"));
+        // The next press sends it again, once.
+        await(auth.requestCode("ana@example.rw"));
+        QCOMPARE(server.requests().size(), answeredBefore + 2);
     }
 
     void cutVerifyReplyIsNoAnswer() {
