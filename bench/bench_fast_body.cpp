@@ -1,8 +1,7 @@
-// Peak memory of the process while bodies that come at full speed are refused: an endless
-// body without a length, an endless chunked one, and 200 MB without a length, each against
-// the production bound of 64 MB, and an endless sign-in answer against its 1 MB. The
-// stand-in runs in the same process and holds at most a few megabytes of what it sends.
-// Goal: the peak at most the bound plus 32 MB.
+// Peak memory of the process while bodies that come at full speed are refused: endless bodies
+// and 200 MB ones, without a length or chunked, against the production bound of 64 MB of REST,
+// and sign-in answers against their bound of 1 MB. The stand-in runs in the same process and
+// holds at most a few megabytes of what it sends. Goal: each peak at most the bound plus 32 MB.
 
 #include "StandinServer.h"
 #include "api/APIClient.h"
@@ -47,12 +46,13 @@ QCoro::Task<void> drive(QCoro::Task<QByteArray> task, Result* out) {
     out->done = true;
 }
 
-QCoro::Task<void> driveSignIn(AuthClient auth, bool requestCode, Result* out) {
+// Asks for a code when `code` is empty, else verifies it.
+QCoro::Task<void> driveSignIn(AuthClient auth, QString code, Result* out) {
     try {
-        if (requestCode)
+        if (code.isEmpty())
             co_await auth.requestCode(QStringLiteral("ana@example.rw"));
         else
-            co_await auth.verifyCode(QStringLiteral("ana@example.rw"), QStringLiteral("123456"));
+            co_await auth.verifyCode(QStringLiteral("ana@example.rw"), code);
     } catch (const APIError& e) {
         out->error = e.message();
     }
@@ -87,6 +87,21 @@ int main(int argc, char** argv) {
     const qint64 baseline = statusKB("VmHWM:");
     std::printf("baseline peak before the bodies: %.1f MB\n", baseline / 1024.0);
 
+    // Each case from the memory held now: a larger peak of an earlier case would hide its own.
+    const auto startCase = [] {
+        QFile refs(QStringLiteral("/proc/self/clear_refs"));
+        if (refs.open(QIODevice::WriteOnly))
+            refs.write("5");
+        return statusKB("VmRSS:");
+    };
+    const auto report = [](const char* road, const char* name, qint64 startKB,
+                           const QElapsedTimer& clock, const QString& outcome) {
+        const qint64 above = statusKB("VmHWM:") - startKB;
+        std::printf("%-7s %-31s %6lld ms  %s  peak %.1f MB above the start\n", road, name,
+                    static_cast<long long>(clock.elapsed()), qPrintable(outcome), above / 1024.0);
+        return above;
+    };
+
     struct Case {
         const char* name;
         qsizetype bytes;
@@ -96,35 +111,55 @@ int main(int argc, char** argv) {
                           {"endless, chunked", -1, true},
                           {"200 MB, no length", 200LL << 20, false},
                           {"200 MB, chunked", 200LL << 20, true}};
+    qint64 restPeak = 0;
     for (const Case& c : cases) {
         server.fastNext("GET", QRegularExpression(path), 1, c.bytes, c.chunked);
+        const qint64 start = startCase();
         QElapsedTimer clock;
         clock.start();
         Result r;
         drive(api.request("GET", path), &r);
         wait(r);
-        std::printf(
-            "REST %-20s %6lld ms  %s  peak %.1f MB\n", c.name,
-            static_cast<long long>(clock.elapsed()),
-            qPrintable(r.error.isEmpty() ? QStringLiteral("read %1 bytes").arg(r.bytes) : r.error),
-            statusKB("VmHWM:") / 1024.0);
+        restPeak = std::max(
+            restPeak,
+            report("REST", c.name, start, clock,
+                   r.error.isEmpty() ? QStringLiteral("read %1 bytes").arg(r.bytes) : r.error));
     }
-    {
+
+    struct SignInCase {
+        const char* name;
+        const char* code;
+        qsizetype bytes;
+        bool chunked;
+    };
+    // The refused code's answer is a 401, whose body Qt reads whole on its own before anyone
+    // sees the answer: bounded here, and kept out of the goal.
+    const SignInCase signInCases[] = {
+        {"endless, chunked", "123456", -1, true},
+        {"endless, no length", "123456", -1, false},
+        {"50 MB, chunked", "123456", 50LL << 20, true},
+        {"refused code, 50 MB, chunked", "000000", 50LL << 20, true},
+    };
+    qint64 signInPeak = 0;
+    for (const SignInCase& c : signInCases) {
         Result requested;
-        driveSignIn(api.auth(), true, &requested);
+        driveSignIn(api.auth(), QString(), &requested);
         wait(requested);
-        server.fastNext("POST", QRegularExpression("/auth/native/public/verify-otp"), 1, -1, true);
+        server.fastNext("POST", QRegularExpression("/auth/native/public/verify-otp"), 1, c.bytes,
+                        c.chunked);
+        const qint64 start = startCase();
         QElapsedTimer clock;
         clock.start();
         Result r;
-        driveSignIn(api.auth(), false, &r);
+        driveSignIn(api.auth(), QString::fromLatin1(c.code), &r);
         wait(r);
-        std::printf("sign-in endless, chunked %6lld ms  %s  peak %.1f MB\n",
-                    static_cast<long long>(clock.elapsed()), qPrintable(r.error),
-                    statusKB("VmHWM:") / 1024.0);
+        const qint64 above = report("sign-in", c.name, start, clock, r.error);
+        if (qstrcmp(c.code, "123456") == 0)
+            signInPeak = std::max(signInPeak, above);
     }
-    const qint64 peak = statusKB("VmHWM:");
-    std::printf("peak %.1f MB; above the baseline %.1f MB (goal: at most 64 + 32 = 96 MB)\n",
-                peak / 1024.0, (peak - baseline) / 1024.0);
+    std::printf("REST: peak at most %.1f MB above the start (goal: at most 64 + 32 = 96 MB)\n",
+                restPeak / 1024.0);
+    std::printf("sign-in: peak at most %.1f MB above the start (goal: at most 1 + 32 = 33 MB)\n",
+                signInPeak / 1024.0);
     return 0;
 }

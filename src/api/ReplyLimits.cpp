@@ -8,7 +8,19 @@ ReplyWatch::ReplyWatch(QNetworkReply* reply, const ReplyLimits& limits)
     : m_reply(reply), m_maxBodyBytes(limits.maxBodyBytes) {
     // Without a bound Qt reads the socket as fast as it delivers and keeps
     // every byte until someone reads them.
-    reply->setReadBufferSize(std::min(m_maxBodyBytes + 1, kReadBufferBytes));
+    const qint64 bufferBytes = std::min(m_maxBodyBytes + 1, kReadBufferBytes);
+    reply->setReadBufferSize(bufferBytes);
+    // A request with a body starts on the next turn of the event loop, and Qt hands
+    // the bound to its network thread only when it is set after the start: set
+    // before, it is lost and the body is read unbounded. This call is queued behind
+    // the start.
+    QMetaObject::invokeMethod(
+        this,
+        [this, bufferBytes] {
+            if (m_reply && !m_reply->isFinished())
+                m_reply->setReadBufferSize(bufferBytes);
+        },
+        Qt::QueuedConnection);
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] { stop(Outcome::overDeadline); });
     m_deadline.start(limits.deadline);

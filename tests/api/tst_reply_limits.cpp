@@ -24,6 +24,23 @@ const APIError kTooLarge(0, QStringLiteral("response_too_large"),
                          QStringLiteral("VUNDEL sent more than this app can read. Try again "
                                         "later."));
 
+// Every reply it makes reports the most bytes one readyRead handed over at once.
+class WatchedNetwork : public QNetworkAccessManager {
+public:
+    qint64 largestHandOver = 0;
+
+protected:
+    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request,
+                                 QIODevice* data) override {
+        QNetworkReply* reply = QNetworkAccessManager::createRequest(op, request, data);
+        // Connected before the client's own reader, so it sees what arrived before that drains it.
+        connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+            largestHandOver = std::max(largestHandOver, reply->bytesAvailable());
+        });
+        return reply;
+    }
+};
+
 qsizetype sessionsBodySize(ClientHarness& h) {
     const auto whole =
         await(h.api->request("GET", kSessions, {}, std::nullopt, std::nullopt, {}, {}));
@@ -147,6 +164,30 @@ private slots:
         const auto out = await(h.api->auth().verifyCode("ana@example.rw", "123456"));
         QVERIFY(out.error);
         QCOMPARE(*out.error, kTooLarge);
+    }
+
+    // A request with a body starts a turn of the event loop later than it is made; the read
+    // bound must still reach the network thread, or a fast body piles up unread.
+    void signInBodyComesAtMostABufferAtATime_data() {
+        QTest::addColumn<qsizetype>("bodyBytes");
+        QTest::newRow("endless, chunked") << qsizetype(-1);
+        QTest::newRow("50 MB, chunked") << qsizetype(50 * 1024 * 1024);
+    }
+
+    void signInBodyComesAtMostABufferAtATime() {
+        QFETCH(qsizetype, bodyBytes);
+        standin::StandinServer server({.fixedCode = "123456"});
+        QVERIFY(server.start());
+        WatchedNetwork network;
+        AuthClient auth(server.baseUrl(), QStringLiteral("vundel-app"), &network);
+        QVERIFY(await(auth.requestCode("ana@example.rw")).ok());
+        server.fastNext("POST", QRegularExpression("/auth/native/public/verify-otp"), 1, bodyBytes,
+                        true);
+        const auto out = await(auth.verifyCode("ana@example.rw", "123456"));
+        QVERIFY(out.error);
+        QCOMPARE(*out.error, kTooLarge);
+        QVERIFY2(network.largestHandOver <= ReplyWatch::kReadBufferBytes,
+                 qPrintable(QString::number(network.largestHandOver)));
     }
 
     void answerAtTheBoundReads() {
