@@ -21,6 +21,16 @@ SocketConnection::SocketConnection(const LiveTiming& timing, QObject* parent)
     connect(&m_pongTimer, &QTimer::timeout, this, &SocketConnection::abort);
     connect(&m_socket, &QWebSocket::connected, this, &SocketConnection::opened);
     connect(&m_socket, &QWebSocket::disconnected, this, &SocketConnection::ended);
+    // An opening answered with anything but 101 is only reported as an error, and the
+    // connection under it may stay up: end it now rather than at the opening time-out.
+    // Queued, so the socket has finished with the answer first.
+    connect(
+        &m_socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
+        [this] {
+            if (!m_open && !m_ended)
+                abort();
+        },
+        Qt::QueuedConnection);
     connect(&m_socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
         if (m_ended)
             return;

@@ -5,7 +5,10 @@
 #include "LiveSupport.h"
 #include "live/ConsoleSocket.h"
 #include "live/EarningsSocket.h"
+#include "live/SocketConnection.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
@@ -22,6 +25,8 @@ class TestSocketLimits : public QObject {
 
 private slots:
     void cleanup() { settle(); }
+    void refusedOpeningEndsAtOnce_data();
+    void refusedOpeningEndsAtOnce();
     void oversizedMessageReconnects_data();
     void oversizedMessageReconnects();
 };
@@ -43,6 +48,37 @@ QString filler(qint64 bytes) {
 }
 
 } // namespace
+
+void TestSocketLimits::refusedOpeningEndsAtOnce_data() {
+    QTest::addColumn<QByteArray>("statusLine");
+    QTest::newRow("503") << QByteArray("HTTP/1.1 503 Service Unavailable");
+    QTest::newRow("500") << QByteArray("HTTP/1.1 500 Internal Server Error");
+    QTest::newRow("401") << QByteArray("HTTP/1.1 401 Unauthorized");
+}
+
+// A service that refuses the upgrade and keeps the connection open: the connection ends on
+// the answer, not at the opening time-out, so the loop's back-off starts from the refusal.
+void TestSocketLimits::refusedOpeningEndsAtOnce() {
+    QFETCH(QByteArray, statusLine);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    connect(&server, &QTcpServer::newConnection, &server, [&] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, statusLine] {
+            if (socket->readAll().contains("\r\n\r\n"))
+                socket->write(statusLine + "\r\nContent-Length: 0\r\n\r\n");
+        });
+    });
+    // The production opening time-out: only an end on the answer comes within the wait below.
+    LiveTiming timing = fastTiming();
+    timing.openTimeout = LiveTiming().openTimeout;
+    SocketConnection connection(timing, nullptr);
+    connection.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/api/v1/ws/performers/me/earnings")
+                             .arg(server.serverPort())),
+                    QStringLiteral("token"));
+    QTRY_VERIFY_WITH_TIMEOUT(connection.hasEnded(), 10000);
+    QVERIFY(!connection.isOpen());
+}
 
 void TestSocketLimits::oversizedMessageReconnects_data() {
     QTest::addColumn<bool>("earnings");
