@@ -80,8 +80,8 @@ template <class T> Loadable<T> cachedLoadable(DataCache& cache, const QString& k
 /// belongs to was cleared (which writes nothing either).
 template <class T>
 QCoro::Task<std::optional<Loadable<T>>>
-refreshedLoadable(Loadable<T> current, std::optional<QString> key, QCoro::Task<T> fetch,
-                  DataCache* cache, QPointer<APIClient> api) {
+refreshedUnlessKept(Loadable<T> current, std::optional<QString> key, QCoro::Task<T> fetch,
+                    DataCache* cache, QPointer<APIClient> api) {
     const quint64 generation = api ? api->sessionGeneration() : 0;
     std::optional<T> value;
     std::exception_ptr error;
@@ -109,13 +109,14 @@ refreshedLoadable(Loadable<T> current, std::optional<QString> key, QCoro::Task<T
     co_return Loadable<T>::failed(error);
 }
 
-/// As `refreshedLoadable`, with `current` in place of none.
+/// The loadable to show after `fetch`: as `refreshedUnlessKept`, with `current`
+/// where that one keeps what is shown.
 template <class T>
 QCoro::Task<Loadable<T>> refreshLoadable(Loadable<T> current, std::optional<QString> key,
                                          QCoro::Task<T> fetch, DataCache* cache,
                                          QPointer<APIClient> api) {
     std::optional<Loadable<T>> next =
-        co_await refreshedLoadable<T>(current, std::move(key), std::move(fetch), cache, api);
+        co_await refreshedUnlessKept<T>(current, std::move(key), std::move(fetch), cache, api);
     if (next)
         co_return std::move(*next);
     co_return current;

@@ -167,7 +167,7 @@ QCoro::Task<void> LiveStore::refresh() {
     const quint64 generation = api->sessionGeneration();
     QCoro::Task<void> balance = reloadBalance();
     // Calls may overlap: one called off or left unanswered keeps what another applied.
-    std::optional<SessionsLoadable> sessions = co_await refreshedLoadable<QList<Session>>(
+    std::optional<SessionsLoadable> sessions = co_await refreshedUnlessKept<QList<Session>>(
         m_sessions, kSessionsKey, api->fetchSessions(), api->cache(), api);
     // Nothing fetched for a session that was signed out since is applied.
     if (self && api && api->sessionGeneration() == generation) {
@@ -196,7 +196,7 @@ QCoro::Task<void> LiveStore::reloadBalance() {
     const quint64 order = ++m_balanceStarted;
     // Cached only once applied: an older answer that arrives last is kept nowhere.
     // A reload called off or left unanswered keeps what is shown by then.
-    std::optional<BalanceLoadable> balance = co_await refreshedLoadable<Earnings>(
+    std::optional<BalanceLoadable> balance = co_await refreshedUnlessKept<Earnings>(
         m_balance, std::nullopt, api->fetchEarnings(), nullptr, api);
     if (!self || !api || api->sessionGeneration() != generation || !balance)
         co_return;

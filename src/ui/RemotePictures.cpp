@@ -80,6 +80,19 @@ bool RemotePictures::isLoading(const QObject* context) const {
     return false;
 }
 
+RemotePictures::Status RemotePictures::status(const QString& url, QSize shown,
+                                              const QObject* context) const {
+    const QString key = keyOf(url, shown);
+    if (m_pictures.contains(key))
+        return Status::loaded;
+    if (source(url).isEmpty() || m_failed.value(context).contains(key))
+        return Status::failed;
+    for (const Waiter& waiter : m_waiting.value(key))
+        if (waiter.context == context)
+            return Status::loading;
+    return Status::none;
+}
+
 void RemotePictures::load(const QString& url, QObject* context, Done done, QSize shown) {
     const QString key = keyOf(url, shown);
     if (const QImage* picture = m_pictures.object(key)) {
@@ -139,9 +152,18 @@ void RemotePictures::decoded(const QString& key, const QImage& picture) {
     else
         qCWarning(lcImage) << "remote picture not shown";
     const QList<Waiter> waiters = m_waiting.take(key);
-    for (const Waiter& waiter : waiters)
-        if (waiter.context)
-            waiter.done(picture);
+    for (const Waiter& waiter : waiters) {
+        if (!waiter.context)
+            continue;
+        if (picture.isNull()) {
+            const QObject* context = waiter.context;
+            if (!m_failed.contains(context))
+                connect(context, &QObject::destroyed, this,
+                        [this, context] { m_failed.remove(context); });
+            m_failed[context].insert(key);
+        }
+        waiter.done(picture);
+    }
 }
 
 } // namespace vundel

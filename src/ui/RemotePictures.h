@@ -13,6 +13,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QSize>
 #include <QUrl>
 
@@ -28,6 +29,7 @@ class RemotePictures : public QObject {
 
 public:
     using Done = std::function<void(const QImage& picture)>;
+    enum class Status { none, loading, loaded, failed };
 
     /// The loader shared by everything that is handed this access manager. It
     /// never sends through it: pictures on the API host would take the
@@ -56,11 +58,16 @@ public:
 
     /// Whether a load for `context` is still under way.
     bool isLoading(const QObject* context) const;
+    /// Where the picture for `shown` stands for `context`: in memory, on its
+    /// way to it, refused or failed for it, or never asked for. A failure stays
+    /// for the contexts that asked while they live; others ask again.
+    Status status(const QString& url, QSize shown, const QObject* context) const;
 
     /// The connections pictures use, never those of the API.
     QNetworkAccessManager* network() const { return m_network; }
     /// Shortened by tests.
     void setLimits(const ReplyLimits& limits) { m_limits = limits; }
+    void setCacheCost(int bytes) { m_pictures.setMaxCost(bytes); }
 
     /// Largest body accepted and largest side kept, against hostile servers.
     static constexpr qint64 kMaxBytes = 20 * 1024 * 1024;
@@ -81,6 +88,7 @@ private:
     ReplyLimits m_limits{kDeadline, kMaxBytes};
     QCache<QString, QImage> m_pictures;
     QHash<QString, QList<Waiter>> m_waiting;
+    QHash<const QObject*, QSet<QString>> m_failed;
 };
 
 } // namespace vundel

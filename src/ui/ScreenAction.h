@@ -13,6 +13,7 @@
 
 #include <concepts>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -33,6 +34,9 @@ class ErrorText;
 ///
 /// A failure shows in the error text unless it is a cancellation. Busy ends
 /// when the run goes out of scope, if the screen is still there.
+///
+/// An autosave takes `restart` instead: the run in flight is called off (its
+/// requests take `run.token()`) and the new one starts at once.
 class ScreenAction : public QObject {
     Q_OBJECT
 
@@ -64,12 +68,19 @@ public:
         /// The last failure of this run, a cancellation included.
         const std::exception_ptr& error() const { return m_error; }
 
+        /// For the run's requests: cancelled when the screen goes and when the
+        /// run is called off or replaced.
+        CancelToken token() const { return m_token; }
+
     private:
         friend class ScreenAction;
         Run(ScreenAction* action, const ScreenLife& life, APIClient* api);
+        bool isLatest() const;
         void keep(std::exception_ptr error);
 
         ScreenAction* m_action;
+        quint64 m_serial = 0;
+        CancelToken m_token;
         ScreenLife::Guard m_guard;
         QPointer<APIClient> m_api;
         bool m_checksSession;
@@ -89,6 +100,12 @@ public:
     /// Starts a run whose answer is dropped once `api`'s session ends (or
     /// `api` goes). A null `api` gives a run that is false from the start.
     Run start(APIClient* api);
+    /// Calls off the run in flight, if any (its answer is then dropped), and
+    /// starts one for `api` whether busy or not.
+    Run restart(APIClient* api);
+    /// Cancels the requests of the run in flight; the run stays the latest, and
+    /// ends with the cancellation unless its answer was in already.
+    void callOff();
 
     /// Shows a failure; a cancellation shows nothing, a null one clears the text.
     void showError(const std::exception_ptr& error);
@@ -103,6 +120,8 @@ private:
     void setBusy(bool busy);
 
     const ScreenLife& m_life;
+    quint64 m_serial = 0;
+    std::shared_ptr<CancelState> m_calls;
     QPointer<ErrorText> m_errorText;
     bool m_busy = false;
 };

@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 using namespace vundel;
 using namespace vundel::testing;
 using namespace std::chrono_literals;
@@ -195,6 +197,32 @@ private slots:
         QCOMPARE(r.picture.size(), QSize(85, 64));
         QCOMPARE(pictures->cached(mediaURL(h, path), QSize(64, 64)).size(), QSize(85, 64));
         QVERIFY(pictures->cached(mediaURL(h, path)).isNull());
+    }
+
+    // A failed picture is not asked for again by whoever asked for it while it lives;
+    // anything else asks afresh.
+    void failureStaysWithItsAsker() {
+        ClientHarness h;
+        RemotePictures* pictures = RemotePictures::shared(&h.network);
+        const QString url = mediaURL(h, QStringLiteral("/media/missing.png"));
+        const QSize shown(40, 40);
+        auto asker = std::make_unique<QObject>();
+        QObject other;
+        QCOMPARE(pictures->status(url, shown, asker.get()), RemotePictures::Status::none);
+        Received r;
+        load(pictures, url, asker.get(), &r, shown);
+        QCOMPARE(pictures->status(url, shown, asker.get()), RemotePictures::Status::loading);
+        QCOMPARE(pictures->status(url, shown, &other), RemotePictures::Status::none);
+        QTRY_COMPARE_WITH_TIMEOUT(r.calls, 1, 20000);
+        QVERIFY(r.picture.isNull());
+        QCOMPARE(pictures->status(url, shown, asker.get()), RemotePictures::Status::failed);
+        QCOMPARE(pictures->status(url, QSize(80, 80), asker.get()), RemotePictures::Status::none);
+        QCOMPARE(pictures->status(url, shown, &other), RemotePictures::Status::none);
+        const QObject* gone = asker.get();
+        asker.reset();
+        QCOMPARE(pictures->status(url, shown, gone), RemotePictures::Status::none);
+        QCOMPARE(pictures->status("file:///etc/hostname", shown, &other),
+                 RemotePictures::Status::failed);
     }
 
     void avatarDecodesAtItsOwnSize() {

@@ -30,6 +30,16 @@ QCoro::Task<int> gated(Gate* gate, std::exception_ptr error) {
     co_return 7;
 }
 
+// Ends when the gate opens, or with the cancellation when `token` is called off.
+QCoro::Task<int> gatedOrCalledOff(Gate* gate, CancelToken token) {
+    Gate either;
+    QObject::connect(gate, &Gate::opened, &either, &Gate::opened);
+    QObject::connect(token.notifier(), &CancelState::cancelled, &either, &Gate::opened);
+    co_await qCoro(&either, &Gate::opened);
+    token.throwIfCancelled();
+    co_return 7;
+}
+
 // What a run saw, kept apart from the screen so it can be read after the screen is gone.
 struct Log {
     bool started = false;
@@ -56,6 +66,19 @@ public:
         log->error = run.error();
     }
 
+    QCoro::Task<void> autosave(Gate* gate, APIClient* api, std::shared_ptr<Log> log) {
+        ScreenAction::Run run = m_action.restart(api);
+        if (!run)
+            co_return;
+        log->started = true;
+        const std::optional<int> value = co_await run.attempt(gatedOrCalledOff(gate, run.token()));
+        if (!run)
+            co_return;
+        log->resumed = true;
+        log->value = value;
+        log->error = run.error();
+    }
+
     ErrorText m_error;
     ScreenAction m_action{m_life};
     ScreenLife m_life{this};
@@ -74,6 +97,9 @@ private slots:
     void screenGoneDropsTheAnswer();
     void endedSessionDropsTheAnswer();
     void noClientNoRun();
+    void restartReplacesTheRunInFlight();
+    void callOffEndsTheRunQuietly();
+    void restartedRunEndsWithTheScreen();
 };
 
 void TestScreenAction::oneRunAtATime() {
@@ -180,6 +206,58 @@ void TestScreenAction::noClientNoRun() {
     ScreenAction::Run run = screen.m_action.start(gone);
     QVERIFY(!run);
     QVERIFY(!screen.m_action.isBusy());
+}
+
+void TestScreenAction::restartReplacesTheRunInFlight() {
+    ClientHarness h;
+    Screen screen;
+    Gate gate;
+    QSignalSpy busy(&screen.m_action, &ScreenAction::busyChanged);
+    auto first = std::make_shared<Log>();
+    auto second = std::make_shared<Log>();
+    auto replaced = start(screen.autosave(&gate, h.api.get(), first));
+    auto latest = start(screen.autosave(&gate, h.api.get(), second));
+    QVERIFY(first->started);
+    QVERIFY(second->started);
+    // The first is called off at once and dropped: neither its cancellation
+    // nor the end of busy is its to show.
+    QVERIFY(waitFor(replaced));
+    QVERIFY(!first->resumed);
+    QVERIFY(screen.m_action.isBusy());
+    QVERIFY(!screen.m_error.hasError());
+    emit gate.opened();
+    QVERIFY(waitFor(latest));
+    QCOMPARE(second->value, 7);
+    QVERIFY(!screen.m_action.isBusy());
+    QCOMPARE(busy.size(), 2);
+}
+
+void TestScreenAction::callOffEndsTheRunQuietly() {
+    ClientHarness h;
+    Screen screen;
+    Gate gate;
+    auto log = std::make_shared<Log>();
+    auto running = start(screen.autosave(&gate, h.api.get(), log));
+    screen.m_action.callOff();
+    QVERIFY(waitFor(running));
+    // Still the latest run: it resumes, with the cancellation, shown nowhere.
+    QVERIFY(log->resumed);
+    QVERIFY(!log->value);
+    QVERIFY(isCancellation(log->error));
+    QVERIFY(!screen.m_error.hasError());
+    QVERIFY(!screen.m_action.isBusy());
+}
+
+void TestScreenAction::restartedRunEndsWithTheScreen() {
+    ClientHarness h;
+    auto screen = std::make_unique<Screen>();
+    Gate gate;
+    auto log = std::make_shared<Log>();
+    auto running = start(screen->autosave(&gate, h.api.get(), log));
+    screen.reset();
+    QVERIFY(waitFor(running));
+    QVERIFY(log->started);
+    QVERIFY(!log->resumed);
 }
 
 QTEST_MAIN(TestScreenAction)

@@ -94,14 +94,14 @@ signals:
     void changed();
 };
 
-/// One screen value that every view of it shares, kept by an area service:
-/// its first value comes from the cache, a refresh applies what the service
-/// answers, and a refresh called off or left unanswered keeps what is shown
-/// when it ends (not what was shown when it started).
 template <class Service> Service* AreaService::of(const AppContext& context) {
     return of<Service>(context.api());
 }
 
+/// One screen value that every view of it shares, kept by an area service:
+/// its first value comes from the cache, a refresh applies what the service
+/// answers, and a refresh called off or left unanswered keeps what is shown
+/// when it ends (not what was shown when it started).
 template <class T> class SharedLoadable : public SharedValue {
 public:
     SharedLoadable(AreaService* owner, QString key)
@@ -137,7 +137,7 @@ public:
     QCoro::Task<bool> refresh(QCoro::Task<T> fetch) {
         const AreaService::Run run = m_owner->begin();
         QPointer<SharedValue> alive(this);
-        std::optional<Loadable<T>> next = co_await refreshedLoadable<T>(
+        std::optional<Loadable<T>> next = co_await refreshedUnlessKept<T>(
             value(), m_key, std::move(fetch), m_owner->cache(), m_owner->api());
         if (!run || !alive || !next)
             co_return false;

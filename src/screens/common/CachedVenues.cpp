@@ -3,7 +3,9 @@
 #include "api/APIClient.h"
 #include "api/DataCache.h"
 #include "api/Loadable.h"
+#include "screens/common/AppContext.h"
 #include "screens/common/Logging.h"
+#include "screens/common/ReloadingTask.h"
 
 namespace vundel {
 
@@ -34,6 +36,29 @@ QCoro::Task<std::optional<QList<Venue>>> refreshCachedVenues(QPointer<APIClient>
     if (cache)
         cache->write(kVenuesKey, *venues);
     co_return venues;
+}
+
+ScreenVenues::ScreenVenues(const AppContext& context, QWidget* screen)
+    : QObject(screen), m_api(context.api()), m_cache(context.cache),
+      m_list(cachedVenues(context.cache)) {
+    if (context.connectivity)
+        m_reload = new ReloadingTask(screen, context.connectivity, [this](CancelToken cancel) {
+            return load(std::move(cancel));
+        });
+}
+
+ScreenVenues::~ScreenVenues() {
+    // The screen's other children go after this one: no load may start for it meanwhile.
+    delete m_reload;
+}
+
+QCoro::Task<void> ScreenVenues::load(CancelToken cancel) {
+    const QPointer<ScreenVenues> alive(this);
+    std::optional<QList<Venue>> venues = co_await refreshCachedVenues(m_api, m_cache, cancel);
+    if (!alive || !venues)
+        co_return;
+    m_list = std::move(*venues);
+    emit changed();
 }
 
 } // namespace vundel

@@ -7,7 +7,9 @@
 #include "model/Records.h"
 
 #include <QList>
+#include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 #include <QCoroTask>
 
@@ -17,6 +19,8 @@ namespace vundel {
 
 class APIClient;
 class DataCache;
+struct AppContext;
+class ReloadingTask;
 
 /// The list cached under "venues"; empty without a cache or a cached list.
 QList<Venue> cachedVenues(DataCache* cache);
@@ -27,5 +31,30 @@ QList<Venue> cachedVenues(DataCache* cache);
 /// own guard after awaiting it.
 QCoro::Task<std::optional<QList<Venue>>> refreshCachedVenues(QPointer<APIClient> api,
                                                              DataCache* cache, CancelToken cancel);
+
+/// The venues a screen shows: the cached list at once, then the service's each time the
+/// screen's reload runs (shown, back online, Refresh). A failed load keeps the list and shows
+/// nothing.
+class ScreenVenues : public QObject {
+    Q_OBJECT
+
+public:
+    ScreenVenues(const AppContext& context, QWidget* screen);
+    ~ScreenVenues() override;
+
+    const QList<Venue>& list() const { return m_list; }
+
+signals:
+    /// A fresh list replaced the one shown.
+    void changed();
+
+private:
+    QCoro::Task<void> load(CancelToken cancel);
+
+    QPointer<APIClient> m_api;
+    DataCache* m_cache;
+    QList<Venue> m_list;
+    QPointer<ReloadingTask> m_reload;
+};
 
 } // namespace vundel

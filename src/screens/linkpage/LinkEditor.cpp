@@ -1,7 +1,6 @@
 #include "screens/linkpage/LinkEditor.h"
 
 #include "api/APIClient.h"
-#include "api/APIError.h"
 #include "screens/linkpage/LinkImages.h"
 #include "screens/linkpage/LinkPageService.h"
 #include "screens/linkpage/LinkText.h"
@@ -90,6 +89,15 @@ LinkEditor::LinkEditor(APIClient* api, QNetworkAccessManager* network,
     m_autosave.setInterval(kAutosaveMs);
     connect(&m_autosave, &QTimer::timeout, this, &LinkEditor::startSave);
     build();
+    for (ScreenAction* action : {&m_action, &m_saving}) {
+        action->showErrorsIn(m_error);
+        connect(action, &ScreenAction::errorChanged, this, &LinkEditor::sync);
+    }
+    connect(&m_action, &ScreenAction::busyChanged, this, &LinkEditor::sync);
+    connect(&m_saving, &ScreenAction::busyChanged, this, [this](bool saving) {
+        emit savingChanged(saving);
+        sync();
+    });
     sync();
 }
 
@@ -288,7 +296,7 @@ QString LinkEditor::navigationTitle() const {
 }
 
 bool LinkEditor::isSaving() const {
-    return m_gate->running;
+    return m_saving.isBusy();
 }
 
 bool LinkEditor::hasError() const {
@@ -392,31 +400,16 @@ void LinkEditor::sync() {
     m_until->setDateTime(m_form.endsAt ? m_form.endsAt->toLocalTime() : now.addSecs(86400));
 
     m_thumbSection->setVisible(m_pro && m_linkId && m_form.kind == LinkKind::link);
-    m_thumbRow->setEnabled(!m_busy);
+    m_thumbRow->setEnabled(!m_action.isBusy());
     m_thumbPicture->setUrl(m_thumb);
     m_thumbButton->setText(m_thumb ? QStringLiteral("Change\u2026")
                                    : QStringLiteral("Upload\u2026"));
     m_thumbRemove->setVisible(m_thumb.has_value());
     m_deleteSection->setVisible(m_linkId.has_value());
-    m_delete->setEnabled(!m_busy);
+    m_delete->setEnabled(!m_action.isBusy());
     m_errorSection->setVisible(m_error->hasError());
-    m_doneButton->setEnabled(!m_gate->running);
+    m_doneButton->setEnabled(!m_saving.isBusy());
     m_syncing = false;
-}
-
-void LinkEditor::setBusy(bool busy) {
-    m_busy = busy;
-    sync();
-}
-
-void LinkEditor::setError(const std::exception_ptr& error) {
-    m_error->setError(error);
-    sync();
-}
-
-void LinkEditor::clearError() {
-    m_error->clear();
-    sync();
 }
 
 void LinkEditor::showEvent(QShowEvent* event) {
@@ -449,61 +442,55 @@ void LinkEditor::startRemoveThumbnail() {
 }
 
 QCoro::Task<void> LinkEditor::save() {
-    QPointer<LinkEditor> self(this);
+    const ScreenLife::Guard alive = m_life.guard();
     const std::shared_ptr<SaveGate> gate = m_gate;
     while (gate->running) {
         co_await qCoro(gate.get(), &SaveGate::finished);
-        if (!self)
+        if (!alive)
             co_return;
     }
     const LinkInput input = effectiveInput();
     if (!m_saved || input == *m_saved || !isValid())
         co_return;
-
-    // Taken before the first await, so no other save can start meanwhile.
-    gate->running = true;
-    emit savingChanged(true);
-    clearError();
-    const std::optional<QString> linkId = m_linkId;
-    QPointer<APIClient> api = m_api;
-    std::exception_ptr failure;
-    std::optional<QString> createdId;
-    // The request is not tied to the sheet: once sent it runs to its end.
-    LinkPageService::EditorRequest request(api);
-    try {
-        if (!api)
-            throw APIError(0, std::nullopt, QStringLiteral("Not signed in."));
-        if (linkId)
-            co_await api->updateLink(*linkId, input);
-        else
-            createdId = (co_await api->createLink(input)).id;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    request.end();
-    if (self) {
-        if (failure) {
-            qCWarning(lcLinkEditor) << "saving the link failed";
-            m_error->setError(failure);
-        } else {
-            if (createdId)
-                m_linkId = createdId;
-            m_saved = input;
+    {
+        ScreenAction::Run run = m_saving.start(m_api);
+        if (!run)
+            co_return;
+        // Taken before the first await, so no other save can start meanwhile.
+        gate->running = true;
+        const std::optional<QString> linkId = m_linkId;
+        APIClient* api = m_api;
+        // The request is not tied to the sheet: once sent it runs to its end.
+        LinkPageService::EditorRequest request(api);
+        bool stored = false;
+        std::optional<QString> createdId;
+        if (linkId) {
+            stored = (co_await run.attempt(api->updateLink(*linkId, input))).has_value();
+        } else if (const std::optional<PerformerLink> created =
+                       co_await run.attempt(api->createLink(input))) {
+            stored = true;
+            createdId = created->id;
         }
-    }
+        request.end();
+        if (run) {
+            if (stored) {
+                if (createdId)
+                    m_linkId = createdId;
+                m_saved = input;
+            } else {
+                qCWarning(lcLinkEditor) << "saving the link failed";
+            }
+        }
+    } // not saving any more, before the waiting saves go on
     gate->running = false;
     emit gate->finished();
-    if (self) {
-        emit savingChanged(false);
-        sync();
-    }
 }
 
 QCoro::Task<void> LinkEditor::finish() {
-    QPointer<LinkEditor> self(this);
+    const ScreenLife::Guard alive = m_life.guard();
     m_autosave.stop();
     co_await save();
-    if (!self)
+    if (!alive)
         co_return;
     if (!m_error->hasError() || !isValid()) {
         if (m_done)
@@ -514,109 +501,60 @@ QCoro::Task<void> LinkEditor::finish() {
 QCoro::Task<void> LinkEditor::deleteLink() {
     if (!m_linkId)
         co_return;
-    QPointer<LinkEditor> self(this);
     const QString id = *m_linkId;
+    ScreenAction::Run run = m_action.start(m_api);
+    if (!run)
+        co_return;
     const std::shared_ptr<SaveGate> gate = m_gate;
-    setBusy(true);
-    clearError();
     while (gate->running) {
         co_await qCoro(gate.get(), &SaveGate::finished);
-        if (!self)
+        if (!run)
             co_return;
     }
-    QPointer<APIClient> api = m_api;
-    std::exception_ptr failure;
-    LinkPageService::EditorRequest request(api);
-    try {
-        if (!api)
-            throw APIError(0, std::nullopt, QStringLiteral("Not signed in."));
-        co_await api->deleteLink(id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    LinkPageService::EditorRequest request(m_api);
+    const bool deleted = co_await run.attempt(m_api->deleteLink(id));
     request.end();
-    if (!self)
+    if (!run || !deleted)
         co_return;
-    if (failure) {
-        m_error->setError(failure);
-        setBusy(false);
-        co_return;
-    }
     // A change still pending is not sent for a link that is gone.
     m_saved = effectiveInput();
     m_autosave.stop();
     if (m_done)
         m_done();
-    if (self)
-        setBusy(false);
 }
 
 QCoro::Task<void> LinkEditor::uploadThumbnail(QByteArray bytes) {
     if (!m_linkId)
         co_return;
-    QPointer<LinkEditor> self(this);
     const QString id = *m_linkId;
-    setBusy(true);
-    clearError();
-    QByteArray jpeg;
-    std::exception_ptr failure;
-    try {
-        jpeg = co_await LinkImages::thumbnailJPEG(std::move(bytes));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    ScreenAction::Run run = m_action.start(m_api);
+    if (!run)
         co_return;
-    if (failure) {
-        m_error->setMessage(LinkImages::unreadableMessage());
-        setBusy(false);
+    const std::optional<QByteArray> jpeg =
+        co_await run.attempt(LinkImages::thumbnailJPEG(std::move(bytes)));
+    if (!run || !jpeg)
         co_return;
-    }
-    QPointer<APIClient> api = m_api;
-    std::optional<QString> url;
+    APIClient* api = m_api;
     LinkPageService::EditorRequest request(api);
-    try {
-        if (!api)
-            throw APIError(0, std::nullopt, QStringLiteral("Not signed in."));
-        url = co_await api->uploadLinkThumbnail(id, jpeg, QByteArrayLiteral("image/jpeg"));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::optional<std::optional<QString>> url =
+        co_await run.attempt(api->uploadLinkThumbnail(id, *jpeg, QByteArrayLiteral("image/jpeg")));
     request.end();
-    if (!self)
-        co_return;
-    if (failure)
-        m_error->setError(failure);
-    else
-        m_thumb = url;
-    setBusy(false);
+    if (run && url)
+        m_thumb = *url;
 }
 
 QCoro::Task<void> LinkEditor::removeThumbnail() {
     if (!m_linkId)
         co_return;
-    QPointer<LinkEditor> self(this);
     const QString id = *m_linkId;
-    setBusy(true);
-    clearError();
-    QPointer<APIClient> api = m_api;
-    std::exception_ptr failure;
-    LinkPageService::EditorRequest request(api);
-    try {
-        if (!api)
-            throw APIError(0, std::nullopt, QStringLiteral("Not signed in."));
-        co_await api->deleteLinkThumbnail(id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    request.end();
-    if (!self)
+    ScreenAction::Run run = m_action.start(m_api);
+    if (!run)
         co_return;
-    if (failure)
-        m_error->setError(failure);
-    else
+    LinkPageService::EditorRequest request(m_api);
+    const bool removed = (co_await run.attempt(m_api->deleteLinkThumbnail(id))).has_value();
+    request.end();
+    if (run && removed)
         m_thumb.reset();
-    setBusy(false);
 }
 
 void LinkEditor::openImporter() {

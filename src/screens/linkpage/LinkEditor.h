@@ -5,6 +5,8 @@
 // itself 0.7 s after the last change; "Done" sends what is pending and closes.
 
 #include "model/LinkPageRecords.h"
+#include "ui/ScreenAction.h"
+#include "ui/ScreenLife.h"
 
 #include <QFileDialog>
 #include <QPointer>
@@ -55,7 +57,7 @@ public:
     const std::optional<QString>& thumb() const { return m_thumb; }
     const std::optional<QString>& linkId() const { return m_linkId; }
     const std::optional<LinkInput>& saved() const { return m_saved; }
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_action.isBusy(); }
     bool isSaving() const;
     bool hasError() const;
     QString errorMessage() const;
@@ -111,9 +113,6 @@ private:
     void sync();
     void formEdited();
     void scheduleChanged(bool on);
-    void setBusy(bool busy);
-    void setError(const std::exception_ptr& error);
-    void clearError();
     void startSave();
     void startFinish();
     void startDelete();
@@ -129,7 +128,6 @@ private:
     LinkInput m_form;
     bool m_schedule = false;
     std::optional<QString> m_thumb;
-    bool m_busy = false;
     std::optional<QString> m_linkId;
     std::optional<LinkInput> m_saved;
     std::shared_ptr<SaveGate> m_gate;
@@ -163,6 +161,12 @@ private:
     ErrorText* m_error = nullptr;
     QPushButton* m_doneButton = nullptr;
     QPointer<QFileDialog> m_importer;
+
+    ScreenLife m_life{this};
+    /// A delete or a thumbnail request: the sheet's busy state.
+    ScreenAction m_action{m_life};
+    /// A save, beside them; the gate keeps saves one after another.
+    ScreenAction m_saving{m_life};
 };
 
 } // namespace vundel

@@ -1,7 +1,6 @@
 #include "screens/linkpage/LookSection.h"
 
 #include "api/APIClient.h"
-#include "api/APIError.h"
 #include "screens/linkpage/LinkImages.h"
 #include "screens/linkpage/LinkPageTables.h"
 #include "screens/linkpage/PictureFrame.h"
@@ -93,6 +92,9 @@ LookSection::LookSection(APIClient* api, PictureCache* pictures, const LinkPage&
     m_section->addRow(fields);
     m_error = new ErrorText(m_section);
     m_section->addRow(m_error);
+    m_action.showErrorsIn(m_error);
+    connect(&m_action, &ScreenAction::busyChanged, m_section,
+            [this](bool busy) { m_section->setEnabled(!busy); });
     sync();
 }
 
@@ -127,97 +129,40 @@ void LookSection::sync() {
     m_remove->setVisible(m_page.coverUrl.has_value());
     m_upcoming->setChecked(m_page.showUpcoming);
     m_branding->setChecked(m_page.hideBranding);
-    m_section->setEnabled(!m_busy);
+    m_section->setEnabled(!m_action.isBusy());
 }
 
-void LookSection::setBusy(bool busy) {
-    m_busy = busy;
-    m_section->setEnabled(!busy);
+template <class T>
+QCoro::Task<void> LookSection::sendThenReload(ScreenAction::Run& run, QCoro::Task<T> request) {
+    const Reload reload = m_reload;
+    if (!co_await run.attempt(std::move(request))) {
+        qCWarning(lcLook) << "changing the page's look failed";
+        co_return;
+    }
+    if (reload)
+        co_await reload();
 }
 
 QCoro::Task<void> LookSection::update(LinkPageUpdate change) {
-    QPointer<LookSection> self(this);
-    setBusy(true);
-    m_error->clear();
-    QPointer<APIClient> api = m_api;
-    const Reload reload = m_reload;
-    std::exception_ptr failure;
-    try {
-        if (!api)
-            throw APIError(0, std::nullopt, QStringLiteral("Not signed in."));
-        co_await api->updateLinkPage(change);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure && reload)
-        co_await reload();
-    if (!self)
-        co_return;
-    if (failure) {
-        qCWarning(lcLook) << "changing the page's look failed";
-        m_error->setError(failure);
-    }
-    setBusy(false);
+    ScreenAction::Run run = m_action.start(m_api);
+    if (run)
+        co_await sendThenReload(run, m_api->updateLinkPage(std::move(change)));
 }
 
 QCoro::Task<void> LookSection::uploadCover(QByteArray bytes) {
-    QPointer<LookSection> self(this);
-    setBusy(true);
-    m_error->clear();
-    QByteArray jpeg;
-    bool readable = true;
-    try {
-        jpeg = co_await LinkImages::coverJPEG(std::move(bytes));
-    } catch (...) {
-        readable = false;
-    }
-    if (!self)
+    ScreenAction::Run run = m_action.start(m_api);
+    if (!run)
         co_return;
-    if (!readable) {
-        m_error->setMessage(LinkImages::unreadableMessage());
-        setBusy(false);
-        co_return;
-    }
-    QPointer<APIClient> api = m_api;
-    const Reload reload = m_reload;
-    std::exception_ptr failure;
-    try {
-        if (!api)
-            throw APIError(0, std::nullopt, QStringLiteral("Not signed in."));
-        co_await api->uploadCover(jpeg, QByteArrayLiteral("image/jpeg"));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure && reload)
-        co_await reload();
-    if (!self)
-        co_return;
-    if (failure)
-        m_error->setError(failure);
-    setBusy(false);
+    const std::optional<QByteArray> jpeg =
+        co_await run.attempt(LinkImages::coverJPEG(std::move(bytes)));
+    if (run && jpeg)
+        co_await sendThenReload(run, m_api->uploadCover(*jpeg, QByteArrayLiteral("image/jpeg")));
 }
 
 QCoro::Task<void> LookSection::removeCover() {
-    QPointer<LookSection> self(this);
-    setBusy(true);
-    m_error->clear();
-    QPointer<APIClient> api = m_api;
-    const Reload reload = m_reload;
-    std::exception_ptr failure;
-    try {
-        if (!api)
-            throw APIError(0, std::nullopt, QStringLiteral("Not signed in."));
-        co_await api->deleteCover();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure && reload)
-        co_await reload();
-    if (!self)
-        co_return;
-    if (failure)
-        m_error->setError(failure);
-    setBusy(false);
+    ScreenAction::Run run = m_action.start(m_api);
+    if (run)
+        co_await sendThenReload(run, m_api->deleteCover());
 }
 
 void LookSection::openImporter() {

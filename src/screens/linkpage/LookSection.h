@@ -5,6 +5,8 @@
 // the stored page until the reloaded one arrives.
 
 #include "model/LinkPageRecords.h"
+#include "ui/ScreenAction.h"
+#include "ui/ScreenLife.h"
 
 #include <QFileDialog>
 #include <QPointer>
@@ -38,7 +40,7 @@ public:
 
     void setPage(const LinkPage& page);
     const LinkPage& page() const { return m_page; }
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_action.isBusy(); }
     bool hasError() const;
     QString errorMessage() const;
 
@@ -59,13 +61,15 @@ public:
 
 private:
     void sync();
-    void setBusy(bool busy);
     void fileChosen(const QString& path);
+    /// Sends one change; once it is stored the page is reloaded, even when the
+    /// section went meanwhile. The section stays disabled until both end.
+    template <class T>
+    QCoro::Task<void> sendThenReload(ScreenAction::Run& run, QCoro::Task<T> request);
 
     QPointer<APIClient> m_api;
     LinkPage m_page;
     Reload m_reload;
-    bool m_busy = false;
 
     FormSection* m_section;
     QComboBox* m_theme;
@@ -76,6 +80,9 @@ private:
     QCheckBox* m_branding;
     ErrorText* m_error;
     QPointer<QFileDialog> m_importer;
+
+    ScreenLife m_life{this};
+    ScreenAction m_action{m_life};
 };
 
 } // namespace vundel

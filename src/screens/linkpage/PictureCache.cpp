@@ -7,42 +7,24 @@ namespace vundel {
 PictureCache::PictureCache(QNetworkAccessManager* network, QObject* parent)
     : QObject(parent), m_loader(RemotePictures::shared(network)) {}
 
-QString PictureCache::keyOf(const QString& url, QSize shown) {
-    return QStringLiteral("%1x%2 ").arg(shown.width()).arg(shown.height()) + url;
-}
-
 PictureCache::Status PictureCache::status(const QString& url, QSize shown) const {
-    const QHash<QString, Status>& known = shown.isValid() ? m_status : m_byUrl;
-    if (const auto it = known.constFind(shown.isValid() ? keyOf(url, shown) : url);
-        it != known.constEnd())
-        return *it;
-    return m_loader && !m_loader->cached(url, shown).isNull() ? Status::loaded : Status::none;
+    if (!m_loader)
+        return Status::failed;
+    return m_loader->status(url, shown.isValid() ? shown : m_asked.value(url), this);
 }
 
 QImage PictureCache::picture(const QString& url, QSize shown) {
-    const QString key = keyOf(url, shown);
-    if (m_loader) {
-        if (QImage cached = m_loader->cached(url, shown); !cached.isNull()) {
-            m_status.insert(key, Status::loaded);
-            m_byUrl.insert(url, Status::loaded);
-            return cached;
-        }
-    }
-    if (m_status.contains(key))
+    if (!m_loader)
         return {};
-    if (!m_loader || RemotePictures::source(url).isEmpty()) {
-        m_status.insert(key, Status::failed);
-        m_byUrl.insert(url, Status::failed);
+    m_asked.insert(url, shown);
+    if (QImage cached = m_loader->cached(url, shown); !cached.isNull())
+        return cached;
+    // Asked once per address and size; a failure is not asked again while this lives.
+    if (m_loader->status(url, shown, this) != Status::none)
         return {};
-    }
-    m_status.insert(key, Status::loading);
-    m_byUrl.insert(url, Status::loading);
     m_loader->load(
         url, this,
-        [this, url, key](const QImage& arrived) {
-            const Status now = arrived.isNull() ? Status::failed : Status::loaded;
-            m_status.insert(key, now);
-            m_byUrl.insert(url, now);
+        [this, url](const QImage& arrived) {
             if (!arrived.isNull())
                 emit pictureArrived(url);
         },

@@ -3,6 +3,8 @@
 // The link page's view of the shared remote-picture loader: the pictures its
 // painters ask for by address while they paint, and whether each has arrived.
 
+#include "ui/RemotePictures.h"
+
 #include <QHash>
 #include <QImage>
 #include <QObject>
@@ -14,15 +16,13 @@ class QNetworkAccessManager;
 
 namespace vundel {
 
-class RemotePictures;
-
 /// Fetches through RemotePictures (http(s) only, no credentials). A failed
 /// fetch is not retried while the screen lives.
 class PictureCache : public QObject {
     Q_OBJECT
 
 public:
-    enum class Status { none, loading, loaded, failed };
+    using Status = RemotePictures::Status;
 
     explicit PictureCache(QNetworkAccessManager* network, QObject* parent = nullptr);
 
@@ -40,12 +40,9 @@ signals:
     void pictureArrived(const QString& url);
 
 private:
-    static QString keyOf(const QString& url, QSize shown);
-
     QPointer<RemotePictures> m_loader;
-    QHash<QString, Status> m_status;
-    /// The latest status of each address, whatever size it was asked for.
-    QHash<QString, Status> m_byUrl;
+    /// The size each address was last asked for.
+    QHash<QString, QSize> m_asked;
 };
 
 } // namespace vundel

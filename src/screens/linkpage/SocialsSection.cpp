@@ -1,13 +1,13 @@
 #include "screens/linkpage/SocialsSection.h"
 
 #include "api/APIClient.h"
-#include "api/APIError.h"
 #include "screens/linkpage/LinkPageTables.h"
 #include "screens/linkpage/LinkText.h"
 #include "ui/ErrorText.h"
 #include "ui/FormSection.h"
 
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QVBoxLayout>
@@ -42,6 +42,7 @@ SocialsSection::SocialsSection(APIClient* api, const LinkPage& page, Saved saved
     m_section->addRow(m_fieldsHost);
     m_error = new ErrorText(m_section);
     m_section->addRow(m_error);
+    m_action.showErrorsIn(m_error);
     m_autosave.setSingleShot(true);
     m_autosave.setInterval(kAutosaveMs);
     connect(&m_autosave, &QTimer::timeout, this, &SocialsSection::startAutosave);
@@ -64,7 +65,7 @@ void SocialsSection::setPage(const LinkPage& page) {
     if (list == *m_autosaveFor)
         return;
     m_autosaveFor = list;
-    m_request.reset();
+    m_action.callOff();
     m_autosave.start();
 }
 
@@ -85,7 +86,11 @@ void SocialsSection::rebuildFields() {
         field->setText(m_values.value(network));
         connect(field, &QLineEdit::textEdited, this,
                 [this, network](const QString& text) { edited(network, text); });
-        m_form->addRow(LinkPageTables::networkLabel(network), field);
+        // A key the table lacks is shown as the service sent it: as text, never markup.
+        auto* label = new QLabel(LinkPageTables::networkLabel(network), m_fieldsHost);
+        label->setTextFormat(Qt::PlainText);
+        label->setBuddy(field);
+        m_form->addRow(label, field);
         m_fields.insert(network, field);
     }
     m_fieldsHost->setVisible(!m_order.isEmpty());
@@ -136,8 +141,12 @@ void SocialsSection::showEvent(QShowEvent* event) {
 }
 
 void SocialsSection::hideEvent(QHideEvent* event) {
-    m_autosave.stop();
-    m_request.reset(); // calls off a save in flight
+    // Leaving the page drops the change and calls off the save in flight; a
+    // minimised window hides the section too but leaves it open, and both run on.
+    if (isHidden() || !window() || window()->isHidden()) {
+        m_autosave.stop();
+        m_action.callOff();
+    }
     QWidget::hideEvent(event);
 }
 
@@ -147,7 +156,7 @@ void SocialsSection::edited(const QString& network, const QString& text) {
     if (m_autosaveFor && list == *m_autosaveFor)
         return;
     m_autosaveFor = list;
-    m_request.reset();
+    m_action.callOff();
     m_autosave.start();
 }
 
@@ -162,41 +171,28 @@ QCoro::Task<void> SocialsSection::autosave() {
 }
 
 QCoro::Task<void> SocialsSection::send(QList<Social> list) {
-    QPointer<SocialsSection> self(this);
-    m_error->clear();
     m_sent = list;
     m_sentKnown = true;
-    const quint64 generation = ++m_generation;
-    m_request = std::make_unique<CancelSource>();
-    const CancelToken token = m_request->token();
+    ScreenAction::Run run = m_action.restart(m_api);
+    if (!run)
+        co_return;
     LinkPageUpdate update;
     update.socials = list;
-    QPointer<APIClient> api = m_api;
-    std::optional<LinkPage> page;
-    std::exception_ptr failure;
-    try {
-        if (!api)
-            throw APIError(0, std::nullopt, QStringLiteral("Not signed in."));
-        page = co_await api->updateLinkPage(update, token);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    const std::optional<LinkPage> page =
+        co_await run.attempt(m_api->updateLinkPage(update, run.token()));
+    // Gone, signed out, or a newer save took over.
+    if (!run)
         co_return;
     if (page) {
         if (m_saved)
             m_saved(*page);
-        co_return;
+    } else if (isCancellation(run.error())) {
+        // Called off: it may have landed or not, so the next save sends its
+        // list even when that equals this one.
+        m_sentKnown = false;
+    } else {
+        qCWarning(lcSocials) << "saving the social icons failed";
     }
-    if (isCancellation(failure) || token.isCancelled()) {
-        // Called off by a newer edit: it may have landed or not, so the next
-        // save sends its list even when that equals this one.
-        if (generation == m_generation)
-            m_sentKnown = false;
-        co_return;
-    }
-    qCWarning(lcSocials) << "saving the social icons failed";
-    m_error->setError(failure);
 }
 
 } // namespace vundel

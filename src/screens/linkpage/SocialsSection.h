@@ -3,8 +3,9 @@
 // "Social icons": one field per network the service offers, saved by itself
 // 0.7 s after the last change that alters the list.
 
-#include "api/Cancellation.h"
 #include "model/LinkPageRecords.h"
+#include "ui/ScreenAction.h"
+#include "ui/ScreenLife.h"
 
 #include <QHash>
 #include <QPointer>
@@ -73,9 +74,7 @@ private:
     std::optional<QList<Social>> m_sent;
     bool m_sentKnown = true; // false after a save was called off: it may or may not have landed
     std::optional<QList<Social>> m_autosaveFor;
-    quint64 m_generation = 0;
     QTimer m_autosave;
-    std::unique_ptr<CancelSource> m_request;
 
     FormSection* m_section;
     QWidget* m_fieldsHost;
@@ -83,6 +82,10 @@ private:
     QHash<QString, QLineEdit*> m_fields;
     QStringList m_order;
     ErrorText* m_error;
+
+    ScreenLife m_life{this};
+    /// The save in flight; an edit that changes the list calls it off.
+    ScreenAction m_action{m_life};
 };
 
 } // namespace vundel

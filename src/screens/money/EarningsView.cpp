@@ -181,9 +181,10 @@ QCoro::Task<void> EarningsView::refreshWithdrawals(CancelToken cancel) {
         co_return;
     const quint64 started = ++m_withdrawalsStarted;
     // Cached only when applied, so an older answer arriving last is not kept either.
-    std::optional<Loadable<QList<Withdrawal>>> next = co_await refreshedLoadable<QList<Withdrawal>>(
-        m_withdrawals, std::nullopt, api->fetchWithdrawals(std::move(cancel)), m_context.cache,
-        QPointer<APIClient>(api));
+    std::optional<Loadable<QList<Withdrawal>>> next =
+        co_await refreshedUnlessKept<QList<Withdrawal>>(m_withdrawals, std::nullopt,
+                                                        api->fetchWithdrawals(std::move(cancel)),
+                                                        m_context.cache, QPointer<APIClient>(api));
     // A later refresh owns the list.
     if (!guard || started != m_withdrawalsStarted || !next)
         co_return;

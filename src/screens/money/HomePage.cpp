@@ -6,9 +6,10 @@
 #include "model/SessionOrder.h"
 #include "model/TextFormatting.h"
 #include "screens/common/CachedVenues.h"
+#include "screens/common/GoLiveAgain.h"
+#include "screens/common/OpenSession.h"
 #include "screens/common/ReloadingTask.h"
 #include "screens/money/BalanceCard.h"
-#include "screens/money/OpenSession.h"
 #include "screens/money/SessionListView.h"
 #include "screens/planning/QRCodeCard.h"
 #include "ui/Card.h"
@@ -236,59 +237,16 @@ void HomePage::goLiveAgain(const Session& session) {
     // Confirmed after another session went live: no second one.
     if (m_reuseBusy || (m_context.live && m_context.live->liveSession()))
         return;
+    reuse(session);
+}
+
+QCoro::Task<void> HomePage::reuse(Session session) {
+    const ScreenLife::Guard alive = m_life.guard();
     setReuseBusy(true);
-    reuse(QPointer<HomePage>(this), QPointer<LiveStore>(m_context.live),
-          QPointer<Router>(m_context.router), session);
-}
-
-QCoro::Task<void> HomePage::reuse(QPointer<HomePage> self, QPointer<LiveStore> live,
-                                  QPointer<Router> router, Session session) {
-    if (!live || !live->api())
-        co_return;
-    const quint64 generation = live->api()->sessionGeneration();
-    std::optional<Session> started;
-    std::exception_ptr error;
-    try {
-        started = co_await live->reuse(session);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    // Signed out meanwhile: nothing of the old session is shown or opened.
-    if (!live || !live->api() || live->api()->sessionGeneration() != generation) {
-        if (self)
-            self->setReuseBusy(false);
-        co_return;
-    }
-    if (error && self)
-        self->showReuseError(errorMessage(error));
-    // The list is refreshed either way: a failed start may still have made a session.
-    if (live)
-        co_await live->refresh();
-    if (started && router) {
-        // Runs on when the home page went meanwhile: the started session still opens.
-        openSession(*router, *started);
-    }
-    if (self)
-        self->setReuseBusy(false);
-}
-
-void HomePage::showReuseError(const QString& message) {
-    m_reuseError = message;
-    if (m_alert) {
-        m_alert->setInformativeText(message);
-        return;
-    }
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Couldn’t start"),
-                                QStringLiteral("Couldn’t start"), QMessageBox::NoButton, window());
-    box->setInformativeText(message);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* ok = box->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
-    box->setDefaultButton(ok);
-    box->setEscapeButton(ok);
-    connect(box, &QMessageBox::finished, this, [this] { m_reuseError.reset(); });
-    m_alert = box;
-    box->open();
+    // Runs on when the home page went meanwhile: the started session still opens.
+    co_await vundel::goLiveAgain(m_context.live, m_context.router, m_alert, std::move(session));
+    if (alive)
+        setReuseBusy(false);
 }
 
 } // namespace vundel

@@ -3,6 +3,7 @@
 #include "model/SessionRecords.h"
 #include "model/VenueRecords.h"
 #include "screens/common/AppContext.h"
+#include "screens/common/GoLiveAgain.h"
 #include "ui/ScreenLife.h"
 
 #include <QMessageBox>
@@ -51,14 +52,14 @@ public:
     void goLiveAgain(const Session& session);
 
     bool reuseBusy() const { return m_reuseBusy; }
-    const std::optional<QString>& reuseError() const { return m_reuseError; }
+    const std::optional<QString>& reuseError() const { return m_alert->message(); }
     const QList<Venue>& venues() const { return m_venues; }
     BalanceCard* balanceCard() const { return m_card; }
     HeroButtonLabel* hero() const { return m_hero; }
     LoadView* sessionsView() const { return m_sessionsView; }
     SessionListView* list() const { return m_list; }
     StyledLabel* emptyLabel() const { return m_empty; }
-    QMessageBox* alert() const { return m_alert; }
+    QMessageBox* alert() const { return m_alert->box(); }
 
 signals:
     void reuseBusyChanged(bool busy);
@@ -71,16 +72,13 @@ private:
     void showSessions();
     void syncHero();
     void setReuseBusy(bool busy);
-    void showReuseError(const QString& message);
     static QCoro::Task<void> loadBalance(QPointer<LiveStore> live);
-    static QCoro::Task<void> reuse(QPointer<HomePage> self, QPointer<LiveStore> live,
-                                   QPointer<Router> router, Session session);
+    QCoro::Task<void> reuse(Session session);
 
     AppContext m_context;
     ScreenLife m_life{this};
     QList<Venue> m_venues;
     bool m_reuseBusy = false;
-    std::optional<QString> m_reuseError;
     std::optional<Session> m_heroSession;
 
     BalanceCard* m_card;
@@ -88,7 +86,7 @@ private:
     LoadView* m_sessionsView;
     SessionListView* m_list;
     StyledLabel* m_empty;
-    QPointer<QMessageBox> m_alert;
+    StartFailedAlert* m_alert = new StartFailedAlert(this);
     ReloadingTask* m_balanceTask;
     ReloadingTask* m_venuesTask;
 };

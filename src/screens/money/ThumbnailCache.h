@@ -1,18 +1,18 @@
 #pragma once
 
-// Round thumbnails of session rows: the shared picture loader fetches them once per address;
-// this keeps a small copy of each so a long list paints cheaply.
+// Round thumbnails of session rows, fetched and kept by the shared picture loader at the
+// thumbnail's size, so a long list paints cheaply.
 
-#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QUrl>
 
 class QNetworkAccessManager;
 
 namespace vundel {
+
+class RemotePictures;
 
 class ThumbnailCache : public QObject {
     Q_OBJECT
@@ -22,20 +22,16 @@ public:
 
     /// The picture when it is here; otherwise null, and a fetch starts unless one failed.
     QImage image(const QUrl& url);
-    bool hasFailed(const QUrl& url) const { return m_failed.contains(url); }
-    int pendingCount() const { return int(m_pending.size()); }
+    bool hasFailed(const QUrl& url) const;
 
 signals:
     void loaded(const QUrl& url);
 
 private:
-    void arrived(const QUrl& url, const QImage& picture);
+    QSize shown() const { return {m_pixelSize, m_pixelSize}; }
 
-    QPointer<QNetworkAccessManager> m_network;
+    QPointer<RemotePictures> m_pictures;
     int m_pixelSize;
-    QHash<QUrl, QImage> m_images;
-    QSet<QUrl> m_pending;
-    QSet<QUrl> m_failed;
 };
 
 } // namespace vundel

@@ -90,7 +90,7 @@ QCoro::Task<void> PlanningService::loadQR(CancelToken cancel) {
     QPointer<PlanningService> self(this);
     const quint64 epoch = m_epoch;
     // Cached only once it is known to be applied.
-    std::optional<Loadable<PerformerQr>> next = co_await refreshedLoadable<PerformerQr>(
+    std::optional<Loadable<PerformerQr>> next = co_await refreshedUnlessKept<PerformerQr>(
         qr(), std::nullopt, client->fetchQR(cancel), cache(), client);
     if (!run || cancel.isCancelled() || epoch != self->m_epoch)
         co_return;

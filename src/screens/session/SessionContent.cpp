@@ -7,7 +7,6 @@
 #include "model/TextFormatting.h"
 #include "platform/Desktop.h"
 #include "screens/common/CachedVenues.h"
-#include "screens/common/ReloadingTask.h"
 #include "screens/session/AnnounceBar.h"
 #include "screens/session/EditSessionSheet.h"
 #include "screens/session/FeedModel.h"
@@ -93,7 +92,7 @@ protected:
 SessionContent::SessionContent(const AppContext& context, const Snapshot& data,
                                ConsoleSocket* console, QWidget* parent)
     : QWidget(parent), m_context(context), m_data(withoutLists(data)), m_console(console),
-      m_venues(cachedVenues(context.cache)) {
+      m_venues(new ScreenVenues(context, this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -116,10 +115,7 @@ SessionContent::SessionContent(const AppContext& context, const Snapshot& data,
         connect(context.desktop, &Desktop::applicationBecameActive, this,
                 [this] { markActive(true); });
     qApp->installEventFilter(this);
-    if (context.connectivity)
-        m_venueLoad = new ReloadingTask(this, context.connectivity, [this](CancelToken cancel) {
-            return loadVenues(std::move(cancel));
-        });
+    connect(m_venues, &ScreenVenues::changed, this, &SessionContent::refresh);
 
     m_feed->setSnapshot(data);
     updateCounts(data, std::nullopt);
@@ -362,7 +358,7 @@ QString SessionContent::errorMessage() const {
 std::optional<Venue> SessionContent::venue() const {
     if (!m_data.session.venueId)
         return std::nullopt;
-    for (const Venue& v : m_venues) {
+    for (const Venue& v : m_venues->list()) {
         if (v.id == *m_data.session.venueId)
             return v;
     }
@@ -496,17 +492,6 @@ QCoro::Task<void> SessionContent::run(ConsoleCommand command, std::function<void
     else if (then)
         then();
     endCommand();
-}
-
-QCoro::Task<void> SessionContent::loadVenues(CancelToken cancel) {
-    const ScreenLife::Guard guard = m_life.guard();
-    // The cached venues stay when the load fails; a failure shows nothing.
-    std::optional<QList<Venue>> venues =
-        co_await refreshCachedVenues(m_context.api(), m_context.cache, std::move(cancel));
-    if (!guard || !venues)
-        co_return;
-    m_venues = std::move(*venues);
-    refresh();
 }
 
 void SessionContent::markActive(bool force) {

@@ -44,7 +44,7 @@ class HeroButtonLabel;
 class LiveHeader;
 class LiveStats;
 class LiveTitle;
-class ReloadingTask;
+class ScreenVenues;
 class StyledLabel;
 class WideLabel;
 
@@ -79,7 +79,6 @@ public:
 
     /// Sends one command; `then` runs after it was accepted. Does nothing without a console.
     QCoro::Task<void> run(ConsoleCommand command, std::function<void()> then = {});
-    QCoro::Task<void> loadVenues(CancelToken cancel);
 
     // What the tests press and read.
     /// The toolbar's items shown now, in order, by their titles.
@@ -139,7 +138,7 @@ private:
     AppContext m_context;
     Snapshot m_data;
     QPointer<ConsoleSocket> m_console;
-    QList<Venue> m_venues;
+    ScreenVenues* m_venues;
     int m_inFlight = 0;
     std::optional<FeedItem> m_reporting;
     QSet<QString> m_fans;
@@ -181,7 +180,6 @@ private:
     QPointer<QDialog> m_reportSheet;
 
     QTimer m_elapsedTick;
-    ReloadingTask* m_venueLoad = nullptr;
     ScreenLife m_life{this};
 };
 

@@ -8,7 +8,6 @@
 #include "live/LiveStore.h"
 #include "model/TextFormatting.h"
 #include "screens/common/CachedVenues.h"
-#include "screens/common/ReloadingTask.h"
 #include "screens/common/ReuseConfirmation.h"
 #include "screens/session/FeedModel.h"
 #include "screens/session/FeedSection.h"
@@ -36,10 +35,6 @@ namespace vundel {
 
 namespace {
 
-bool signedOutSince(const QPointer<LiveStore>& live, quint64 generation) {
-    return !live || !live->api() || live->api()->sessionGeneration() != generation;
-}
-
 QString plural(qint64 n, const char* one) {
     return QString::number(n) + QLatin1Char(' ') + QLatin1String(one) +
            (n == 1 ? QString() : QStringLiteral("s"));
@@ -50,7 +45,7 @@ QString plural(qint64 n, const char* one) {
 SessionSummaryView::SessionSummaryView(const AppContext& context, const Snapshot& data,
                                        QWidget* parent)
     : QWidget(parent), m_context(context), m_data(data) {
-    m_venues = cachedVenues(context.cache);
+    m_venues = new ScreenVenues(context, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -135,18 +130,13 @@ SessionSummaryView::SessionSummaryView(const AppContext& context, const Snapshot
     });
     if (m_context.live)
         connect(m_context.live, &LiveStore::sessionsChanged, this, &SessionSummaryView::syncReuse);
-    if (context.connectivity)
-        m_venueLoad = new ReloadingTask(this, context.connectivity, [this](CancelToken cancel) {
-            return loadVenues(std::move(cancel));
-        });
+    connect(m_venues, &ScreenVenues::changed, this, &SessionSummaryView::refresh);
     refresh();
 }
 
 SessionSummaryView::~SessionSummaryView() {
     if (m_confirm)
         m_confirm->deleteLater();
-    if (m_alert)
-        m_alert->deleteLater();
 }
 
 void SessionSummaryView::setData(const Snapshot& data) {
@@ -181,7 +171,7 @@ QString SessionSummaryView::statsLine(const Snapshot& data, const Date& now) {
 std::optional<Venue> SessionSummaryView::venue() const {
     if (!m_data.session.venueId)
         return std::nullopt;
-    for (const Venue& v : m_venues) {
+    for (const Venue& v : m_venues->list()) {
         if (v.id == *m_data.session.venueId)
             return v;
     }
@@ -265,67 +255,17 @@ void SessionSummaryView::showReuseDialog() {
 }
 
 QCoro::Task<void> SessionSummaryView::reuse() {
-    if (m_reuseBusy)
+    if (m_reuseBusy || !m_context.live || !m_context.live->api())
         co_return;
     const ScreenLife::Guard guard = m_life.guard();
-    QPointer<LiveStore> live = m_context.live;
-    QPointer<Router> router = m_context.router;
-    if (!live || !live->api())
-        co_return;
-    const quint64 generation = live->api()->sessionGeneration();
-    const Session old = m_data.session;
     m_reuseBusy = true;
     syncReuse();
-    std::optional<Session> started;
-    QString failure;
-    try {
-        started = co_await live->reuse(old);
-    } catch (...) {
-        failure = errorMessage(std::current_exception());
-    }
-    // Signed out meanwhile: nothing of the old session is shown or opened.
-    if (guard && !started && !signedOutSince(live, generation))
-        showError(failure);
-    // The store follows the outcome either way, and the routing happens even when this view
-    // went meanwhile.
-    if (!signedOutSince(live, generation))
-        co_await live->refresh();
-    if (started && router && !signedOutSince(live, generation)) {
-        if (isActive(started->state)) {
-            router->setLiveSessionId(started->id);
-            router->setSection(Router::Section::live());
-        } else {
-            router->push(Router::Destination::session(started->id));
-        }
-    }
+    // The routing happens even when this view went meanwhile.
+    co_await goLiveAgain(m_context.live, m_context.router, m_alert, m_data.session);
     if (!guard)
         co_return;
     m_reuseBusy = false;
     syncReuse();
-}
-
-void SessionSummaryView::showError(const QString& message) {
-    if (m_alert)
-        m_alert->deleteLater();
-    auto* alert = new QMessageBox(window());
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setText(QStringLiteral("Couldn’t start"));
-    alert->setInformativeText(message);
-    alert->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
-    m_alert = alert;
-    alert->open();
-}
-
-QCoro::Task<void> SessionSummaryView::loadVenues(CancelToken cancel) {
-    const ScreenLife::Guard guard = m_life.guard();
-    // The cached venues stay when the load fails; a failure shows nothing.
-    std::optional<QList<Venue>> venues =
-        co_await refreshCachedVenues(m_context.api(), m_context.cache, std::move(cancel));
-    if (!guard || !venues)
-        co_return;
-    m_venues = std::move(*venues);
-    refresh();
 }
 
 } // namespace vundel

@@ -4,6 +4,7 @@
 
 #include "model/Records.h"
 #include "screens/common/AppContext.h"
+#include "screens/common/GoLiveAgain.h"
 #include "ui/ScreenLife.h"
 
 #include <QCoroTask>
@@ -23,7 +24,7 @@ class FeedModel;
 class FittedText;
 class PageToolbar;
 class FeedView;
-class ReloadingTask;
+class ScreenVenues;
 class StyledLabel;
 
 class SessionSummaryView : public QWidget {
@@ -60,7 +61,7 @@ public:
     PageToolbar* toolbar() const { return m_bar; }
     FittedText* amountText() const { return m_amount; }
     QMessageBox* reuseDialog() const { return m_confirm; }
-    QMessageBox* errorAlert() const { return m_alert; }
+    QMessageBox* errorAlert() const { return m_alert->box(); }
     FeedModel* feedModel() const { return m_model; }
     FeedView* feedView() const { return m_feed; }
     StyledLabel* emptyText() const { return m_empty; }
@@ -68,16 +69,14 @@ public:
     void showReuseDialog();
     /// Goes live again; runs to its end and routes even when the view went meanwhile.
     QCoro::Task<void> reuse();
-    QCoro::Task<void> loadVenues(CancelToken cancel);
 
 private:
     void refresh();
     void syncReuse();
-    void showError(const QString& message);
 
     AppContext m_context;
     Snapshot m_data;
-    QList<Venue> m_venues;
+    ScreenVenues* m_venues;
     bool m_reuseBusy = false;
 
     QToolButton* m_reuse;
@@ -93,8 +92,7 @@ private:
     FeedModel* m_model;
     FeedView* m_feed;
     QPointer<QMessageBox> m_confirm;
-    QPointer<QMessageBox> m_alert;
-    ReloadingTask* m_venueLoad = nullptr;
+    StartFailedAlert* m_alert = new StartFailedAlert(this);
     ScreenLife m_life{this};
 };
 

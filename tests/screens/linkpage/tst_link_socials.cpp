@@ -4,6 +4,9 @@
 #include "screens/linkpage/SocialsSection.h"
 #include "ui/FormSection.h"
 
+#include <QFormLayout>
+#include <QHideEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -65,6 +68,9 @@ private slots:
     void cancellationIsNeverShown();
     void laterPagesDoNotRefill();
     void aNetworkThatLeavesIsSavedAway();
+    void networkLabelsAreText_data();
+    void networkLabelsAreText();
+    void minimisingKeepsTheSaveGoing();
 };
 
 void TestLinkSocials::fields() {
@@ -226,6 +232,52 @@ void TestLinkSocials::aNetworkThatLeavesIsSavedAway() {
     QTRY_COMPARE(kit.count("PUT", kPage), 1);
     for (const auto& social : sentSocials(kit, 0))
         QVERIFY(social.toObject().value("network").toString() != "instagram");
+}
+
+void TestLinkSocials::networkLabelsAreText_data() {
+    QTest::addColumn<QString>("network");
+    QTest::newRow("bold") << "<b>bold</b>";
+    QTest::newRow("picture") << "<img src=file:///etc/hostname>";
+}
+
+// A key the table lacks labels its field as the service sent it.
+void TestLinkSocials::networkLabelsAreText() {
+    QFETCH(QString, network);
+    LinkPageKit kit;
+    LinkPage page = kit.page();
+    page.networks = {"instagram", network};
+    Section s(kit, page);
+    QLineEdit* field = s.view.field(network);
+    QVERIFY(field);
+    auto* form = qobject_cast<QFormLayout*>(field->parentWidget()->layout());
+    QVERIFY(form);
+    auto* label = qobject_cast<QLabel*>(form->labelForField(field));
+    QVERIFY(label);
+    QCOMPARE(label->text(), network);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(label->buddy(), field);
+}
+
+void TestLinkSocials::minimisingKeepsTheSaveGoing() {
+    LinkPageKit kit;
+    Section s(kit, kit.page());
+    kit.h.server.delayNext("PUT", kPage, 1, 1000);
+    s.type("x", "x.com/keza");
+    // A minimised window hides its widgets without hiding them itself.
+    QHideEvent minimised;
+    QCoreApplication::sendEvent(&s.view, &minimised);
+    QVERIFY(s.view.autosaveTimer()->isActive());
+    QTRY_COMPARE(kit.count("PUT", kPage), 1);
+    // Minimised again while that save is on its way: it is not called off.
+    QCoreApplication::sendEvent(&s.view, &minimised);
+    QTRY_COMPARE(s.saved.size(), 1);
+    QVERIFY(!s.view.hasError());
+    QCOMPARE(kit.count("PUT", kPage), 1);
+    // Leaving the page still drops a change younger than the delay.
+    s.type("x", "/more");
+    QVERIFY(s.view.autosaveTimer()->isActive());
+    s.view.hide();
+    QVERIFY(!s.view.autosaveTimer()->isActive());
 }
 
 QTEST_MAIN(TestLinkSocials)

@@ -4,17 +4,21 @@
 #include "MoneyTestKit.h"
 #include "model/SessionOrder.h"
 #include "model/TextFormatting.h"
+#include "screens/common/OpenSession.h"
 #include "screens/money/HistoryView.h"
-#include "screens/money/OpenSession.h"
 #include "screens/money/RecentSessionRow.h"
 #include "screens/money/SessionListModel.h"
 #include "screens/money/SessionListView.h"
+#include "screens/money/ThumbnailCache.h"
 #include "ui/LoadView.h"
+#include "ui/RemotePictures.h"
 #include "ui/StyledLabel.h"
 
 #include <QAbstractItemModelTester>
+#include <QBuffer>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace vundel;
@@ -71,6 +75,33 @@ class TestHistory : public QObject {
     Q_OBJECT
 
 private slots:
+    // The thumbnails are the loader's, in its bounded memory: one it dropped is gone here too.
+    void thumbnailsAreHeldByTheLoaderOnly() {
+        MoneyKit kit;
+        RemotePictures* loader = RemotePictures::shared(&kit.h.network);
+        // Room for one 80-pixel thumbnail, not two.
+        loader->setCacheCost(80 * 80 * 4 * 3 / 2);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage image(160, 160, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        image.save(&buffer, "png");
+        const QUrl first(kit.h.server.baseUrl().toString() + "/media/first.png");
+        const QUrl second(kit.h.server.baseUrl().toString() + "/media/second.png");
+        kit.h.server.failNext("GET", first.path(), 1, 200, png, "image/png");
+        kit.h.server.failNext("GET", second.path(), 1, 200, png, "image/png");
+        ThumbnailCache thumbnails(&kit.h.network, 80);
+        QSignalSpy loaded(&thumbnails, &ThumbnailCache::loaded);
+        QVERIFY(thumbnails.image(first).isNull());
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 20000);
+        QCOMPARE(thumbnails.image(first).size(), QSize(80, 80));
+        QVERIFY(thumbnails.image(second).isNull());
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 2, 20000);
+        QCOMPARE(thumbnails.image(second).size(), QSize(80, 80));
+        QVERIFY(loader->cached(first.toString(), QSize(80, 80)).isNull());
+        QVERIFY(thumbnails.image(first).isNull());
+    }
     void groupsByFirstAppearance() {
         const QList<Session> sessions =
             sorted({session("a1", "A", 1), session("b3", "B", 3), session("a5", "A", 5),

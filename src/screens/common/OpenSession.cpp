@@ -1,4 +1,4 @@
-#include "screens/money/OpenSession.h"
+#include "screens/common/OpenSession.h"
 
 #include "appstate/Router.h"
 #include "model/TextFormatting.h"
