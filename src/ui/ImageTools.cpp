@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <new>
 
 Q_LOGGING_CATEGORY(lcImage, "vundel.ui")
@@ -94,6 +95,20 @@ protected:
     }
 };
 
+/// Qt's allocation limit is one for the whole process, 128 MB at first, and
+/// counts at least four bytes a pixel (eight with 16-bit channels): it refused
+/// grey and 16-bit PNGs that an 8-bit colour one of the same size passed. It is
+/// raised once to what the largest PNG within the caps takes at 16 bits;
+/// JPEGs decode at the size shown, far below it.
+void allowEveryPictureWithinTheCaps() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const int megabytes = int((kMaxPNGPixels * 8) >> 20) + 2;
+        if (QImageReader::allocationLimit() < megabytes)
+            QImageReader::setAllocationLimit(megabytes);
+    });
+}
+
 /// Decodes the first picture upright. `chooseSize` gets the stored pixel
 /// size and returns the size to decode at (before the orientation turn).
 template <typename Choose> QImage decode(const QByteArray& bytes, Choose chooseSize) {
@@ -112,9 +127,13 @@ template <typename Choose> QImage decode(const QByteArray& bytes, Choose chooseS
         throw ImageError();
     if (reader.format() == "jpeg" && !jpegComplete(bytes))
         throw ImageError();
+    // A PNG decodes whole: its pixels bound the memory one decode takes.
+    if (format == "png" && qint64(stored.width()) * stored.height() > kMaxPNGPixels)
+        throw ImageError();
     const QSize target = chooseSize(stored);
     if (target != stored)
         reader.setScaledSize(target);
+    allowEveryPictureWithinTheCaps();
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         if (!Workers::stopping())
@@ -330,7 +349,8 @@ bool canDecode(const QByteArray& bytes) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
-    return reader.canRead() && reader.size().isValid();
+    // A cut-off JPEG decodes as grey "successfully": its segments must run to the end.
+    return reader.canRead() && reader.size().isValid() && (format != "jpeg" || jpegComplete(bytes));
 }
 
 QImage decodedToShow(const QByteArray& bytes, QSize shown, int maxPixelSize) {
