@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QMessageBox>
 #include <QStyleFactory>
 
 int main(int argc, char** argv) {
@@ -32,8 +33,16 @@ int main(int argc, char** argv) {
 
     vundel::SingleInstance instance(vundel::SingleInstance::defaultName() +
                                     qEnvironmentVariable("VUNDEL_PROFILE"));
-    if (!instance.claim())
+    switch (instance.claim()) {
+    case vundel::SingleInstance::Claim::taken:
+        break;
+    case vundel::SingleInstance::Claim::another:
         return 0;
+    case vundel::SingleInstance::Claim::blocked:
+        // Never a silent end: the user would only see that nothing opens.
+        instance.blockedNotice()->exec();
+        return 1;
+    }
 
     vundel::VundelApp vundelApp;
     QObject::connect(&instance, &vundel::SingleInstance::activationRequested, &vundelApp,

@@ -1,5 +1,7 @@
 #include "ui/ImageTools.h"
 
+#include "ui/Workers.h"
+
 #include <QBuffer>
 #include <QColorSpace>
 #include <QFile>
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <new>
 
 Q_LOGGING_CATEGORY(lcImage, "vundel.ui")
@@ -80,13 +83,39 @@ bool jpegComplete(const QByteArray& bytes) {
     return false;
 }
 
+/// The bytes of a picture as the decoder reads them: once the app ends, a
+/// read fails, so a long decode stops within one chunk instead of running on
+/// while the app is torn down.
+class StoppableBuffer : public QBuffer {
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (Workers::stopping())
+            return -1;
+        return QBuffer::readData(data, maxSize);
+    }
+};
+
+/// Qt's allocation limit is one for the whole process, 128 MB at first, and
+/// counts at least four bytes a pixel (eight with 16-bit channels): it refused
+/// grey and 16-bit PNGs that an 8-bit colour one of the same size passed. It is
+/// raised once to what the largest PNG within the caps takes at 16 bits;
+/// JPEGs decode at the size shown, far below it.
+void allowEveryPictureWithinTheCaps() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const int megabytes = int((kMaxPNGPixels * 8) >> 20) + 2;
+        if (QImageReader::allocationLimit() < megabytes)
+            QImageReader::setAllocationLimit(megabytes);
+    });
+}
+
 /// Decodes the first picture upright. `chooseSize` gets the stored pixel
 /// size and returns the size to decode at (before the orientation turn).
 template <typename Choose> QImage decode(const QByteArray& bytes, Choose chooseSize) {
     const QByteArray format = pictureFormat(bytes);
-    if (format.isEmpty())
+    if (format.isEmpty() || Workers::stopping())
         throw ImageError();
-    QBuffer buffer;
+    StoppableBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly))
         throw ImageError();
@@ -98,12 +127,17 @@ template <typename Choose> QImage decode(const QByteArray& bytes, Choose chooseS
         throw ImageError();
     if (reader.format() == "jpeg" && !jpegComplete(bytes))
         throw ImageError();
+    // A PNG decodes whole: its pixels bound the memory one decode takes.
+    if (format == "png" && qint64(stored.width()) * stored.height() > kMaxPNGPixels)
+        throw ImageError();
     const QSize target = chooseSize(stored);
     if (target != stored)
         reader.setScaledSize(target);
+    allowEveryPictureWithinTheCaps();
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
-        qCWarning(lcImage) << "picture not decoded:" << reader.errorString();
+        if (!Workers::stopping())
+            qCWarning(lcImage) << "picture not decoded:" << reader.errorString();
         throw ImageError();
     }
     return image;
@@ -158,6 +192,8 @@ QByteArray jpegDataWithin(const QImage& image, qsizetype maxBytes, int* attempts
     if (image.isNull())
         throw ImageError();
     for (int quality : kQualities) {
+        if (Workers::stopping())
+            break;
         QByteArray data;
         QBuffer buffer(&data);
         if (!buffer.open(QIODevice::WriteOnly))
@@ -227,7 +263,8 @@ Prepared avatarOffThread(QByteArray bytes) {
 QCoro::Task<QByteArray> prepareUpload(QByteArray bytes) {
     // Awaited as a named value: GCC 12 can destroy a temporary of a co_await
     // expression twice.
-    QFuture<Prepared> future = QtConcurrent::run(&uploadOffThread, std::move(bytes));
+    QFuture<Prepared> future =
+        QtConcurrent::run(Workers::pictures(), &uploadOffThread, std::move(bytes));
     const Prepared result = co_await future;
     if (!result.ok)
         throw ImageError();
@@ -235,7 +272,8 @@ QCoro::Task<QByteArray> prepareUpload(QByteArray bytes) {
 }
 
 QCoro::Task<QByteArray> prepareAvatar(QByteArray bytes) {
-    QFuture<Prepared> future = QtConcurrent::run(&avatarOffThread, std::move(bytes));
+    QFuture<Prepared> future =
+        QtConcurrent::run(Workers::pictures(), &avatarOffThread, std::move(bytes));
     const Prepared result = co_await future;
     if (!result.ok)
         throw ImageError();
@@ -259,7 +297,8 @@ Decoded decodeOffThread(QByteArray bytes, int maxPixelSize) {
 } // namespace
 
 QCoro::Task<QImage> decodedOffThread(QByteArray bytes, int maxPixelSize) {
-    QFuture<Decoded> future = QtConcurrent::run(&decodeOffThread, std::move(bytes), maxPixelSize);
+    QFuture<Decoded> future =
+        QtConcurrent::run(Workers::pictures(), &decodeOffThread, std::move(bytes), maxPixelSize);
     const Decoded result = co_await future;
     if (!result.ok)
         throw ImageError();
@@ -267,8 +306,8 @@ QCoro::Task<QImage> decodedOffThread(QByteArray bytes, int maxPixelSize) {
 }
 
 QCoro::Task<QImage> decodedToShowOffThread(QByteArray bytes, QSize shown, int maxPixelSize) {
-    QFuture<QImage> future =
-        QtConcurrent::run(&decodedToShow, std::move(bytes), shown, maxPixelSize);
+    QFuture<QImage> future = QtConcurrent::run(Workers::pictures(), &decodedToShow,
+                                               std::move(bytes), shown, maxPixelSize);
     const QImage result = co_await future;
     co_return QImage(result);
 }
@@ -310,7 +349,8 @@ bool canDecode(const QByteArray& bytes) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
-    return reader.canRead() && reader.size().isValid();
+    // A cut-off JPEG decodes as grey "successfully": its segments must run to the end.
+    return reader.canRead() && reader.size().isValid() && (format != "jpeg" || jpegComplete(bytes));
 }
 
 QImage decodedToShow(const QByteArray& bytes, QSize shown, int maxPixelSize) {

@@ -48,6 +48,9 @@ inline constexpr int kAvatarSide = 512;
 inline constexpr qsizetype kMaxJPEGBytes = 1'000'000;
 /// Larger files are refused before they are read.
 inline constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
+/// PNGs decode whole before they are scaled: larger ones are refused (8-bit
+/// 400 MB, 16-bit 800 MB at most). JPEGs decode at the size shown.
+inline constexpr qint64 kMaxPNGPixels = 100'000'000;
 inline constexpr auto kQRFileName = "VUNDEL QR code.png";
 
 /// Decodes the first picture upright (EXIF orientation applied), with its
@@ -86,7 +89,8 @@ std::optional<QByteArray> readImageFile(const QString& path);
 /// are ever decoded: other readers (SVG above all) follow references to
 /// local files and devices.
 QByteArray pictureFormat(const QByteArray& bytes);
-/// Whether bytes look like a JPEG or PNG the decoder reads (header only).
+/// Whether bytes look like a JPEG or PNG the decoder reads: the header, and
+/// for a JPEG its segments up to the end-of-image marker.
 bool canDecode(const QByteArray& bytes);
 /// A JPEG or PNG decoded upright for a view `shown` pixels large: covering
 /// it (the shorter side fits, the longer may overhang), never enlarged, and

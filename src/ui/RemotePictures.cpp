@@ -1,6 +1,7 @@
 #include "ui/RemotePictures.h"
 
 #include "ui/ImageTools.h"
+#include "ui/Workers.h"
 
 #include <QFutureWatcher>
 #include <QLoggingCategory>
@@ -141,8 +142,8 @@ void RemotePictures::fetched(QNetworkReply* reply, ReplyWatch* watch, const QStr
         watcher->deleteLater();
         decoded(key, watcher->result());
     });
-    watcher->setFuture(
-        QtConcurrent::run(&ImageTools::decodedToShow, watch->takeBody(), shown, kMaxPixelSize));
+    watcher->setFuture(QtConcurrent::run(Workers::pictures(), &ImageTools::decodedToShow,
+                                         watch->takeBody(), shown, kMaxPixelSize));
 }
 
 void RemotePictures::decoded(const QString& key, const QImage& picture) {

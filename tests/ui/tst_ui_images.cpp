@@ -4,6 +4,7 @@
 #include "ClientHarness.h"
 #include "ui/ErrorText.h"
 #include "ui/ImageTools.h"
+#include "ui/RemotePictures.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -272,6 +273,61 @@ private slots:
         auto preview = start(IT::decodedOffThread(bytes, 400));
         QVERIFY(waitFor(preview));
         QVERIFY(!preview->ok());
+    }
+
+    // Qt's fixed allocation limit refused these while an 8-bit colour PNG of the same
+    // size decoded: every depth within the caps decodes, at the size asked for.
+    void bigPicturesOfEveryDepthDecode_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("stored");
+        const auto picture = [](QSize size, QImage::Format format) {
+            QImage image(size, format);
+            image.fill(QColor(90, 120, 150));
+            QPainter painter(&image);
+            for (int y = 0; y < size.height(); y += 97)
+                painter.fillRect(QRect(0, y, size.width(), 9), QColor(y % 256, 40, 200));
+            painter.end();
+            return encode(image, "png", 0); // the smallest file
+        };
+        QTest::newRow("8-bit colour")
+            << picture({6000, 6000}, QImage::Format_RGB32) << QSize(6000, 6000);
+        QTest::newRow("8-bit grey")
+            << picture({6000, 6000}, QImage::Format_Grayscale8) << QSize(6000, 6000);
+        QTest::newRow("16-bit colour")
+            << picture({6000, 4000}, QImage::Format_RGBX64) << QSize(6000, 4000);
+        QTest::newRow("16-bit colour and alpha")
+            << picture({4500, 4500}, QImage::Format_RGBA64) << QSize(4500, 4500);
+        QTest::newRow("16-bit grey")
+            << picture({6000, 6000}, QImage::Format_Grayscale16) << QSize(6000, 6000);
+    }
+    void bigPicturesOfEveryDepthDecode() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, stored);
+        QVERIFY(bytes.size() <= RemotePictures::kMaxBytes);
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QCOMPARE(QImageReader(&buffer, "png").size(), stored);
+        const QImage shown = IT::decodedToShow(bytes, QSize(300, 200), 2048);
+        QVERIFY(!shown.isNull());
+        QVERIFY(shown.width() >= 300 && shown.height() >= 200);
+        QVERIFY(std::max(shown.width(), shown.height()) < 600);
+        const QImage upload = IT::downscaled(bytes, IT::kUploadPixelSize, false);
+        QCOMPARE(std::max(upload.width(), upload.height()), IT::kUploadPixelSize);
+    }
+
+    // A cut-off JPEG decodes as grey: a drop of one is refused, not taken until the
+    // upload fails.
+    void truncatedJPEGDropIsRefused() {
+        QTemporaryDir dir;
+        const QByteArray jpeg = encode(halves(400, 300), "jpeg");
+        for (qsizetype keep : {jpeg.size() / 3, jpeg.size() * 2 / 3, jpeg.size() - 2}) {
+            const QByteArray cut = jpeg.left(keep);
+            QVERIFY(!IT::canDecode(cut));
+            QVERIFY(!IT::readDroppedImage({QUrl::fromLocalFile(writeFile(dir, "cut.jpg", cut))}));
+        }
+        QVERIFY(IT::canDecode(jpeg));
+        QCOMPARE(IT::readDroppedImage({QUrl::fromLocalFile(writeFile(dir, "whole.jpg", jpeg))}),
+                 std::optional<QByteArray>(jpeg));
     }
 
     void nullImagesAreRefused() {

@@ -4,6 +4,7 @@
 #include "model/BuildSettings.h"
 #include "model/TextFormatting.h"
 #include "ui/Theme.h"
+#include "ui/Workers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -79,22 +80,10 @@ struct MeasureJob {
     int width = 0;
 };
 
-/// Workers of their own, fewer than the cores, so the window's thread is never
-/// crowded out while a long document is measured.
-QThreadPool* measurers() {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount() / 2));
-        p->setExpiryTimeout(10000);
-        return p;
-    }();
-    return pool;
-}
-
 QList<int> measureJob(const MeasureJob& job) {
     QList<int> heights;
     heights.reserve(job.end - job.begin);
-    for (int i = job.begin; i < job.end; ++i)
+    for (int i = job.begin; i < job.end && !Workers::stopping(); ++i)
         heights.append(heightOf(job.shown->at(i), job.width));
     return heights;
 }
@@ -223,7 +212,8 @@ TermsDocument::TermsDocument(const PerformerTerms& terms, UrlOpener openUrl, QWi
         prepared(watcher->result());
         watcher->deleteLater();
     });
-    watcher->setFuture(QtConcurrent::run(&parsedAndShown, terms.contentMarkdown, fonts));
+    watcher->setFuture(
+        QtConcurrent::run(Workers::text(), &parsedAndShown, terms.contentMarkdown, fonts));
 }
 
 TermsDocument::~TermsDocument() = default;
@@ -258,7 +248,7 @@ void TermsDocument::measure() {
         if (width == m_measuring)
             measured(width, heights);
     });
-    watcher->setFuture(QtConcurrent::mapped(measurers(), jobs, &measureJob));
+    watcher->setFuture(QtConcurrent::mapped(Workers::text(), jobs, &measureJob));
 }
 
 void TermsDocument::measured(int width, const QList<int>& heights) {
