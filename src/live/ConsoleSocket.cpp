@@ -2,8 +2,7 @@
 
 #include "api/APIClient.h"
 #include "live/SocketConnection.h"
-
-#include <QTimer>
+#include "model/Clock.h"
 
 namespace vundel {
 
@@ -265,8 +264,8 @@ QCoro::Task<void> ConsoleSocket::send(ConsoleCommand command) {
     const auto entry = std::make_shared<PendingCommand>();
     m_pending.insert(ref, entry);
     // Never cancelled: it finds nothing to do once the answer came.
-    QTimer::singleShot(timing().commandTimeout, this,
-                       [this, ref] { settle(ref, APIError(0, std::nullopt, kNoAnswer)); });
+    Timer::singleShot(timing().commandTimeout, this,
+                      [this, ref] { settle(ref, APIError(0, std::nullopt, kNoAnswer)); });
     if (!connection->sendText(text))
         settle(ref, APIError(0, std::nullopt, kDropped));
     if (!entry->done)
@@ -280,7 +279,7 @@ void ConsoleSocket::markActive(bool force) {
     SocketConnection* connection = this->connection();
     if (!connection || status() != Status::live)
         return;
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = Clock::now();
     if (!force && m_lastActivePing && now - *m_lastActivePing < timing().presenceInterval)
         return;
     m_lastActivePing = now;

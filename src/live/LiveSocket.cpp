@@ -3,8 +3,7 @@
 #include "api/APIClient.h"
 #include "api/Cancellation.h"
 #include "live/SocketConnection.h"
-
-#include <QTimer>
+#include "model/Clock.h"
 
 #include <algorithm>
 
@@ -13,10 +12,10 @@ namespace vundel {
 namespace {
 
 QCoro::Task<void> sleepFor(std::chrono::milliseconds duration, CancelToken cancel) {
-    QTimer timer;
+    Timer timer;
     timer.setSingleShot(true);
     timer.start(duration);
-    co_await waitForSignal(&timer, &QTimer::timeout, cancel);
+    co_await waitForSignal(&timer, &Timer::timeout, cancel);
 }
 
 // Frames applied between two turns of the event loop: a burst of thousands arrives in one

@@ -38,7 +38,7 @@ LiveStore::LiveStore(APIClient* api, Desktop* desktop, const LiveTiming& timing,
       m_console(new ConsoleSocket(api, timing, this)),
       m_earnings(new EarningsSocket(api, timing, this)) {
     m_noticeTimer.setSingleShot(true);
-    connect(&m_noticeTimer, &QTimer::timeout, this, [this] { setNotice(std::nullopt); });
+    connect(&m_noticeTimer, &Timer::timeout, this, [this] { setNotice(std::nullopt); });
 
     const QPointer<LiveStore> self(this);
     m_console->setOnActivity([self](const ConsoleSocket::Activity& activity) {

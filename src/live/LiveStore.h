@@ -4,13 +4,13 @@
 #include "live/ConsoleSocket.h"
 #include "live/EarningsSocket.h"
 #include "live/LiveTiming.h"
+#include "model/Clock.h"
 #include "model/Records.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 
 #include <QCoroTask>
 
@@ -125,7 +125,7 @@ private:
     std::optional<GiftNotice> m_notice;
     ConsoleSocket* m_console = nullptr;
     EarningsSocket* m_earnings = nullptr;
-    QTimer m_noticeTimer;
+    Timer m_noticeTimer;
     std::optional<QString> m_connectedId;
     qint64 m_unseen = 0;
     // Balance reloads by start order: an answer older than one already applied is dropped.

@@ -15,10 +15,10 @@ SocketConnection::SocketConnection(const LiveTiming& timing, QObject* parent)
     : QObject(parent), m_timing(timing) {
     m_openTimer.setSingleShot(true);
     m_pongTimer.setSingleShot(true);
-    connect(&m_openTimer, &QTimer::timeout, this, &SocketConnection::abort);
-    connect(&m_pingTimer, &QTimer::timeout, this, &SocketConnection::ping);
+    connect(&m_openTimer, &Timer::timeout, this, &SocketConnection::abort);
+    connect(&m_pingTimer, &Timer::timeout, this, &SocketConnection::ping);
     // An unanswered ping means a dead connection.
-    connect(&m_pongTimer, &QTimer::timeout, this, &SocketConnection::abort);
+    connect(&m_pongTimer, &Timer::timeout, this, &SocketConnection::abort);
     connect(&m_socket, &QWebSocket::connected, this, &SocketConnection::opened);
     connect(&m_socket, &QWebSocket::disconnected, this, &SocketConnection::ended);
     // An opening answered with anything but 101 is only reported as an error, and the
@@ -67,7 +67,7 @@ void SocketConnection::ended() {
         return;
     m_ended = true;
     m_open = false;
-    for (QTimer* timer : {&m_openTimer, &m_pingTimer, &m_pongTimer})
+    for (Timer* timer : {&m_openTimer, &m_pingTimer, &m_pongTimer})
         timer->stop();
     if (m_retired)
         deleteLater();
@@ -101,7 +101,7 @@ void SocketConnection::retire(QWebSocketProtocol::CloseCode code) {
         return;
     }
     m_socket.close(code);
-    QTimer::singleShot(kCloseGrace, this, [this] {
+    Timer::singleShot(kCloseGrace, this, [this] {
         m_socket.abort();
         deleteLater();
     });

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "live/LiveTiming.h"
+#include "model/Clock.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
 #include <QWebSocket>
 
@@ -55,9 +55,9 @@ private:
 
     LiveTiming m_timing;
     QWebSocket m_socket;
-    QTimer m_openTimer;
-    QTimer m_pingTimer;
-    QTimer m_pongTimer;
+    Timer m_openTimer;
+    Timer m_pingTimer;
+    Timer m_pongTimer;
     QList<QString> m_texts;
     bool m_open = false;
     bool m_ended = false;

@@ -26,10 +26,10 @@ AnimationClock* AnimationClock::shared() {
 }
 
 AnimationClock::AnimationClock(QObject* parent) : QObject(parent) {
-    m_time.start();
+    m_start = Clock::now();
     // A coarse timer lets the system fold the wake-ups in with others.
     m_timer.setTimerType(Qt::CoarseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &AnimationClock::fire);
+    connect(&m_timer, &Timer::timeout, this, &AnimationClock::fire);
 }
 
 int AnimationClock::tickingCount() const {

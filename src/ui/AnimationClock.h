@@ -18,11 +18,11 @@
 // so nothing wakes the process for an animation nobody can see. Read the phase from the
 // `tick` time (or AnimationClock::shared()->now()), never count ticks: the rate is a ceiling.
 
-#include <QElapsedTimer>
+#include "model/Clock.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 class QWidget;
 class QWindow;
@@ -39,7 +39,10 @@ public:
     static AnimationClock* shared();
 
     /// Milliseconds since the clock was made, on a monotonic time base.
-    qint64 now() const { return m_time.elapsed(); }
+    qint64 now() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_start)
+            .count();
+    }
     /// Whether the timer runs: some ticker is wanted and seen.
     bool isRunning() const { return m_timer.isActive(); }
     /// The timer's period while it runs.
@@ -58,8 +61,8 @@ private:
     void reschedule();
     void fire();
 
-    QElapsedTimer m_time;
-    QTimer m_timer;
+    Clock::TimePoint m_start;
+    Timer m_timer;
     QList<AnimationTicker*> m_tickers;
 };
 

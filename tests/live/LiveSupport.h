@@ -39,6 +39,12 @@ inline void settle(int ms = 50) {
     QTest::qWait(ms);
 }
 
+/// A call to the stand-in made after the app's requests so far, and answered after the
+/// stand-in read them: what did not reach it by then was never sent.
+inline bool serviceBarrier(ClientHarness& h) {
+    return await(h.api->fetchSessions()).ok();
+}
+
 inline standin::LiveFeeds& feeds(ClientHarness& h) {
     return h.server.feeds();
 }

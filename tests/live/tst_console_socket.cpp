@@ -4,6 +4,7 @@
 // burst of frames that arrives at once, from a stand-in on a thread of its own.
 
 #include "LiveSupport.h"
+#include "SteppedClock.h"
 #include "live/ConsoleSocket.h"
 
 #include <QJsonArray>
@@ -595,7 +596,9 @@ void TestConsoleSocket::refusedTokenEndsTheLoop() {
     QCOMPARE(statuses.first()[0].value<Status>(), Status::connecting);
     QCOMPARE(statuses.last()[0].value<Status>(), Status::closed);
     QVERIFY(!r.h.api->isSignedIn());
-    settle(4 * fastTiming().backoffLongest.count());
+    // Any wait started from here on runs on this clock.
+    SteppedClock clock;
+    clock.advance(4 * fastTiming().backoffLongest);
     QCOMPARE(int(r.upgrades().size()), upgrades);
     QCOMPARE(r.console->status(), Status::closed);
 }
@@ -631,11 +634,10 @@ void TestConsoleSocket::unansweredCommandTimesOut() {
     QCOMPARE(failure(late), ConsoleSocket::kNoAnswer);
     QVERIFY(!late.error->code());
 
-    // The answer that comes after all changes nothing.
+    // The answer that comes after all changes nothing; the next one comes behind it.
     r.wire().setWithholdAnswers(false);
-    settle();
-    QCOMPARE(r.console->pendingCount(), 0);
     const auto next = await(r.console->send(ConsoleCommand::resync()));
+    QCOMPARE(r.console->pendingCount(), 0);
     QVERIFY(next.ok());
     QCOMPARE(r.console->lastRef(), 2);
 }
@@ -659,6 +661,7 @@ void TestConsoleSocket::everyCommandEndsOnce() {
     timing.commandTimeout = std::chrono::milliseconds(300);
     Rig r(timing);
     QVERIFY(r.connectLive());
+    SteppedClock clock;
     const bool withhold = event != "answer" && event != "refusal";
     r.wire().setWithholdAnswers(withhold);
     const ConsoleCommand command =
@@ -678,7 +681,7 @@ void TestConsoleSocket::everyCommandEndsOnce() {
     QVERIFY(waitFor(out));
     QCOMPARE(failure(*out), outcome);
     r.wire().setWithholdAnswers(false);
-    settle(2 * int(timing.commandTimeout.count()));
+    clock.advance(2 * timing.commandTimeout);
     QCOMPARE(r.console->pendingCount(), 0);
     QCOMPARE(failure(*out), outcome);
 }
@@ -731,6 +734,7 @@ void TestConsoleSocket::endedSessionClosesNormallyForGood_data() {
 void TestConsoleSocket::endedSessionClosesNormallyForGood() {
     QFETCH(QString, how);
     Rig r;
+    SteppedClock clock;
     if (how == "command") {
         QVERIFY(r.connectLive());
         const auto ended = await(r.console->send(ConsoleCommand::session(SessionAction::end)));
@@ -748,7 +752,7 @@ void TestConsoleSocket::endedSessionClosesNormallyForGood() {
     QVERIFY(waitForStatus(*r.console, Status::closed));
     QVERIFY(QTest::qWaitFor([&] { return !r.wire().closeCodes().isEmpty(); }, 5000));
     QCOMPARE(r.wire().closeCodes().first(), 1000);
-    settle(4 * fastTiming().backoffLongest.count());
+    clock.advance(4 * fastTiming().backoffLongest);
     QCOMPARE(r.wire().connectionsOpened(LiveFeeds::Feed::console), 1);
     QCOMPARE(r.console->status(), Status::closed);
 }
@@ -758,14 +762,21 @@ void TestConsoleSocket::unansweredPingAbortsAndReconnects() {
     timing.pingInterval = std::chrono::milliseconds(50);
     timing.pongTimeout = std::chrono::milliseconds(150);
     Rig r(timing);
+    SteppedClock clock;
     QVERIFY(r.connectLive());
-    // Answered pings keep the connection.
-    settle(300);
+    // Answered pings keep the connection. Each pong is back before time moves on: the stand-in
+    // answers a command after the ping it read before it.
+    for (int i = 0; i < 6; ++i) {
+        clock.advance(timing.pingInterval);
+        QVERIFY(await(r.console->send(ConsoleCommand::resync())).ok());
+    }
     QCOMPARE(r.wire().connectionsOpened(LiveFeeds::Feed::console), 1);
 
     QSignalSpy waits(r.console.get(), &LiveSocket::reconnectScheduled);
     r.wire().freezeConnections();
+    clock.advance(timing.pingInterval + timing.pongTimeout);
     QVERIFY(waitForStatus(*r.console, Status::reconnecting));
+    clock.advance(timing.backoffFirst);
     QVERIFY(waitForStatus(*r.console, Status::live));
     QCOMPARE(r.wire().connectionsOpened(LiveFeeds::Feed::console), 2);
     QCOMPARE(waits.size(), 1);
@@ -786,21 +797,24 @@ void TestConsoleSocket::presenceIsForcedOnceAConnect() {
     r.console->disconnectSession();
     QVERIFY(r.connectLive());
     QVERIFY(QTest::qWaitFor([&] { return r.presenceCommands() == 3; }, 5000));
-    settle();
+    // Answered after everything sent before it.
+    QVERIFY(await(r.console->send(ConsoleCommand::resync())).ok());
     QCOMPARE(r.presenceCommands(), 3);
 
     LiveTiming often = fastTiming();
     often.presenceInterval = std::chrono::milliseconds(1);
     Rig quick(often);
+    SteppedClock clock;
     QVERIFY(quick.connectLive());
-    settle(10);
+    clock.advance(10);
     quick.console->markActive();
     QVERIFY(QTest::qWaitFor([&] { return quick.presenceCommands() == 2; }, 5000));
 
     // Not live: nothing goes out.
     quick.console->disconnectSession();
     quick.console->markActive(true);
-    settle();
+    // Once the stand-in saw the connection end, it has read all that came over it.
+    QTRY_COMPARE_WITH_TIMEOUT(quick.wire().openConnections(LiveFeeds::Feed::console), 0, 10000);
     QCOMPARE(quick.presenceCommands(), 2);
 }
 
@@ -892,13 +906,15 @@ void TestConsoleSocket::burstArrivingAtOnceIsAppliedInTurns() {
 
     if (disconnectAfter < 0) {
         QVERIFY(QTest::qWaitFor([&] { return applied.size() >= kBurst; }, 60000));
-        settle();
+        // Sent after the burst, answered after all of it.
+        QVERIFY(await(console.send(ConsoleCommand::resync())).ok());
         // Every frame once, in the order sent.
         QCOMPARE(applied, sent);
         QCOMPARE(console.snapshot()->tips.size(), 4 + kBurst);
     } else {
         QVERIFY(QTest::qWaitFor([&] { return applied.size() >= disconnectAfter; }, 60000));
-        settle(200);
+        // Closed: what is left in the queue is all that could still apply.
+        flushPosted();
         QCOMPARE(applied, sent.first(disconnectAfter));
         QVERIFY(!console.snapshot());
         QCOMPARE(console.status(), Status::closed);

@@ -4,6 +4,7 @@
 
 #include "LiveSupport.h"
 #include "SampleRecords.h"
+#include "SteppedClock.h"
 #include "live/EarningsSocket.h"
 
 #include <QFile>
@@ -288,11 +289,12 @@ void TestEarningsSocket::startsOnceAndStopsQuietly() {
 void TestEarningsSocket::withoutTokensItClosesAtOnce() {
     Rig r(false);
     QSignalSpy statuses(r.socket.get(), &LiveSocket::statusChanged);
+    SteppedClock clock;
     r.socket->start();
     QVERIFY(waitForStatus(*r.socket, Status::closed));
     QCOMPARE(statuses.size(), 2);
     QCOMPARE(statuses[0][0].value<Status>(), Status::connecting);
-    settle(4 * fastTiming().backoffLongest.count());
+    clock.advance(4 * fastTiming().backoffLongest);
     QCOMPARE(r.h.requestCount("GET", kEarningsPath), 0);
 
     // Closed for good, until the next start.

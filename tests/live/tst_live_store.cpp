@@ -4,9 +4,9 @@
 
 #include "LiveSupport.h"
 #include "SampleRecords.h"
+#include "SteppedClock.h"
 #include "live/LiveStore.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -321,15 +321,16 @@ void TestLiveStore::noticeStaysItsTimeAfterTheLatestGift() {
     LiveTiming timing = fastTiming();
     timing.noticeDuration = std::chrono::milliseconds(600);
     Rig r(timing);
+    SteppedClock clock;
     r.store->showGiftNotice(r.tip("tip_1"));
-    QTest::qWait(300);
+    clock.advance(300);
     r.store->showGiftNotice(r.tip("tip_2"));
-    QElapsedTimer sinceSecond;
-    sinceSecond.start();
     QCOMPARE(r.store->notice()->id, QString("tip_2"));
-    QVERIFY(QTest::qWaitFor([&] { return !r.store->notice(); }, 10000));
     // Cleared by the second gift's full time, not by what was left of the first one's.
-    QVERIFY(sinceSecond.elapsed() >= 540);
+    clock.advance(timing.noticeDuration - std::chrono::milliseconds(1));
+    QCOMPARE(r.store->notice()->id, QString("tip_2"));
+    clock.advance(1);
+    QVERIFY(!r.store->notice());
 }
 
 void TestLiveStore::badgeCountsGiftsWhileInactive() {
@@ -537,7 +538,7 @@ void TestLiveStore::giftReloadsAreCoalesced() {
     // One at a time: the second was asked for only after the first was applied.
     QCOMPARE(seenAtApply, QList<int>({1, 2}));
     QCOMPARE(r.store->balance().value()->availableMinor, 2222);
-    settle(400);
+    QVERIFY(serviceBarrier(r.h));
     QCOMPARE(r.h.requestCount("GET", kBalancePath), 2);
 
     // A later gift reloads again.
@@ -568,7 +569,7 @@ void TestLiveStore::aWaitingGiftReloadBelongsToItsSession() {
                    r.store->balance().value()->availableMinor == 4444;
         },
         5000));
-    settle(200);
+    QVERIFY(serviceBarrier(r.h));
     QCOMPARE(r.h.requestCount("GET", kBalancePath), 2);
 }
 

@@ -5,11 +5,11 @@
 
 #include "api/Cancellation.h"
 #include "api/Loadable.h"
+#include "model/Clock.h"
 #include "model/Records.h"
 #include "screens/common/AppContext.h"
 #include "ui/ScreenLife.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <QCoroTask>
@@ -44,7 +44,7 @@ public:
 
     static constexpr int kSearchDelayMs = 350;
     /// The wait after the last keystroke before a search goes out.
-    const QTimer* searchWait() const { return &m_wait; }
+    const Timer* searchWait() const { return &m_wait; }
 
     /// Takes `location` (a new one on the application's source when null).
     NewVenueView(const AppContext& context, Created onCreated, QWidget* parent = nullptr,
@@ -108,7 +108,7 @@ private:
     bool m_searching = false;
     QString m_key;
     quint64 m_generation = 0;
-    QTimer m_wait;
+    Timer m_wait;
     std::unique_ptr<CancelSource> m_cancel_search;
 
     QPushButton* m_cancel;

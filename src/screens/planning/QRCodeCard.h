@@ -3,6 +3,7 @@
 // The performer's QR code and business code: shown, copied, saved, shared and replaced.
 
 #include "api/Loadable.h"
+#include "model/Clock.h"
 #include "model/Records.h"
 #include "screens/common/AppContext.h"
 #include "ui/ScreenLife.h"
@@ -10,7 +11,6 @@
 
 #include <QImage>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <QCoroTask>
@@ -139,7 +139,7 @@ private:
     bool m_replacing = false;
     bool m_copied = false;
     std::exception_ptr m_error;
-    QTimer m_copiedTimer;
+    Timer m_copiedTimer;
 
     QStackedWidget* m_pictureArea = nullptr;
     QRPicture* m_pictureView = nullptr;

@@ -2,6 +2,7 @@
 // saving, sharing and replacing, against the stand-in.
 
 #include "PlanningKit.h"
+#include "SteppedClock.h"
 #include "api/APIClient.h"
 #include "api/AuthClient.h"
 #include "api/DataCache.h"
@@ -13,15 +14,16 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace vundel;
 using namespace vundel::testing;
@@ -29,6 +31,29 @@ using namespace vundel::testing;
 namespace {
 
 const QString kPNG = QStringLiteral("/api/v1/performers/me/qr.png");
+
+/// Counts the answers the app's network has finished reading, by path.
+struct Answers {
+    explicit Answers(QNetworkAccessManager& network) {
+        QObject::connect(&network, &QNetworkAccessManager::finished, &network,
+                         [this](QNetworkReply* reply) { paths << reply->url().path(); });
+    }
+    int to(const QString& path) const { return int(paths.count(path)); }
+    QStringList paths;
+};
+
+/// Until every picture decode under way has delivered what it made.
+void finishDecodes() {
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+/// Runs what a click or an answer posted: anything it started shows after this.
+void flushPosted() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
 
 PerformerQr cachedQR() {
     PerformerQr qr;
@@ -110,13 +135,18 @@ private slots:
         AuthModel auth(&offline, &kit.h.cache);
         AppContext context = kit.context;
         context.auth = &auth;
+        int refused = 0;
+        connect(&kit.h.network, &QNetworkAccessManager::finished, this,
+                [&](QNetworkReply* reply) { refused += reply->url().port() == dead.port(); });
         QRCodeCard card(context, true, false);
         // At once, before any answer; the picture follows from a worker.
         QVERIFY(card.qr().isLoaded());
         QVERIFY(card.saveButton()->isVisibleTo(&card));
         QTRY_VERIFY(card.pictureDecodes());
         card.show();
-        QTest::qWait(400);
+        // The load's answer (none) has come and gone.
+        QTRY_VERIFY_WITH_TIMEOUT(refused >= 1, 10000);
+        flushPosted();
         QVERIFY(card.qr().isLoaded());
         QCOMPARE(card.qr().value()->url, cachedQR().url);
         QCOMPARE(*card.png(), png);
@@ -197,7 +227,7 @@ private slots:
         QVERIFY(!expected.isNull());
         QVERIFY(expected != old);
         QTRY_COMPARE(card.picture()->picture(), expected);
-        QTest::qWait(200);
+        finishDecodes();
         QCOMPARE(card.picture()->picture(), expected);
     }
 
@@ -233,7 +263,7 @@ private slots:
         QVERIFY(!card.shareByEmail());
         if (row) {
             card.thumbnailButton()->click();
-            QTest::qWait(50);
+            flushPosted();
             QVERIFY(!shownWindow<QDialog>());
         }
     }
@@ -242,16 +272,16 @@ private slots:
         PlanningKit kit;
         QRCodeCard card(kit.context, true, true);
         card.show();
-        QElapsedTimer clock;
-        clock.start();
+        SteppedClock clock;
         card.copyCodeButton()->click();
         QVERIFY(card.copied());
         QCOMPARE(QApplication::clipboard()->text(), kit.auth->performer()->code);
-        QTest::qWait(1000);
+        clock.advance(1000);
         card.copyCode(); // does not extend the mark
-        QTRY_VERIFY_WITH_TIMEOUT(!card.copied(), 3000);
-        QVERIFY(clock.elapsed() < 2600);
-        QVERIFY(clock.elapsed() >= 1900);
+        clock.advance(QRCodeCard::kCopiedMs - 1000 - 1);
+        QVERIFY(card.copied());
+        clock.advance(1);
+        QVERIFY(!card.copied());
     }
 
     void copiedPicture() {
@@ -332,7 +362,9 @@ private slots:
                  QStringLiteral("Only do this if your code was misused. Every "
                                 "printed or shared copy of the current code stops working."));
         box->findChild<QPushButton*>("keep")->click();
-        QTest::qWait(100);
+        flushPosted();
+        // A replacement is busy from its start, before its request goes out.
+        QVERIFY(!card.isBusy());
         QVERIFY(kit.h.server.requestsTo("POST", "/api/v1/performers/me/qr/rotate").isEmpty());
     }
 
@@ -353,8 +385,9 @@ private slots:
             }
             QTest::keyClick(target, Qt::Key_Return);
             QTRY_VERIFY(!box);
+            flushPosted();
+            QVERIFY(!card.isBusy());
         }
-        QTest::qWait(100);
         QVERIFY(kit.h.server.requestsTo("POST", "/api/v1/performers/me/qr/rotate").isEmpty());
         QVERIFY(!card.isBusy());
     }
@@ -404,13 +437,16 @@ private slots:
         QRCodeCard card(kit.context, true);
         // The card's own load waits on its picture while the code is replaced.
         kit.h.server.delayNext("GET", kPNG, 1, 800);
+        Answers answers(kit.h.network);
         card.show();
         QTRY_COMPARE(kit.h.requestCount("GET", kPNG), 1);
         QSignalSpy done(&card, &QRCodeCard::replaceFinished);
         card.replace();
         QVERIFY(done.wait());
         const QByteArray fresh = *card.png();
-        QTest::qWait(1000);
+        // The replacement's picture and the late one of the first load.
+        QTRY_COMPARE_WITH_TIMEOUT(answers.to(kPNG), 2, 10000);
+        finishDecodes();
         QCOMPARE(*card.png(), fresh);
         QCOMPARE(*kit.h.cache.readData("qr-png"), fresh);
     }
@@ -425,6 +461,7 @@ private slots:
         const QByteArray old = *second.png();
         // The second card's picture is still on its way when the first replaces the code.
         kit.h.server.delayNext("GET", kPNG, 1, 800);
+        Answers answers(kit.h.network);
         second.reloading()->restart();
         QTRY_COMPARE(kit.h.requestCount("GET", kPNG), 3);
         QSignalSpy done(&first, &QRCodeCard::replaceFinished);
@@ -437,7 +474,8 @@ private slots:
         QCOMPARE(*second.png(), fresh);
         QCOMPARE(second.qr().value()->url, first.qr().value()->url);
         // The old picture, answered late, is written nowhere.
-        QTest::qWait(1000);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.to(kPNG), 2, 10000);
+        finishDecodes();
         QCOMPARE(*second.png(), fresh);
         QCOMPARE(*kit.h.cache.readData("qr-png"), fresh);
     }
@@ -448,10 +486,12 @@ private slots:
         card.show();
         QTRY_VERIFY(card.pictureDecodes());
         kit.h.server.delayNext("POST", "/api/v1/performers/me/qr/rotate", 1, 500);
+        Answers answers(kit.h.network);
         card.replace();
         QTRY_COMPARE(kit.h.requestCount("POST", "/api/v1/performers/me/qr/rotate"), 1);
         kit.h.api->clearSession();
-        QTest::qWait(900);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.to("/api/v1/performers/me/qr/rotate"), 1, 10000);
+        flushPosted();
         QVERIFY(!card.isBusy());
         QVERIFY(!kit.h.cache.read<PerformerQr>("qr"));
         QVERIFY(!kit.h.cache.readData("qr-png"));

@@ -2,6 +2,7 @@
 // and the creation, against the stand-in.
 
 #include "PlanningKit.h"
+#include "SteppedClock.h"
 #include "platform/OneShotLocation.h"
 #include "screens/planning/NewVenueView.h"
 #include "screens/planning/PlaceSuggestionModel.h"
@@ -33,10 +34,10 @@ struct VenueSheet {
 
 const QString kPlaces = QStringLiteral("/api/v1/venues/places");
 
-void typeSlowlyWithin(QLineEdit* field, const QString& text, int gapMs) {
+void typeSlowlyWithin(SteppedClock& clock, QLineEdit* field, const QString& text, int gapMs) {
     for (const QChar c : text) {
         QTest::keyClick(field, c.toLatin1());
-        QTest::qWait(gapMs);
+        clock.advance(gapMs);
     }
 }
 
@@ -127,9 +128,13 @@ private slots:
         VenueSheet sheet(kit, A::denied);
         sheet.view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet.view));
-        typeSlowlyWithin(sheet.view.searchField(), "hote", 100);
+        SteppedClock clock;
+        typeSlowlyWithin(clock, sheet.view.searchField(), "hote", 100);
+        clock.advance(NewVenueView::kSearchDelayMs - 100);
         QTRY_VERIFY(sheet.view.places() && sheet.view.places()->isLoaded());
-        QTest::qWait(NewVenueView::kSearchDelayMs + 100);
+        clock.advance(NewVenueView::kSearchDelayMs + 100);
+        // A search started since would show as loading.
+        QVERIFY(sheet.view.places()->isLoaded());
         const auto searches = kit.h.server.requestsTo("GET", kPlaces);
         QCOMPARE(searches.size(), 1);
         QCOMPARE(searches.first().queryValue("q"), std::optional<QString>("hote"));
@@ -165,23 +170,28 @@ private slots:
         QCOMPARE(sheet.view.headerText(),
                  std::optional<QString>("Bars, clubs, hotels and other venues near you"));
         // A fix within the same rounding searches nothing more.
+        SteppedClock clock;
         sheet.source->deliver({QGeoCoordinate(-1.95310, 30.06060)});
-        QTest::qWait(NewVenueView::kSearchDelayMs + 150);
+        clock.advance(NewVenueView::kSearchDelayMs + 150);
+        QVERIFY(sheet.view.places()->isLoaded());
         QCOMPARE(kit.h.server.requestsTo("GET", kPlaces).size(), 1);
     }
 
     void twoLettersWithoutPosition() {
         PlanningKit kit;
         VenueSheet sheet(kit, A::denied);
+        SteppedClock clock;
         sheet.view.show();
         QCOMPARE(sheet.view.headerText(),
                  std::optional<QString>("Location is off. Type the venue’s name to search."));
-        QTest::qWait(NewVenueView::kSearchDelayMs + 100);
+        clock.advance(NewVenueView::kSearchDelayMs + 100);
         QVERIFY(kit.h.server.requestsTo("GET", kPlaces).isEmpty());
         QVERIFY(!sheet.view.places());
         sheet.view.searchField()->setText("ca");
-        QTest::qWait(200);
+        clock.advance(200);
+        QVERIFY(!sheet.view.places());
         QVERIFY(kit.h.server.requestsTo("GET", kPlaces).isEmpty());
+        clock.advance(NewVenueView::kSearchDelayMs - 200);
         QTRY_COMPARE(kit.h.server.requestsTo("GET", kPlaces).size(), 1);
         QCOMPARE(kit.h.server.requestsTo("GET", kPlaces).first().queryValue("q"),
                  std::optional<QString>("ca"));
@@ -219,6 +229,7 @@ private slots:
         sheet.view.show();
         sheet.view.searchField()->setText("lounge");
         QTRY_VERIFY(sheet.view.places() && sheet.view.places()->isLoaded());
+        SteppedClock clock;
         const QList<PlaceSuggestion> found = sheet.view.suggestions()->suggestions();
         const auto withoutAddress = std::find_if(
             found.begin(), found.end(), [](const PlaceSuggestion& s) { return !s.address; });
@@ -240,7 +251,8 @@ private slots:
         QVERIFY(sheet.view.searchField()->isVisible());
         QCOMPARE(sheet.view.searchField()->text(), QStringLiteral("lounge"));
         QCOMPARE(sheet.view.suggestions()->suggestions().size(), found.size());
-        QTest::qWait(NewVenueView::kSearchDelayMs + 100);
+        clock.advance(NewVenueView::kSearchDelayMs + 100);
+        QVERIFY(sheet.view.places()->isLoaded());
         QCOMPARE(kit.h.server.requestsTo("GET", kPlaces).size(), 1);
     }
 

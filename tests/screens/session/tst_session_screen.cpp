@@ -4,6 +4,7 @@
 
 #include "Fixture.h"
 #include "SessionKit.h"
+#include "SteppedClock.h"
 #include "live/ConsoleSocket.h"
 #include "screens/session/FeedModel.h"
 #include "screens/session/FeedSection.h"
@@ -34,11 +35,32 @@ using standin::Fixture;
 using Face = SessionScreen::Face;
 using Status = LiveSocket::Status;
 
+namespace {
+
+/// Runs what is left in the queue: objects deleted later, work posted by a click.
+void flushPosted() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+/// A command that the stand-in answers after everything sent before it on `console`, so
+/// that the stand-in's list of commands is complete once it is back.
+bool wireBarrier(ConsoleSocket* console) {
+    return await(console->send(ConsoleCommand::resync())).ok();
+}
+
+/// A call to the stand-in behind the app's requests so far.
+bool serviceBarrier(SessionKit& kit) {
+    return await(kit.h.api->fetchSessionSummary(QString::fromLatin1(Fixture::endedSession))).ok();
+}
+
+} // namespace
+
 class TestSessionScreen : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { QTest::qWait(30); }
+    void cleanup() { flushPosted(); }
 
     void liveSessionOnTheStoresConsole();
     void cachedLiveSessionWaitsForTheStoresConsole();
@@ -175,7 +197,7 @@ void TestSessionScreen::startHandsOverToTheStoresConsole() {
     QCOMPARE(kit.commandCount("session", "start"), 1);
     // The state went from draft to live once; passing through "no snapshot" on the way to the
     // store's console refreshed nothing more.
-    QTest::qWait(100);
+    QVERIFY(serviceBarrier(kit));
     QCOMPARE(kit.h.requestCount("GET", "/api/v1/sessions"), listsBefore + 1);
     QCOMPARE(kit.wire().openConnections(standin::LiveFeeds::Feed::console, kDraft), 1);
 }
@@ -196,7 +218,7 @@ void TestSessionScreen::leavingADraftClosesOnlyItsOwnConsole() {
     live->show();
     QVERIFY(waitForLiveLayout(*live));
     delete live;
-    QTest::qWait(50);
+    flushPosted();
     QCOMPARE(kit.live->console()->status(), Status::live);
 }
 
@@ -317,7 +339,7 @@ void TestSessionScreen::endDialogSendsOnlyWhenConfirmed() {
     QCOMPARE(box->text(), QStringLiteral("End this live session?"));
     QCOMPARE(box->informativeText(),
              QStringLiteral("Fans can no longer send gifts or messages. You can’t restart it."));
-    QTest::qWait(50);
+    QVERIFY(wireBarrier(content->console()));
     QCOMPARE(kit.commandCount("session"), 0);
     QPushButton* keep = nullptr;
     QPushButton* end = nullptr;
@@ -331,9 +353,17 @@ void TestSessionScreen::endDialogSendsOnlyWhenConfirmed() {
     QCOMPARE(box->buttonRole(end), QMessageBox::DestructiveRole);
     keep->click();
     QTRY_VERIFY(!content->endDialog());
-    QTest::qWait(50);
+    flushPosted();
+    QVERIFY(wireBarrier(content->console()));
     QCOMPARE(kit.commandCount("session"), 0);
 
+    // The summary face shows while the console holds the ended snapshot; the store's refresh
+    // moves the screen on from it soon after, at times within the same turn of the loop.
+    bool summaryShown = false;
+    connect(content->console(), &ConsoleSocket::snapshotChanged, this, [&] {
+        summaryShown =
+            summaryShown || (shown.screen->face() == Face::summary && shown.screen->summaryView());
+    });
     content->toolbarButton("End session")->click();
     for (QAbstractButton* b : content->endDialog()->buttons()) {
         if (b->text() == "End session")
@@ -341,8 +371,7 @@ void TestSessionScreen::endDialogSendsOnlyWhenConfirmed() {
     }
     QTRY_COMPARE(kit.commandCount("session", "end"), 1);
     // The snapshot reports the end: the summary built from it.
-    QVERIFY(waitForFace(*shown.screen, Face::summary));
-    QVERIFY(shown.screen->summaryView());
+    QTRY_VERIFY_WITH_TIMEOUT(summaryShown, 10000);
 }
 
 void TestSessionScreen::cancelDialogSendsOnlyWhenConfirmed() {
@@ -360,7 +389,8 @@ void TestSessionScreen::cancelDialogSendsOnlyWhenConfirmed() {
         if (b->text() == "Keep it")
             b->click();
     }
-    QTest::qWait(50);
+    flushPosted();
+    QVERIFY(wireBarrier(content->console()));
     QCOMPARE(kit.commandCount("session"), 0);
     content->toolbarButton("Cancel performance")->click();
     for (QAbstractButton* b : content->cancelDialog()->buttons()) {
@@ -409,7 +439,8 @@ void TestSessionScreen::confirmationsAnsweredWithReturn() {
                         key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         QTRY_VERIFY(!box);
     }
-    QTest::qWait(100);
+    flushPosted();
+    QVERIFY(wireBarrier(content->console()));
     QCOMPARE(kit.commandCount("session"), 0);
 }
 
@@ -432,7 +463,8 @@ void TestSessionScreen::cancelConfirmedAfterTheDraftWentLiveSendsNothing() {
         if (b->text() == "Cancel performance")
             b->click();
     }
-    QTest::qWait(200);
+    flushPosted();
+    QVERIFY(wireBarrier(content->console()));
     QCOMPARE(kit.commandCount("session", "cancel"), 0);
 }
 
@@ -445,6 +477,8 @@ void TestSessionScreen::pauseAndOpenAgain() {
     QTRY_COMPARE(shown.content()->toolbarItems(),
                  (QStringList{"Edit details", "Open again", "End session"}));
     QVERIFY(shown.content()->openAgainButton()->isVisible());
+    // The session frame may come before the pause's answer: the button waits for it.
+    QTRY_VERIFY(shown.content()->openAgainButton()->isEnabled());
     shown.content()->openAgainButton()->click();
     QTRY_COMPARE(shown.content()->toolbarItems(),
                  (QStringList{"Edit details", "QR code", "Pause", "End session"}));
@@ -500,7 +534,8 @@ void TestSessionScreen::presence() {
     Shown shown(kit, kLive, true);
     QVERIFY(waitForLiveLayout(*shown.screen));
     QTRY_VERIFY(kit.commandCount("active") >= 1); // when the console first went live
-    QTest::qWait(1600);
+    SteppedClock clock;
+    clock.advance(1600);
     const int before = kit.commandCount("active");
     QTest::mouseClick(shown.content()->hero(), Qt::LeftButton);
     QTRY_COMPARE(kit.commandCount("active"), before + 1);
@@ -508,7 +543,7 @@ void TestSessionScreen::presence() {
     QTest::mouseClick(shown.content()->hero(), Qt::LeftButton);
     kit.desktop.becomeActive();
     QTRY_COMPARE(kit.commandCount("active"), before + 2);
-    QTest::qWait(50);
+    QVERIFY(wireBarrier(shown.content()->console()));
     QCOMPARE(kit.commandCount("active"), before + 2);
 }
 
