@@ -51,7 +51,7 @@ LiveStore::LiveStore(APIClient* api, Desktop* desktop, const LiveTiming& timing,
     });
 
     if (DataCache* cache = api ? api->cache() : nullptr) {
-        m_sessions = cachedLoadable<QList<Session>>(*cache, kSessionsKey);
+        keepSessions(cachedLoadable<QList<Session>>(*cache, kSessionsKey));
         m_balance = cachedLoadable<Earnings>(*cache, kEarningsKey);
     }
     if (desktop)
@@ -70,8 +70,16 @@ LiveStore::LiveStore(APIClient* api, Desktop* desktop, const LiveTiming& timing,
 LiveStore::~LiveStore() = default;
 
 void LiveStore::setSessions(SessionsLoadable sessions) {
-    m_sessions = std::move(sessions);
+    keepSessions(std::move(sessions));
     emit sessionsChanged();
+}
+
+void LiveStore::keepSessions(SessionsLoadable sessions) {
+    m_sessions = std::move(sessions);
+    if (const QList<Session>* list = m_sessions.value())
+        m_lastAnswer = *list;
+    else if (m_sessions.isLoading())
+        m_lastAnswer.clear();
 }
 
 void LiveStore::setBalance(BalanceLoadable balance) {
@@ -87,7 +95,8 @@ void LiveStore::setNotice(std::optional<GiftNotice> notice) {
 }
 
 std::optional<Session> LiveStore::liveSession() const {
-    const QList<Session>* list = m_sessions.value();
+    // A failed refresh says nothing of the live session: the last list that did stands.
+    const QList<Session>* list = m_sessions.isFailed() ? &m_lastAnswer : m_sessions.value();
     if (!list)
         return std::nullopt;
     for (SessionState wanted : {SessionState::live, SessionState::paused}) {
@@ -171,9 +180,16 @@ QCoro::Task<void> LiveStore::refresh() {
         m_sessions, kSessionsKey, api->fetchSessions(), api->cache(), api);
     // Nothing fetched for a session that was signed out since is applied.
     if (self && api && api->sessionGeneration() == generation) {
+        // A failure leaves the console where it was, until an answer says otherwise.
+        const bool failed = sessions && sessions->isFailed();
         if (sessions)
-            self->setSessions(std::move(*sessions));
-        self->followLiveSession();
+            self->keepSessions(std::move(*sessions));
+        // The console is pointed before the list is announced, so nobody who hears of a
+        // new live session reads the previous one's snapshot as its own.
+        if (!failed)
+            self->followLiveSession();
+        if (sessions)
+            emit self->sessionsChanged();
     }
     co_await balance;
 }

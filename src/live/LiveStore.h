@@ -66,7 +66,8 @@ public:
     /// Gifts since the application was last active.
     qint64 unseen() const { return m_unseen; }
 
-    /// The first loaded session that is live, else the first paused one.
+    /// The first loaded session that is live, else the first paused one; after a failed
+    /// refresh, that of the list loaded before it.
     std::optional<Session> liveSession() const;
     /// The earnings feed's balance while that feed runs and has one, else the loaded
     /// balance: a stopped feed keeps a value nobody updates.
@@ -105,6 +106,8 @@ signals:
 
 private:
     void setSessions(SessionsLoadable sessions);
+    /// Assigns without announcing it.
+    void keepSessions(SessionsLoadable sessions);
     void setBalance(BalanceLoadable balance);
     void followLiveSession();
     /// The balance reload a gift asks for: at most one runs and one waits.
@@ -121,6 +124,8 @@ private:
     bool m_liveFeedActive = false;
     LiveTiming m_timing;
     SessionsLoadable m_sessions = SessionsLoadable::loading();
+    // The list of the last answer, for the live session while a refresh has failed.
+    QList<Session> m_lastAnswer;
     BalanceLoadable m_balance = BalanceLoadable::loading();
     std::optional<GiftNotice> m_notice;
     ConsoleSocket* m_console = nullptr;

@@ -440,8 +440,9 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes) {
         throw FileWriteError(file.errorString());
 }
 
-QFileDialog* savePNG(QWidget* parent, const QByteArray& png, const QString& suggestedName,
-                     std::function<void(std::optional<QString> error)> onDone) {
+QFileDialog* savePNG(QWidget* parent, std::function<std::optional<QByteArray>()> png,
+                     const QString& suggestedName,
+                     std::function<void(std::exception_ptr error)> onDone) {
     auto* dialog = new QFileDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
@@ -452,13 +453,19 @@ QFileDialog* savePNG(QWidget* parent, const QByteArray& png, const QString& sugg
     dialog->selectFile(suggestedName);
     QObject::connect(dialog, &QFileDialog::fileSelected,
                      parent ? static_cast<QObject*>(parent) : dialog,
-                     [png, onDone = std::move(onDone)](const QString& path) {
+                     [png = std::move(png), onDone = std::move(onDone)](const QString& path) {
+                         const std::optional<QByteArray> bytes = png();
+                         if (!bytes) {
+                             qCWarning(lcImage) << "PNG not saved: there is none now";
+                             onDone(std::make_exception_ptr(ImageError()));
+                             return;
+                         }
                          try {
-                             writeFileAtomically(path, png);
-                             onDone(std::nullopt);
-                         } catch (const FileWriteError& error) {
+                             writeFileAtomically(path, *bytes);
+                             onDone(nullptr);
+                         } catch (const FileWriteError&) {
                              qCWarning(lcImage) << "PNG not saved";
-                             onDone(error.message());
+                             onDone(std::current_exception());
                          }
                      });
     dialog->open();

@@ -120,10 +120,13 @@ QFileDialog* pickImageFile(QWidget* parent, const QString& title,
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 /// Asks where to save a PNG (name field prefilled, folders may be made) and
-/// writes it atomically. `onDone` runs only when the user confirmed: with
-/// nothing after a successful write, else with the write error's message.
-/// A cancelled dialog calls nothing.
-QFileDialog* savePNG(QWidget* parent, const QByteArray& png, const QString& suggestedName,
-                     std::function<void(std::optional<QString> error)> onDone);
+/// writes it atomically. The bytes are asked for when the user confirms, so a
+/// picture replaced while the dialog is open is not the one written; none is
+/// refused with `ImageError`. `onDone` runs only when the user confirmed: with
+/// null after a successful write, else with the error (a `FileWriteError` for
+/// the write). A cancelled dialog calls nothing.
+QFileDialog* savePNG(QWidget* parent, std::function<std::optional<QByteArray>()> png,
+                     const QString& suggestedName,
+                     std::function<void(std::exception_ptr error)> onDone);
 
 } // namespace vundel::ImageTools

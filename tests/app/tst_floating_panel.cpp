@@ -331,6 +331,31 @@ private slots:
         QVERIFY(!floating.dismissedSessionId());
     }
 
+    void aFailedRefreshKeepsTheDismissal() {
+        QTemporaryDir dir;
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        FloatingWindow floating(dir.filePath("settings.ini"));
+        floating.follow(f.live.get(), f.auth.get());
+        QVERIFY(await(f.live->refresh()).ok());
+        QTRY_VERIFY(floating.isPanelVisible());
+        floating.panel()->close();
+        QCOMPARE(floating.dismissedSessionId(), kLive);
+        // One refresh fails; it says nothing of the session.
+        f.h.server.failNextWithError("GET", "/api/v1/sessions", 1, 503, "maintenance",
+                                     "Back soon.");
+        QVERIFY(await(f.live->refresh()).ok());
+        QVERIFY(f.live->sessions().isFailed());
+        QCOMPARE(floating.dismissedSessionId(), kLive);
+        QCOMPARE(floating.currentSessionId(), kLive);
+        // The next good one does not open the panel the performer closed.
+        QVERIFY(await(f.live->refresh()).ok());
+        QVERIFY(f.live->sessions().isLoaded());
+        QVERIFY(!floating.isPanelVisible());
+        QCOMPARE(floating.dismissedSessionId(), kLive);
+    }
+
     void signOutClosesIt() {
         QTemporaryDir dir;
         AppFixture f(false);

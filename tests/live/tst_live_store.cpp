@@ -34,6 +34,7 @@ private slots:
     void consoleDecision();
     void failedFetch_data();
     void failedFetch();
+    void aNewLiveSessionIsAnnouncedOnceTheConsoleFollowsIt();
     void giftNoticeTexts_data();
     void giftNoticeTexts();
     void noticeStaysItsTimeAfterTheLatestGift();
@@ -54,6 +55,7 @@ private slots:
 namespace {
 
 const QString kLive = QString::fromLatin1(Fixture::liveSession);
+const QString kDraft = QString::fromLatin1(Fixture::draftSession);
 const QString kPaused = QString::fromLatin1(Fixture::pausedSession);
 const QString kSessionsPath = QStringLiteral("/api/v1/sessions");
 const QString kBalancePath = QStringLiteral("/api/v1/performers/me/earnings");
@@ -282,11 +284,46 @@ void TestLiveStore::failedFetch() {
         QCOMPARE(r.store->connectedId(), std::optional<QString>(kLive));
         QCOMPARE(r.store->console()->status(), Status::live);
     } else {
+        // The list fails; the live session and its console stay until an answer says otherwise.
         QVERIFY(r.store->sessions().isFailed());
         QCOMPARE(r.store->sessions().apiError()->status(), 500);
+        QCOMPARE(r.store->liveSession()->id, kLive);
+        QCOMPARE(r.store->connectedId(), std::optional<QString>(kLive));
+        QCOMPARE(r.store->console()->status(), Status::live);
+        QCOMPARE(r.consolesOpened(), 1);
+        // The next answer decides again.
+        r.endEveryActiveSession();
+        QVERIFY(r.refresh());
+        QVERIFY(!r.store->liveSession());
         QVERIFY(!r.store->connectedId());
         QCOMPARE(r.store->console()->status(), Status::closed);
     }
+}
+
+void TestLiveStore::aNewLiveSessionIsAnnouncedOnceTheConsoleFollowsIt() {
+    Rig r;
+    QVERIFY(r.refresh());
+    QVERIFY(waitForStatus(*r.store->console(), Status::live));
+    // The live session ends; the console hears it before any list does.
+    r.wire().pushConsole(kLive, {{"type", "session"},
+                                 {"cursor", 1000},
+                                 {"session", wireSession(r.h, kLive, {{"state", "ended"}})}});
+    QVERIFY(waitForStatus(*r.store->console(), Status::closed));
+    QVERIFY(r.store->console()->snapshot());
+    r.endEveryActiveSession();
+    r.setState(kDraft, "live");
+    std::optional<QString> heardLive, heardFollowed;
+    bool heardOldSnapshot = false;
+    connect(r.store.get(), &LiveStore::sessionsChanged, this, [&] {
+        if (const auto live = r.store->liveSession())
+            heardLive = live->id;
+        heardFollowed = r.store->console()->sessionId();
+        heardOldSnapshot = r.store->console()->snapshot().has_value();
+    });
+    QVERIFY(r.refresh());
+    QCOMPARE(heardLive, std::optional<QString>(kDraft));
+    QCOMPARE(heardFollowed, std::optional<QString>(kDraft));
+    QVERIFY(!heardOldSnapshot);
 }
 
 void TestLiveStore::giftNoticeTexts_data() {

@@ -445,9 +445,10 @@ private slots:
         QWidget window;
         window.show();
         const QByteArray png = encode(halves(40, 30), "png");
-        std::optional<std::optional<QString>> outcome;
-        QFileDialog* dialog = IT::savePNG(&window, png, IT::kQRFileName,
-                                          [&](std::optional<QString> error) { outcome = error; });
+        std::optional<std::exception_ptr> outcome;
+        QFileDialog* dialog = IT::savePNG(
+            &window, [&] { return std::optional(png); }, IT::kQRFileName,
+            [&](std::exception_ptr error) { outcome = error; });
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
         QVERIFY(dialog->selectedFiles().value(0).endsWith("VUNDEL QR code.png"));
         dialog->setDirectory(dir.path());
@@ -462,8 +463,9 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{IT::kQRFileName});
 
         outcome.reset();
-        dialog = IT::savePNG(&window, png, IT::kQRFileName,
-                             [&](std::optional<QString> e) { outcome = e; });
+        dialog = IT::savePNG(
+            &window, [&] { return std::optional(png); }, IT::kQRFileName,
+            [&](std::exception_ptr e) { outcome = e; });
         dialog->reject();
         QVERIFY(!outcome);
     }

@@ -133,14 +133,19 @@ public:
         emit changed();
     }
 
-    /// True when its outcome was applied.
+    /// True when its outcome was applied. A refresh started later owns the
+    /// value, so an older answer that arrives last is neither shown nor cached.
     QCoro::Task<bool> refresh(QCoro::Task<T> fetch) {
         const AreaService::Run run = m_owner->begin();
         QPointer<SharedValue> alive(this);
+        const quint64 started = ++m_started;
         std::optional<Loadable<T>> next = co_await refreshedUnlessKept<T>(
-            value(), m_key, std::move(fetch), m_owner->cache(), m_owner->api());
-        if (!run || !alive || !next)
+            value(), std::nullopt, std::move(fetch), m_owner->cache(), m_owner->api());
+        if (!run || !alive || !next || started != m_started)
             co_return false;
+        if (const T* loaded = next->value())
+            if (DataCache* cache = m_owner->cache())
+                cache->write(m_key, *loaded);
         set(std::move(*next));
         co_return true;
     }
@@ -148,6 +153,7 @@ public:
 private:
     AreaService* m_owner;
     QString m_key;
+    quint64 m_started = 0;
     mutable std::optional<Loadable<T>> m_value;
 };
 

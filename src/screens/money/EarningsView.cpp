@@ -4,7 +4,7 @@
 #include "live/LiveStore.h"
 #include "model/TextFormatting.h"
 #include "screens/common/ReloadingTask.h"
-#include "screens/money/MoneyLog.h"
+#include "screens/money/MoneyService.h"
 #include "screens/money/WithdrawSheet.h"
 #include "screens/money/WithdrawalList.h"
 #include "screens/money/WithdrawalListModel.h"
@@ -28,15 +28,8 @@
 
 namespace vundel {
 
-namespace {
-const QString kWithdrawalsKey = QStringLiteral("withdrawals");
-}
-
 EarningsView::EarningsView(const AppContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context),
-      m_withdrawals(context.cache
-                        ? cachedLoadable<QList<Withdrawal>>(*context.cache, kWithdrawalsKey)
-                        : Loadable<QList<Withdrawal>>::loading()) {
+    : QWidget(parent), m_context(context), m_service(AreaService::of<MoneyService>(context)) {
     setObjectName(QStringLiteral("earnings"));
     setAccessibleName(title());
     auto* layout = new QVBoxLayout(this);
@@ -97,6 +90,13 @@ EarningsView::EarningsView(const AppContext& context, QWidget* parent)
     connect(m_withdrawalsView, &LoadView::retryRequested, this, [this] { refreshWithdrawals(); });
     if (context.live)
         connect(context.live, &LiveStore::balanceChanged, this, &EarningsView::showBalance);
+    if (m_service) {
+        connect(m_service->withdrawalsValue(), &SharedValue::changed, this,
+                &EarningsView::showWithdrawals);
+        connect(m_service, &MoneyService::cancelStarted, m_actionError, &ErrorText::clear);
+        connect(m_service, &MoneyService::cancelFailed, m_actionError,
+                [this](std::exception_ptr error) { m_actionError->setError(error); });
+    }
 
     m_count = new NumberRoll(m_amount, this);
     connect(m_count, &NumberRoll::shownChanged, this,
@@ -155,8 +155,13 @@ void EarningsView::showAmount(qint64 amount) {
         m_amount->setText(formatRWF(amount));
 }
 
+const Loadable<QList<Withdrawal>>& EarningsView::withdrawals() const {
+    static const Loadable<QList<Withdrawal>> none = Loadable<QList<Withdrawal>>::loading();
+    return m_service ? m_service->withdrawals() : none;
+}
+
 void EarningsView::showWithdrawals() {
-    m_withdrawalsView->setLoad(m_withdrawals, [this](const QList<Withdrawal>& list) {
+    m_withdrawalsView->setLoad(withdrawals(), [this](const QList<Withdrawal>& list) {
         m_model->setWithdrawals(list);
         m_empty->setVisible(list.isEmpty());
         m_list->setVisible(!list.isEmpty());
@@ -175,23 +180,8 @@ QCoro::Task<void> EarningsView::reload(CancelToken cancel) {
 }
 
 QCoro::Task<void> EarningsView::refreshWithdrawals(CancelToken cancel) {
-    auto guard = m_life.guard();
-    APIClient* api = m_context.api();
-    if (!api)
-        co_return;
-    const quint64 started = ++m_withdrawalsStarted;
-    // Cached only when applied, so an older answer arriving last is not kept either.
-    std::optional<Loadable<QList<Withdrawal>>> next =
-        co_await refreshedUnlessKept<QList<Withdrawal>>(m_withdrawals, std::nullopt,
-                                                        api->fetchWithdrawals(std::move(cancel)),
-                                                        m_context.cache, QPointer<APIClient>(api));
-    // A later refresh owns the list.
-    if (!guard || started != m_withdrawalsStarted || !next)
-        co_return;
-    if (const QList<Withdrawal>* list = next->value(); list && m_context.cache)
-        m_context.cache->write(kWithdrawalsKey, *list);
-    m_withdrawals = std::move(*next);
-    showWithdrawals();
+    if (QPointer<MoneyService> service = m_service)
+        co_await service->refreshWithdrawals(std::move(cancel));
 }
 
 void EarningsView::openWithdrawSheet() {
@@ -230,49 +220,9 @@ void EarningsView::askToCancel(const Withdrawal& withdrawal) {
 }
 
 void EarningsView::cancelWithdrawal(const Withdrawal& withdrawal) {
-    if (m_cancelling.contains(withdrawal.id))
-        return;
-    m_cancelling.insert(withdrawal.id);
-    m_actionError->clear();
-    sendCancel(QPointer<EarningsView>(this), QPointer<APIClient>(m_context.api()),
-               QPointer<LiveStore>(m_context.live), withdrawal.id);
-}
-
-QCoro::Task<void> EarningsView::sendCancel(QPointer<EarningsView> self, QPointer<APIClient> api,
-                                           QPointer<LiveStore> live, QString withdrawalId) {
-    if (!api)
-        co_return;
-    const quint64 generation = api->sessionGeneration();
-    std::exception_ptr error;
-    try {
-        co_await api->cancelWithdrawal(withdrawalId);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    // Signed out meanwhile: the answer belongs to nobody now.
-    if (!api || api->sessionGeneration() != generation) {
-        if (self)
-            self->m_cancelling.remove(withdrawalId);
-        co_return;
-    }
-    if (!self) {
-        // The screen went; the shared balance still hears of the money that came back.
-        if (!error && live)
-            co_await live->reloadBalance();
-        else if (error)
-            qCWarning(lcMoney) << "withdrawal cancellation failed after its screen closed:"
-                               << errorMessage(error);
-        co_return;
-    }
-    if (error) {
-        self->m_cancelling.remove(withdrawalId);
-        self->m_actionError->setError(error);
-        co_return;
-    }
-    // Held until the list no longer shows the withdrawal pending.
-    co_await self->reload();
-    if (self)
-        self->m_cancelling.remove(withdrawalId);
+    // The request and the reloads after it belong to the service, not to this screen.
+    if (m_service)
+        m_service->cancelWithdrawal(m_context.live, withdrawal.id);
 }
 
 } // namespace vundel

@@ -7,7 +7,6 @@
 #include "ui/ScreenLife.h"
 
 #include <QPointer>
-#include <QSet>
 #include <QWidget>
 
 #include <QCoroTask>
@@ -22,6 +21,7 @@ class ErrorText;
 class FittedText;
 class HeroButtonLabel;
 class LoadView;
+class MoneyService;
 class NumberRoll;
 class ReloadingTask;
 class StyledLabel;
@@ -48,7 +48,7 @@ public:
     void cancelWithdrawal(const Withdrawal& withdrawal);
     void openWithdrawSheet();
 
-    const Loadable<QList<Withdrawal>>& withdrawals() const { return m_withdrawals; }
+    const Loadable<QList<Withdrawal>>& withdrawals() const;
     LoadView* balanceView() const { return m_balanceView; }
     LoadView* withdrawalsView() const { return m_withdrawalsView; }
     WithdrawalList* list() const { return m_list; }
@@ -70,17 +70,13 @@ private:
     void showBalance();
     void showWithdrawals();
     void showAmount(qint64 amount);
-    static QCoro::Task<void> sendCancel(QPointer<EarningsView> self, QPointer<APIClient> api,
-                                        QPointer<LiveStore> live, QString withdrawalId);
     static QCoro::Task<void> reloadAfterWithdrawal(QPointer<EarningsView> self,
                                                    QPointer<LiveStore> live);
 
     AppContext m_context;
     ScreenLife m_life{this};
-    Loadable<QList<Withdrawal>> m_withdrawals;
-    quint64 m_withdrawalsStarted = 0;
+    QPointer<MoneyService> m_service;
     std::optional<Earnings> m_lastEarnings;
-    QSet<QString> m_cancelling;
     std::optional<qint64> m_shownAmount;
     NumberRoll* m_count = nullptr;
 

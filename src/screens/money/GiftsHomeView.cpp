@@ -60,6 +60,7 @@ GiftsHomeView::GiftsHomeView(const AppContext& context, QWidget* parent)
         connect(context.live, &LiveStore::balanceChanged, this, &GiftsHomeView::showBalance);
         EarningsSocket* socket = context.live->earnings();
         connect(socket, &EarningsSocket::earningsChanged, this, &GiftsHomeView::showBalance);
+        connect(socket, &LiveSocket::statusChanged, this, &GiftsHomeView::showBalance);
         connect(socket, &EarningsSocket::giftsChanged, this, &GiftsHomeView::showGifts);
     }
     showBalance();
@@ -76,8 +77,9 @@ void GiftsHomeView::showEvent(QShowEvent* event) {
 void GiftsHomeView::showBalance() {
     if (!m_context.live)
         return;
-    if (const auto& fromFeed = m_context.live->earnings()->earnings())
-        m_card->setEarnings(BalanceLoadable::loaded(*fromFeed));
+    // The feed's value only once it heard from the service on this connection, as the tray.
+    if (const std::optional<Earnings> current = m_context.live->currentEarnings())
+        m_card->setEarnings(BalanceLoadable::loaded(*current));
     else
         m_card->setEarnings(m_context.live->balance());
 }

@@ -391,14 +391,16 @@ QFileDialog* QRCodeCard::saveImage() {
     if (!png())
         return nullptr;
     QPointer<QRCodeCard> self(this);
-    return ImageTools::savePNG(this, *png(), QString::fromLatin1(ImageTools::kQRFileName),
-                               [self](std::optional<QString> error) {
-                                   if (!self || !error)
-                                       return;
-                                   self->m_error =
-                                       std::make_exception_ptr(ImageTools::FileWriteError(*error));
-                                   self->sync();
-                               });
+    // The code current when the performer confirms: a replacement may end meanwhile.
+    return ImageTools::savePNG(
+        this, [self]() -> std::optional<QByteArray> { return self ? self->png() : std::nullopt; },
+        QString::fromLatin1(ImageTools::kQRFileName),
+        [self](std::exception_ptr error) {
+            if (!self || !error)
+                return;
+            self->m_error = error;
+            self->sync();
+        });
 }
 
 bool QRCodeCard::shareByEmail() {

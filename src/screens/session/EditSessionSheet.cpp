@@ -53,12 +53,18 @@ EditSessionSheet::EditSessionSheet(const AppContext& context, const Session& ses
         m_start->setDisplayFormat(QStringLiteral("d MMM yyyy HH:mm"));
         startsRow->addWidget(m_start, 1);
         stack->addLayout(startsRow);
-        connect(m_scheduled, &QCheckBox::toggled, this, &EditSessionSheet::sync);
+        connect(m_scheduled, &QCheckBox::toggled, this, [this] {
+            if (!m_loading)
+                m_scheduleEdited = true;
+            sync();
+        });
         // Only a change the performer makes counts: the picker clamping a past start to its
         // minimum must not turn into a schedule change.
         connect(m_start, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& value) {
-            if (!m_loading)
+            if (!m_loading) {
                 m_startAt = value.toUTC();
+                m_scheduleEdited = true;
+            }
             sync();
         });
     }
@@ -82,9 +88,15 @@ EditSessionSheet::EditSessionSheet(const AppContext& context, const Session& ses
         const QString kept = filteredGoal(text);
         if (kept != text)
             m_goal->setText(kept);
+        if (!m_loading)
+            m_goalEdited = true;
         sync();
     });
-    connect(m_title, &QLineEdit::textChanged, this, &EditSessionSheet::sync);
+    connect(m_title, &QLineEdit::textChanged, this, [this] {
+        if (!m_loading)
+            m_titleEdited = true;
+        sync();
+    });
 
     stack->addSpacing(12);
     stack->addWidget(new SectionLabel(QStringLiteral("Poster"), form));
@@ -108,6 +120,8 @@ EditSessionSheet::EditSessionSheet(const AppContext& context, const Session& ses
     buttons->addWidget(m_save);
     outer->addLayout(buttons);
     load();
+    if (m_console)
+        connect(m_console, &ConsoleSocket::snapshotChanged, this, &EditSessionSheet::follow);
 }
 
 QString EditSessionSheet::filteredGoal(const QString& text) {
@@ -177,12 +191,39 @@ void EditSessionSheet::load() {
                     : std::optional(QDateTime::currentDateTimeUtc().addSecs(3600));
     if (m_scheduled) {
         m_scheduled->setChecked(m_session.scheduledStartAt.has_value());
-        m_start->setMinimumDateTime(QDateTime::currentDateTime());
+        m_start->setMinimumDateTime(m_clock());
         m_start->setDateTime(m_startAt->toLocalTime());
     }
     m_goal->setText(m_session.tipGoal ? QString::number(*m_session.tipGoal) : QString());
     m_loading = false;
+    m_titleEdited = m_scheduleEdited = m_goalEdited = false;
     m_error->clear();
+    sync();
+}
+
+void EditSessionSheet::follow() {
+    if (!m_console)
+        return;
+    const std::optional<Snapshot>& snapshot = m_console->snapshot();
+    if (!snapshot || snapshot->session.id != m_session.id || snapshot->session == m_session)
+        return;
+    m_session = snapshot->session;
+    // What the performer typed stays; the rest shows the session as it is now.
+    m_loading = true;
+    if (!m_titleEdited)
+        m_title->setText(m_session.title);
+    if (m_scheduled) {
+        if (!m_scheduleEdited) {
+            m_scheduled->setChecked(m_session.scheduledStartAt.has_value());
+            if (m_session.scheduledStartAt)
+                m_startAt = m_session.scheduledStartAt;
+        }
+        m_start->setMinimumDateTime(m_clock());
+        m_start->setDateTime(m_startAt->toLocalTime());
+    }
+    if (!m_goalEdited)
+        m_goal->setText(m_session.tipGoal ? QString::number(*m_session.tipGoal) : QString());
+    m_loading = false;
     sync();
 }
 
@@ -191,10 +232,13 @@ QString EditSessionSheet::errorMessage() const {
 }
 
 void EditSessionSheet::sync() {
-    // "Starts" and its picker show only while the session is scheduled.
+    // "Starts" and its picker show only while the session is scheduled, and the schedule
+    // only while the session is a draft.
     if (m_start) {
-        m_start->setVisible(m_scheduled->isChecked());
-        m_startsLabel->setVisible(m_scheduled->isChecked());
+        const bool draft = m_session.state == SessionState::draft;
+        m_scheduled->setVisible(draft);
+        m_start->setVisible(draft && m_scheduled->isChecked());
+        m_startsLabel->setVisible(draft && m_scheduled->isChecked());
     }
     m_save->setEnabled(!m_busy && isTitleValid(m_title->text()) && isGoalValid(m_goal->text()));
 }

@@ -12,6 +12,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -25,7 +26,8 @@ class ConsoleSocket;
 class ErrorText;
 
 /// Sends one update carrying only what differs from the session; the session shown
-/// elsewhere changes when the console reports it.
+/// elsewhere changes when the console reports it, and the sheet follows it while open:
+/// the fields the performer has not touched take the new values.
 class EditSessionSheet : public QDialog {
     Q_OBJECT
 
@@ -57,6 +59,10 @@ public:
     QPushButton* closeButton() const { return m_close; }
     /// The schedule as edited (not clamped by the picker).
     const std::optional<Date>& startAt() const { return m_startAt; }
+    /// The session the edits are compared with: the console's latest.
+    const Session& session() const { return m_session; }
+    /// Where the earliest moment the picker offers comes from.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
     /// Fills the fields from the session; done once, when the sheet is made to be presented,
     /// so showing it again (the window minimised and restored) keeps what was typed.
@@ -65,6 +71,7 @@ public:
 
 private:
     void sync();
+    void follow();
 
     AppContext m_context;
     Session m_session;
@@ -72,6 +79,11 @@ private:
     std::optional<Date> m_startAt;
     bool m_busy = false;
     bool m_loading = false;
+    // What the performer changed since the fields were filled.
+    bool m_titleEdited = false;
+    bool m_scheduleEdited = false;
+    bool m_goalEdited = false;
+    std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
 
     QLineEdit* m_title;
     QCheckBox* m_scheduled = nullptr;

@@ -18,6 +18,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vundel {
 
 namespace {
@@ -56,10 +58,42 @@ ReportSheet::ReportSheet(const FeedItem& item, bool alreadyBlocked, ConsoleSocke
     m_pages->addWidget(buildForm());
     m_pages->addWidget(buildThanks());
     layout->addWidget(m_pages);
+    // The fan may be blocked or unblocked elsewhere while the sheet is open.
+    if (m_console)
+        connect(m_console, &ConsoleSocket::snapshotChanged, this, &ReportSheet::followBlocks);
     sync();
 }
 
 ReportSheet::~ReportSheet() = default;
+
+bool ReportSheet::isBlocked(const QList<Block>& blocked, const QString& accountId) {
+    return std::any_of(blocked.begin(), blocked.end(),
+                       [&](const Block& b) { return b.accountId == accountId; });
+}
+
+void ReportSheet::followBlocks() {
+    // A submission under way decides for itself; the form follows once it failed.
+    if (m_busy || m_done || !m_console || !m_console->snapshot())
+        return;
+    const bool blocked = isBlocked(m_console->snapshot()->blocked, m_item.senderAccountId());
+    if (blocked == m_alreadyBlocked)
+        return;
+    m_alreadyBlocked = blocked;
+    m_form = formFor(m_item, blocked);
+    // The form is made again for the new choice of buttons; the reason picked and the
+    // error shown stay.
+    const QString error = m_error->message();
+    QWidget* old = m_pages->widget(0);
+    delete m_reasons;
+    m_reasons = nullptr;
+    m_note = nullptr;
+    m_actions.clear();
+    m_pages->insertWidget(0, buildForm());
+    m_pages->removeWidget(old);
+    old->deleteLater();
+    m_error->setMessage(error);
+    setReason(m_reason);
+}
 
 ReportSheet::Form ReportSheet::formFor(const FeedItem& item, bool alreadyBlocked) {
     if (!item.reportTarget())
@@ -270,7 +304,11 @@ QCoro::Task<void> ReportSheet::submit(bool block) {
                 throw APIError(0, std::nullopt, ConsoleSocket::kNotConnected);
             co_await console->send(ConsoleCommand::reportMessage(*target, *reason));
         }
-        if (block && !alreadyBlocked) {
+        // A block that arrived while the report was on its way is not asked for again.
+        const bool blockedNow =
+            alreadyBlocked || (console && console->snapshot() &&
+                               isBlocked(console->snapshot()->blocked, item.senderAccountId()));
+        if (block && !blockedNow) {
             if (!console)
                 throw APIError(0, std::nullopt, ConsoleSocket::kNotConnected);
             co_await console->send(ConsoleCommand::blockUser(item.senderAccountId(), true));
@@ -284,6 +322,7 @@ QCoro::Task<void> ReportSheet::submit(bool block) {
         m_error->setError(error);
         m_busy = false;
         sync();
+        followBlocks();
         co_return;
     }
     finish(block);

@@ -40,6 +40,8 @@ public:
     ~ReportSheet() override;
 
     static Form formFor(const FeedItem& item, bool alreadyBlocked);
+    /// The account is in the snapshot's list of blocks.
+    static bool isBlocked(const QList<Block>& blocked, const QString& accountId);
     static QString reasonLabel(ReportReason reason);
     static QString thanksTitle(const FeedItem& item);
     static QString thanksMessage(const FeedItem& item, bool blocked);
@@ -76,6 +78,7 @@ private:
     QWidget* buildThanks();
     void sync();
     void finish(bool blocked);
+    void followBlocks();
 
     FeedItem m_item;
     bool m_alreadyBlocked;

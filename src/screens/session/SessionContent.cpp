@@ -586,10 +586,7 @@ void SessionContent::showReportSheet(const FeedItem& item) {
     m_feed->setReporting(m_reporting);
     QDialog* sheet = nullptr;
     if (m_console) {
-        const QString sender = item.senderAccountId();
-        const bool alreadyBlocked =
-            std::any_of(m_data.blocked.begin(), m_data.blocked.end(),
-                        [&](const Block& b) { return b.accountId == sender; });
+        const bool alreadyBlocked = ReportSheet::isBlocked(m_data.blocked, item.senderAccountId());
         sheet = new ReportSheet(item, alreadyBlocked, m_console, window());
         sheet->setWindowModality(Qt::WindowModal);
         sheet->setAttribute(Qt::WA_DeleteOnClose);

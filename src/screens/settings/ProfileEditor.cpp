@@ -131,11 +131,12 @@ ProfileEditor::ProfileEditor(const AppContext& context, const Performer& perform
     connect(m_removeButton, &QPushButton::clicked, this, &ProfileEditor::removePicture);
     connect(m_stageName, &QLineEdit::textChanged, this, &ProfileEditor::sync);
     if (m_service) {
-        connect(m_service, &SettingsService::pictureBusyChanged, this, &ProfileEditor::setBusy);
+        connect(m_service, &SettingsService::pictureBusyChanged, this,
+                &ProfileEditor::setChangingPicture);
         connect(m_service, &SettingsService::pictureStarted, this, [this] { setError(nullptr); });
         connect(m_service, &SettingsService::pictureFailed, this, &ProfileEditor::setError);
         connect(m_service, &SettingsService::pictureChanged, this, &ProfileEditor::setAvatarURL);
-        m_busy = m_service->isChangingPicture();
+        m_changingPicture = m_service->isChangingPicture();
     }
     connect(m_bio, &QPlainTextEdit::textChanged, this, [this] {
         fitBioHeight(m_bio);
@@ -183,7 +184,7 @@ bool ProfileEditor::isDirty() const {
 }
 
 bool ProfileEditor::canSave() const {
-    return isDirty() && !m_busy && graphemeCount(trimmedSpacesAndTabs(stageName())) >= 2;
+    return isDirty() && !isBusy() && graphemeCount(trimmedSpacesAndTabs(stageName())) >= 2;
 }
 
 QWidget* ProfileEditor::savedMark() const {
@@ -194,21 +195,31 @@ void ProfileEditor::sync() {
     const bool hasPicture = m_avatarURL.has_value();
     m_pictureButton->setText(hasPicture ? QString::fromUtf8("Change picture…")
                                         : QString::fromUtf8("Upload picture…"));
-    m_pictureButton->setEnabled(!m_busy);
+    m_pictureButton->setEnabled(!isBusy());
     m_removeButton->setVisible(hasPicture);
-    m_removeButton->setEnabled(!m_busy);
-    m_progress->setVisible(m_busy);
+    m_removeButton->setEnabled(!isBusy());
+    m_progress->setVisible(isBusy());
     m_savedMark->setVisible(m_saved && !isDirty());
     m_saveButton->setEnabled(canSave());
     emit stateChanged();
 }
 
-void ProfileEditor::setBusy(bool busy) {
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
+void ProfileEditor::setSaving(bool saving) {
+    const bool wasBusy = isBusy();
+    m_saving = saving;
+    busyMayHaveChanged(wasBusy);
+}
+
+void ProfileEditor::setChangingPicture(bool changing) {
+    const bool wasBusy = isBusy();
+    m_changingPicture = changing;
+    busyMayHaveChanged(wasBusy);
+}
+
+void ProfileEditor::busyMayHaveChanged(bool wasBusy) {
     sync();
-    emit busyChanged(busy);
+    if (isBusy() != wasBusy)
+        emit busyChanged(isBusy());
 }
 
 void ProfileEditor::setError(std::exception_ptr error) {
@@ -243,7 +254,7 @@ QCoro::Task<void> ProfileEditor::runSave(QPointer<ProfileEditor> self, QString s
     QPointer<APIClient> api = self->m_context.api();
     if (!auth || !api)
         co_return;
-    self->setBusy(true);
+    self->setSaving(true);
     self->setError(nullptr);
     const quint64 generation = api->sessionGeneration();
     std::optional<Performer> saved;
@@ -256,13 +267,13 @@ QCoro::Task<void> ProfileEditor::runSave(QPointer<ProfileEditor> self, QString s
     if (!auth || !api || api->sessionGeneration() != generation) {
         // Signed out meanwhile: the answer belongs to nobody.
         if (self)
-            self->setBusy(false);
+            self->setSaving(false);
         co_return;
     }
     if (!saved) {
         if (self) {
             self->setError(error);
-            self->setBusy(false);
+            self->setSaving(false);
         }
         co_return;
     }
@@ -274,7 +285,7 @@ QCoro::Task<void> ProfileEditor::runSave(QPointer<ProfileEditor> self, QString s
     if (self->m_onSaved)
         self->m_onSaved();
     if (self)
-        self->setBusy(false);
+        self->setSaving(false);
 }
 
 void ProfileEditor::uploadPicture(const QByteArray& bytes) {
@@ -285,13 +296,13 @@ void ProfileEditor::uploadPicture(const QByteArray& bytes) {
 }
 
 void ProfileEditor::removePicture() {
-    if (m_busy || !m_service)
+    if (isBusy() || !m_service)
         return;
     m_service->removePicture(m_context.auth);
 }
 
 QFileDialog* ProfileEditor::choosePicture() {
-    if (m_busy)
+    if (isBusy())
         return nullptr;
     QPointer<ProfileEditor> self(this);
     return ImageTools::pickImageFile(this, QStringLiteral("Choose a picture"),

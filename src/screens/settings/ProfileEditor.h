@@ -44,7 +44,11 @@ public:
     QString stageName() const;
     QString bio() const;
     const std::optional<QString>& avatarURL() const { return m_avatarURL; }
-    bool isBusy() const { return m_busy; }
+    /// A save or a picture change runs; each has its own state, so one ending
+    /// leaves the other's controls as they are.
+    bool isBusy() const { return m_saving || m_changingPicture; }
+    bool isSaving() const { return m_saving; }
+    bool isChangingPicture() const { return m_changingPicture; }
     bool isSaved() const { return m_saved; }
     bool isDropTargeted() const { return m_dropTargeted; }
     bool isDirty() const;
@@ -82,7 +86,9 @@ private:
     enum class Change { save, upload, remove };
     static QCoro::Task<void> runSave(QPointer<ProfileEditor> self, QString stageName,
                                      std::optional<QString> bio);
-    void setBusy(bool busy);
+    void setSaving(bool saving);
+    void setChangingPicture(bool changing);
+    void busyMayHaveChanged(bool wasBusy);
     void setError(std::exception_ptr error);
     void setDropTargeted(bool targeted);
     void setAvatarURL(std::optional<QString> url);
@@ -93,7 +99,8 @@ private:
     Performer m_performer;
     std::function<void()> m_onSaved;
     std::optional<QString> m_avatarURL;
-    bool m_busy = false;
+    bool m_saving = false;
+    bool m_changingPicture = false;
     bool m_saved = false;
     bool m_dropTargeted = false;
 

@@ -304,6 +304,32 @@ private slots:
         QVERIFY(!s.view.actionError()->hasError());
     }
 
+    void aCancelOutlivesItsScreen() {
+        MoneyKit kit;
+        kit.h.server.clearRequests();
+        kit.h.server.delayNext("POST", QRegularExpression(kCancel), 1, 800);
+        Withdrawal w;
+        {
+            Shown s(kit);
+            w = *s.view.list()->withdrawals()->rowAt(0);
+            QCOMPARE(w.id, QString(standin::Fixture::requestedWithdrawal));
+            s.view.cancelWithdrawal(w);
+            QTRY_COMPARE(kit.h.requestCount("POST", kCancel), 1);
+        }
+        // The section is left and built again while the answer is on its way.
+        Shown again(kit);
+        QAbstractItemModelTester tester(again.view.list()->withdrawals(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(again.view.list()->withdrawals()->rowAt(0)->status, WithdrawalStatus::requested);
+        again.view.cancelWithdrawal(w);
+        // The first request's reload reaches the list this screen shows.
+        QTRY_COMPARE(again.view.list()->withdrawals()->rowAt(0)->status,
+                     WithdrawalStatus::cancelled);
+        QCOMPARE(kit.h.requestCount("POST", kCancel), 1);
+        QVERIFY(!again.view.actionError()->hasError());
+        QTRY_COMPARE(again.view.amountText()->text(), formatRWF(184600 + 20000));
+    }
+
     void onlyTheAppliedWithdrawalsAreCached() {
         MoneyKit kit;
         Shown s(kit);

@@ -13,8 +13,8 @@
 #include "screens/money/HomeView.h"
 #include "screens/money/RecentSessionRow.h"
 #include "screens/money/SessionListView.h"
-#include "ui/AnimationClock.h"
 #include "ui/ActivityRow.h"
+#include "ui/AnimationClock.h"
 #include "ui/HeroButtonLabel.h"
 #include "ui/LoadView.h"
 #include "ui/MotionSettings.h"
@@ -456,13 +456,37 @@ private slots:
         QVERIFY(!model->index(1).data(GiftListModel::dividerRole).toBool());
         QCOMPARE(GiftList::amountText(gift("g")), "+" + formatRWF(4500));
 
-        // The feed's balance wins over the store's, whatever state that is in.
+        // A value the feed has not heard on a running connection does not stand for the balance.
         QCOMPARE(view.balanceCard()->amountText(), "…");
         Earnings e;
         e.availableMinor = 777;
         socket->setEarnings(e);
-        QCOMPARE(view.balanceCard()->amountText(), formatRWF(777));
+        QCOMPARE(view.balanceCard()->amountText(), "…");
         QVERIFY(view.balanceCard()->isCompact());
+    }
+
+    void giftsHomeShowsTheBalanceTheTrayShows() {
+        MoneyKit kit;
+        kit.auth->setPerformer(performer(false, std::nullopt));
+        EarningsSocket* socket = kit.live->earnings();
+        // What an earlier launch left in the cache.
+        Earnings cached;
+        cached.currency = "RWF";
+        cached.availableMinor = 46000;
+        socket->setEarnings(cached);
+        kit.refreshLive();
+        const qint64 served = kit.live->balance().value()->availableMinor;
+        QVERIFY(served != 46000);
+        GiftsHomeView view(kit.context);
+        QCOMPARE(view.balanceCard()->amountText(), formatRWF(served));
+        QCOMPARE(kit.live->currentEarnings()->availableMinor, served);
+
+        // Once the running feed hears from the service, its value is the fresher one.
+        view.show();
+        QTRY_VERIFY(socket->hasLiveEarnings());
+        QCOMPARE(view.balanceCard()->amountText(),
+                 formatRWF(kit.live->currentEarnings()->availableMinor));
+        QCOMPARE(kit.live->currentEarnings(), socket->earnings());
     }
 
     void aNewGiftSlidesIn() {

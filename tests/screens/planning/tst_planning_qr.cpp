@@ -317,6 +317,42 @@ private slots:
         QVERIFY(!card.errorMessage().isEmpty());
     }
 
+    void saveWritesTheCodeCurrentWhenConfirmed() {
+        PlanningKit kit;
+        QRCodeCard card(kit.context, true);
+        card.show();
+        QTRY_VERIFY(card.pictureDecodes());
+        const QByteArray old = *card.png();
+        QTemporaryDir dir;
+        // The code is replaced while the save dialog is open.
+        QFileDialog* dialog = card.saveImage();
+        QSignalSpy done(&card, &QRCodeCard::replaceFinished);
+        card.replace();
+        QVERIFY(done.wait());
+        QVERIFY(done.first().first().toBool());
+        QVERIFY(*card.png() != old);
+        dialog->selectFile(dir.filePath("VUNDEL QR code.png"));
+        static_cast<QDialog*>(dialog)->accept();
+        QFile saved(dir.filePath("VUNDEL QR code.png"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), *card.png());
+        QVERIFY(card.errorMessage().isEmpty());
+
+        // Replaced again, and the new picture does not come: there is nothing to save.
+        dialog = card.saveImage();
+        kit.h.server.failNextWithError("GET", kPNG, 1, 503, "down", "Down.");
+        done.clear();
+        card.replace();
+        QVERIFY(done.wait());
+        QVERIFY(!card.png());
+        QTemporaryDir other;
+        dialog->setDirectory(other.path());
+        dialog->selectFile(other.filePath("VUNDEL QR code.png"));
+        static_cast<QDialog*>(dialog)->accept();
+        QVERIFY(QDir(other.path()).isEmpty());
+        QCOMPARE(card.errorMessage(), "That image can’t be opened. Try a JPEG or PNG.");
+    }
+
     void shareByEmailWhereXdgEmailExists() {
         PlanningKit kit;
         QTemporaryDir bin;

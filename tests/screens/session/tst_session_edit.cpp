@@ -34,6 +34,8 @@ private slots:
     void saveOverTheConsole();
     void failedSaveKeepsTheEdits();
     void shownAgainKeepsWhatWasTyped();
+    void followsTheSessionWhileOpen();
+    void aDraftThatGoesLiveLosesItsSchedule();
 };
 
 namespace {
@@ -275,6 +277,80 @@ void TestSessionEdit::shownAgainKeepsWhatWasTyped() {
     QCOMPARE(sheet.goalField()->text(), QStringLiteral("30"));
     QVERIFY(!sheet.scheduledSwitch()->isChecked());
     QVERIFY(sheet.saveButton()->isEnabled());
+}
+
+void TestSessionEdit::followsTheSessionWhileOpen() {
+    SessionKit kit;
+    QVERIFY(kit.refresh());
+    QTRY_VERIFY(kit.live->console()->snapshot().has_value());
+    ConsoleSocket* console = kit.live->console();
+    const Session opened = console->snapshot()->session;
+    EditSessionSheet sheet(kit.context, opened, console);
+    sheet.show();
+    sheet.titleField()->setText("Brunch, unplugged");
+    sheet.goalField()->setText("30");
+    // Another device sets the goal and the title meanwhile.
+    ConsoleCommand::UpdateSession elsewhere;
+    elsewhere.tipGoal = 30;
+    elsewhere.title = QStringLiteral("Brunch from elsewhere");
+    QVERIFY(await(console->send(ConsoleCommand::updateSession(elsewhere))).ok());
+    QTRY_COMPARE(sheet.session().tipGoal, std::optional<qint64>(30));
+    // What the performer typed stays.
+    QCOMPARE(sheet.titleField()->text(), QStringLiteral("Brunch, unplugged"));
+    QCOMPARE(sheet.goalField()->text(), QStringLiteral("30"));
+    const int before = kit.commandCount("update_session");
+    sheet.saveButton()->click();
+    QTRY_COMPARE(kit.commandCount("update_session"), before + 1);
+    // Only what differs from the session as it is now.
+    const QJsonObject sent = kit.wire().commands().last();
+    QCOMPARE(sent.value("title").toString(), QStringLiteral("Brunch, unplugged"));
+    QVERIFY(!sent.contains("tip_goal"));
+    QVERIFY(!sent.contains("clear_tip_goal") || !sent.value("clear_tip_goal").toBool());
+
+    // A field left alone takes the new value.
+    EditSessionSheet other(kit.context, console->snapshot()->session, console);
+    elsewhere = {};
+    elsewhere.tipGoal = 60;
+    QVERIFY(await(console->send(ConsoleCommand::updateSession(elsewhere))).ok());
+    QTRY_COMPARE(other.goalField()->text(), QStringLiteral("60"));
+    QCOMPARE(other.titleField()->text(), console->snapshot()->session.title);
+}
+
+void TestSessionEdit::aDraftThatGoesLiveLosesItsSchedule() {
+    SessionKit kit;
+    kit.endActiveSessions();
+    QVERIFY(kit.refresh());
+    const QString draftId = QString::fromLatin1(standin::Fixture::draftSession);
+    ConsoleSocket own(kit.h.api.get(), kitTiming());
+    own.connectSession(draftId);
+    QTRY_VERIFY(own.snapshot().has_value());
+    EditSessionSheet sheet(kit.context, own.snapshot()->session, &own);
+    QDateTime now = QDateTime::currentDateTime();
+    sheet.setClock([&] { return now; });
+    sheet.show();
+    QVERIFY(sheet.scheduledSwitch()->isVisible());
+    sheet.scheduledSwitch()->setChecked(true);
+    // Time passes; the next word from the console moves the earliest moment on.
+    now = now.addSecs(7200);
+    ConsoleCommand::UpdateSession elsewhere;
+    elsewhere.title = QStringLiteral("Renamed elsewhere");
+    QVERIFY(await(own.send(ConsoleCommand::updateSession(elsewhere))).ok());
+    QTRY_COMPARE(sheet.titleField()->text(), QStringLiteral("Renamed elsewhere"));
+    QCOMPARE(sheet.startPicker()->minimumDateTime().toSecsSinceEpoch(), now.toSecsSinceEpoch());
+    // It goes live from elsewhere: no schedule any more, none is sent.
+    QVERIFY(await(own.send(ConsoleCommand::session(SessionAction::start))).ok());
+    QTRY_COMPARE(sheet.session().state, SessionState::live);
+    QVERIFY(!sheet.scheduledSwitch()->isVisible());
+    QVERIFY(!sheet.startPicker()->isVisible());
+    sheet.goalField()->setText("15");
+    const int before = kit.commandCount("update_session");
+    sheet.saveButton()->click();
+    QTRY_COMPARE(kit.commandCount("update_session"), before + 1);
+    const QJsonObject sent = kit.wire().commands().last();
+    QCOMPARE(sent.value("tip_goal").toInt(), 15);
+    QVERIFY(!sent.contains("scheduled_start_at"));
+    QVERIFY(!sent.value("clear_schedule").toBool());
+    own.disconnectSession();
 }
 
 QTEST_MAIN(TestSessionEdit)

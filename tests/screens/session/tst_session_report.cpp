@@ -36,6 +36,7 @@ private slots:
     void failedBlockKeepsTheReportAndRetriesBoth();
     void cancelWhileBusyClosesAndTheCommandsGoOn();
     void openedFromTheFeed();
+    void followsBlocksWhileOpen();
 };
 
 namespace {
@@ -185,6 +186,38 @@ void TestSessionReport::blockOnly() {
         sheet.shownThanksMessage(),
         QStringLiteral("They can no longer message you. You can unblock them in Blocked fans."));
     QCOMPARE(ReportSheet::thanksMessage(item, true), sheet.shownThanksMessage());
+}
+
+void TestSessionReport::followsBlocksWhileOpen() {
+    Rig rig;
+    const FeedItem item = rig.item("claudine.k", true);
+    ReportSheet sheet(item, false, rig.console());
+    sheet.show();
+    QCOMPARE(sheet.form(), ReportSheet::Form::reportMaybeBlock);
+    sheet.setReason(ReportReason::spam);
+    // The fan is blocked elsewhere while the sheet is open.
+    QVERIFY(
+        await(rig.console()->send(ConsoleCommand::blockUser(item.senderAccountId(), true))).ok());
+    QTRY_VERIFY(isBlockedItem(item, rig.console()->snapshot()->blocked));
+    QCOMPARE(sheet.form(), ReportSheet::Form::reportAlreadyBlocked);
+    QVERIFY(!sheet.showsBlockingNote());
+    QCOMPARE(sheet.reason(), std::optional(ReportReason::spam));
+    QVERIFY(!rig.button(sheet, "Report and block"));
+    QPushButton* report = rig.button(sheet, "Report");
+    QVERIFY(report && report->isEnabled());
+    report->click();
+    QTRY_VERIFY(sheet.showsThanks());
+    QCOMPARE(rig.kit.commandCount("report_message"), 1);
+    QCOMPARE(rig.kit.commandCount("block_user"), 1);
+
+    // And unblocked again: blocking is offered once more, the reason still picked.
+    ReportSheet again(item, true, rig.console());
+    again.setReason(ReportReason::abuse);
+    QVERIFY(await(rig.console()->send(ConsoleCommand::unblockUser(item.senderAccountId()))).ok());
+    QTRY_COMPARE(again.form(), ReportSheet::Form::reportMaybeBlock);
+    QVERIFY(again.showsBlockingNote());
+    QCOMPARE(again.reason(), std::optional(ReportReason::abuse));
+    QVERIFY(rig.button(again, "Report and block")->isEnabled());
 }
 
 void TestSessionReport::blockOnlyWhenAlreadyBlockedSendsNothing() {

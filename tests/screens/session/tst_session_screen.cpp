@@ -86,6 +86,7 @@ private slots:
     void draftSubtitle();
     void feedFollowsFramesInPlace();
     void endedWhileShownShowsTheSummary();
+    void goingLiveAfterAnEndedSessionAsksForNoSummary();
 };
 
 namespace {
@@ -598,6 +599,32 @@ void TestSessionScreen::endedWhileShownShowsTheSummary() {
     QVERIFY(waitForFace(*shown.screen, Face::summaryPanel));
     QTRY_VERIFY(kit.h.requestCount("GET", "/api/v1/sessions/" + kLive + "/summary") > summaries);
     QTRY_VERIFY(shown.screen->summaryView());
+}
+
+void TestSessionScreen::goingLiveAfterAnEndedSessionAsksForNoSummary() {
+    SessionKit kit;
+    kit.wireSession(kPaused)->insert("state", "ended");
+    QVERIFY(kit.refresh());
+    QTRY_COMPARE(kit.live->console()->status(), Status::live);
+    Shown shown(kit, kDraft);
+    QVERIFY(waitForFace(*shown.screen, Face::content));
+    // The live session ends elsewhere; the store's console hears it, no list has yet.
+    kit.wireSession(kLive)->insert("state", "ended");
+    kit.wire().sessionChanged(kLive);
+    QTRY_VERIFY(kit.live->console()->snapshot() &&
+                kit.live->console()->snapshot()->session.state == SessionState::ended);
+    // Every face the screen takes on the way to the live layout.
+    QList<Face> faces;
+    const auto seen = [&] { faces << shown.screen->face(); };
+    connect(kit.live.get(), &LiveStore::sessionsChanged, shown.screen, seen);
+    connect(kit.live->console(), &ConsoleSocket::snapshotChanged, shown.screen, seen);
+    connect(kit.live->console(), &LiveSocket::statusChanged, shown.screen, seen);
+    shown.content()->startButton()->click();
+    QTRY_COMPARE(shown.screen->console(), kit.live->console());
+    QVERIFY(waitForLiveLayout(*shown.screen));
+    QVERIFY(!faces.contains(Face::summary));
+    QVERIFY(!shown.screen->summaryView());
+    QCOMPARE(kit.h.requestCount("GET", "/api/v1/sessions/" + kDraft + "/summary"), 0);
 }
 
 QTEST_MAIN(TestSessionScreen)

@@ -84,6 +84,8 @@ private slots:
     void uploadPicture();
     void undecodablePictureSendsNothing();
     void dropWhileBusyStillUploads();
+    void oneEndingLeavesTheOtherBusy_data();
+    void oneEndingLeavesTheOtherBusy();
     void dropTakesTheFirstPictureOnly();
     void removePicture();
     void pictureChangesOutliveTheEditor_data();
@@ -464,6 +466,41 @@ void TestAccountSettings::dropWhileBusyStillUploads() {
     QVERIFY(editor.dropFiles({QUrl::fromLocalFile(writePicture(dir, "drop.png"))}));
     QTRY_COMPARE(kit.h.requestCount("PUT", "/api/v1/performers/me/avatar"), 1);
     QTRY_VERIFY(!editor.isBusy());
+}
+
+void TestAccountSettings::oneEndingLeavesTheOtherBusy_data() {
+    QTest::addColumn<bool>("saveIsSlow");
+    QTest::newRow("an upload ends during a save") << true;
+    QTest::newRow("a save ends during an upload") << false;
+}
+
+void TestAccountSettings::oneEndingLeavesTheOtherBusy() {
+    QFETCH(bool, saveIsSlow);
+    SettingsKit kit;
+    QTemporaryDir dir;
+    ProfileEditor editor(kit.context, *kit.auth->performer(), {});
+    QVERIFY(editor.avatarURL());
+    if (saveIsSlow)
+        kit.h.server.delayNext("PUT", "/api/v1/performers/me", 1, 4000);
+    else
+        kit.h.server.delayNext("PUT", "/api/v1/performers/me/avatar", 1, 4000);
+    editor.stageNameField()->setText("Keza Live");
+    editor.save();
+    editor.uploadPicture(*ImageTools::readImageFile(writePicture(dir, "me.png")));
+    QVERIFY(editor.isSaving() && editor.isChangingPicture());
+    // The quick one ends; the slow one still holds every control.
+    if (saveIsSlow)
+        QTRY_VERIFY_WITH_TIMEOUT(!editor.isChangingPicture(), 10000);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(!editor.isSaving(), 10000);
+    QVERIFY(editor.isBusy());
+    QVERIFY(!editor.saveButton()->isEnabled());
+    QVERIFY(!editor.pictureButton()->isEnabled());
+    QVERIFY(!editor.removeButton()->isEnabled());
+    QVERIFY(saveIsSlow ? editor.isSaving() : editor.isChangingPicture());
+    QTRY_VERIFY_WITH_TIMEOUT(!editor.isBusy(), 10000);
+    QVERIFY(editor.pictureButton()->isEnabled());
+    QVERIFY(editor.removeButton()->isEnabled());
 }
 
 void TestAccountSettings::dropTakesTheFirstPictureOnly() {
