@@ -5,6 +5,7 @@
 #include "Fixture.h"
 #include "SessionKit.h"
 #include "live/ConsoleSocket.h"
+#include "model/TextFormatting.h"
 #include "screens/session/FeedModel.h"
 #include "screens/session/FeedSection.h"
 #include "screens/session/GiftsHero.h"
@@ -521,7 +522,7 @@ void TestSessionScreen::draftSubtitle() {
     QTRY_VERIFY(shown.content()->subtitle().contains(" · "));
     const Snapshot data = shown.content()->data();
     QVERIFY(shown.content()->subtitle().endsWith(
-        SessionContent::scheduleText(*data.session.scheduledStartAt)));
+        abbreviatedDateTimeText(*data.session.scheduledStartAt)));
     QVERIFY(shown.content()->subtitle().startsWith("Sundowner"));
     QVERIFY(kit.h.cache.read<QList<Venue>>("venues").has_value());
 
