@@ -238,8 +238,12 @@ public:
     QAccessibleInterface* childAt(int x, int y) const override {
         TermsDocument* d = document();
         const QPoint point = d->mapFromGlobal(QPoint(x, y));
+        if (d->m_tops.isEmpty() || !d->rect().contains(point))
+            return nullptr;
+        // Only the links of the block under the point are laid out.
+        const int block = d->blockAt(point.y());
         for (int i = 0; i < d->linkCount(); ++i)
-            if (d->linkRect(i).contains(point))
+            if (d->m_links[i].block == block && d->linkRect(i).contains(point))
                 return d->accessibleLink(i);
         return nullptr;
     }
@@ -565,6 +569,11 @@ void TermsDocument::prepared(std::shared_ptr<const QList<Shown>> shown) {
             if (range.format.isAnchor())
                 m_links.append({i, range.start, range.length, range.format.anchorHref()});
     }
+    if (QAccessible::isActive() && characterCount() > 0) {
+        // A long document's text arrives after its node: screen readers hear of it.
+        QAccessibleTextInsertEvent inserted(this, 0, text(0, characterCount()));
+        QAccessible::updateAccessibility(&inserted);
+    }
     measure();
 }
 
@@ -847,15 +856,28 @@ int TermsDocument::linkInSight(bool first) const {
     if (m_links.isEmpty() || m_width < 0)
         return -1;
     const QRect shown = shownRect();
+    // Blocks wholly out of sight are passed by their tops alone: a long document is
+    // not laid out up to the part in sight.
+    const auto bottomOf = [this](int block) {
+        return block + 1 < m_tops.size() ? m_tops[block + 1] - kBlockSpacing : m_height;
+    };
     if (first) {
-        for (int i = 0; i < m_links.size(); ++i)
-            if (linkRect(i).bottom() >= shown.top())
+        for (int i = 0; i < m_links.size(); ++i) {
+            const int block = m_links[i].block;
+            if (bottomOf(block) < shown.top())
+                continue;
+            if (m_tops[block] >= shown.top() || linkRect(i).top() >= shown.top())
                 return i;
+        }
         return -1;
     }
-    for (int i = int(m_links.size()) - 1; i >= 0; --i)
-        if (linkRect(i).top() <= shown.bottom())
+    for (int i = int(m_links.size()) - 1; i >= 0; --i) {
+        const int block = m_links[i].block;
+        if (m_tops[block] > shown.bottom())
+            continue;
+        if (bottomOf(block) <= shown.bottom() || linkRect(i).bottom() <= shown.bottom())
             return i;
+    }
     return -1;
 }
 

@@ -169,7 +169,8 @@ private:
     void scroll(QAbstractSlider::SliderAction action);
     void scrollToShow(const QRect& rect);
     void setFocusedLink(int link);
-    /// The first link from the top of what shows on, or the last one up to its bottom.
+    /// The first link wholly below the top of what shows, or the last one wholly above its
+    /// bottom.
     int linkInSight(bool first) const;
     void selectionChanged();
     QAccessibleInterface* accessibleLink(int link);

@@ -51,6 +51,7 @@ private slots:
     void shiftTabStepsBack();
     void returnOpensTheFocusedLink();
     void tabBringsALinkIntoSight();
+    void tabStartsFromWhatIsInSight();
     void keysScroll_data();
     void keysScroll();
     void accessibleTextByLine();
@@ -584,6 +585,27 @@ void TestTerms::tabBringsALinkIntoSight() {
                                                  .arg(link.top())
                                                  .arg(seen.top())
                                                  .arg(seen.bottom())));
+}
+
+void TestTerms::tabStartsFromWhatIsInSight() {
+    QString markdown;
+    for (int i = 1; i <= 60; ++i)
+        markdown += QString("Paragraph %1 with [link %1](https://vundel.rw/%1).\n\n").arg(i);
+    Reading r(markdown);
+    QVERIFY(r.ready());
+    // A reader halfway down: Tab goes to the first link in sight, not back to the top.
+    r.bar()->setValue(r.bar()->maximum() / 2);
+    const int at = r.bar()->value();
+    r.tab();
+    QCOMPARE(r.bar()->value(), at);
+    r.tab();
+    const int link = r.document->focusedLink();
+    QVERIFY(link > 0);
+    const QRect seen(r.document->mapFrom(r.scroll->viewport(), QPoint(0, 0)),
+                     r.scroll->viewport()->size());
+    QVERIFY(seen.contains(r.document->linkRect(link)));
+    QVERIFY(r.document->linkRect(link - 1).top() < seen.top());
+    QCOMPARE(r.bar()->value(), at);
 }
 
 void TestTerms::keysScroll_data() {
