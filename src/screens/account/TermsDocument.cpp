@@ -832,7 +832,7 @@ QRect TermsDocument::shownRect() const {
     return shown.isEmpty() ? rect() : shown;
 }
 
-void TermsDocument::scroll(QAbstractSlider::SliderAction action) {
+void TermsDocument::scrollView(QAbstractSlider::SliderAction action) {
     if (QAbstractScrollArea* area = scrollArea())
         area->verticalScrollBar()->triggerAction(action);
 }
@@ -1064,7 +1064,7 @@ void TermsDocument::keyPressEvent(QKeyEvent* event) {
         break;
     }
     if (action && scrollArea()) {
-        scroll(*action);
+        scrollView(*action);
         return;
     }
     QWidget::keyPressEvent(event);

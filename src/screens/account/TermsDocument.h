@@ -7,6 +7,7 @@
 #include "screens/account/InlineMarkdown.h"
 
 #include <QAbstractSlider>
+#include <QAccessible>
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -19,7 +20,6 @@
 #include <optional>
 
 class QAbstractScrollArea;
-class QAccessibleInterface;
 
 namespace vundel {
 
@@ -166,7 +166,7 @@ private:
     /// The part of the document its scroll area shows (all of it without one).
     QRect shownRect() const;
     QAbstractScrollArea* scrollArea() const;
-    void scroll(QAbstractSlider::SliderAction action);
+    void scrollView(QAbstractSlider::SliderAction action);
     void scrollToShow(const QRect& rect);
     void setFocusedLink(int link);
     /// The first link wholly below the top of what shows, or the last one wholly above its
@@ -191,7 +191,7 @@ private:
     /// Where each block starts in the text screen readers get.
     QList<int> m_starts;
     int m_focusedLink = -1;
-    QHash<int, unsigned> m_accessibleLinks;
+    QHash<int, QAccessible::Id> m_accessibleLinks;
     bool m_selecting = false;
     bool m_ready = false;
 };
