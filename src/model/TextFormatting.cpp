@@ -79,14 +79,16 @@ QString abbreviatedDateFormat(const QLocale& locale) {
     return format.trimmed();
 }
 
+QString abbreviatedDateTimeFormat(const QLocale& locale) {
+    return abbreviatedDateFormat(locale) + QStringLiteral(", ") + shortTimeFormat(locale);
+}
+
 QString shortTimeText(const Date& date, const QLocale& locale) {
     return locale.toString(date.toLocalTime().time(), shortTimeFormat(locale));
 }
 
 QString abbreviatedDateTimeText(const Date& date, const QLocale& locale) {
-    const QDateTime local = date.toLocalTime();
-    return locale.toString(local.date(), abbreviatedDateFormat(locale)) + QStringLiteral(", ") +
-           locale.toString(local.time(), shortTimeFormat(locale));
+    return locale.toString(date.toLocalTime(), abbreviatedDateTimeFormat(locale));
 }
 
 QString formatDuration(const std::optional<Date>& start, const std::optional<Date>& end,

@@ -28,9 +28,11 @@ QString shortTimeText(const Date& date, const QLocale& locale = QLocale());
 /// "Jan 5, 2025, 3:52 PM", "5 janv. 2025, 15:52".
 QString abbreviatedDateTimeText(const Date& date, const QLocale& locale = QLocale());
 /// The formats behind them: the locale's long date without the weekday and with the month
-/// abbreviated; its short time without seconds.
+/// abbreviated; its short time without seconds; both together, as date and time pickers show
+/// them.
 QString abbreviatedDateFormat(const QLocale& locale);
 QString shortTimeFormat(const QLocale& locale);
+QString abbreviatedDateTimeFormat(const QLocale& locale = QLocale());
 
 /// "2 h 5 min", "59 min"; "—" without a start; measured up to now without an end.
 QString formatDuration(const std::optional<Date>& start, const std::optional<Date>& end,

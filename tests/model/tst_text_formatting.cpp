@@ -109,6 +109,7 @@ private slots:
         const QDateTime at(QDate(2025, 1, 5), QTime(15, 52, 32));
         QCOMPARE(shortTimeText(at, l), time);
         QCOMPARE(abbreviatedDateTimeText(at, l), dateTime);
+        QCOMPARE(l.toString(at, abbreviatedDateTimeFormat(l)), dateTime);
         QVERIFY(!shortTimeFormat(l).contains(QLatin1Char('s')));
         QVERIFY(!abbreviatedDateFormat(l).contains(QLatin1String("ddd")));
         // The user's locale is the default.

@@ -5,6 +5,7 @@
 #include "model/Graphemes.h"
 #include "model/TextFormatting.h"
 #include "screens/account/BrandHeader.h"
+#include "screens/account/TermsLoader.h"
 #include "screens/account/TermsReader.h"
 #include "ui/ActionRow.h"
 #include "ui/DefaultAction.h"
@@ -109,6 +110,8 @@ RegisterView::RegisterView(const AccountContext& context, QWidget* parent)
     readLayout->addWidget(m_readTerms);
     readLayout->addStretch(1);
     m_termsView = new LoadView(new Skeleton(Skeleton::Shape::field()), readRow);
+    // Never from the cache, and never into it; the sheet shows the document.
+    m_terms = new TermsLoader(m_termsView, this);
     m_accept = new QCheckBox(
         QStringLiteral("I accept the business terms, including the service fee on each gift."));
     form.section(QStringLiteral("Business terms")).wide(m_termsView).wide(m_accept);
@@ -145,9 +148,18 @@ RegisterView::RegisterView(const AccountContext& context, QWidget* parent)
     connect(&m_action, &ScreenAction::errorChanged, this,
             [this] { m_errorSection->setVisible(m_error->hasError()); });
 
+    connect(m_terms, &TermsLoader::changed, this, [this] {
+        updateControls();
+        emit termsChanged();
+    });
+
     fitBio();
     setCategories(m_categories);
-    setTerms(m_terms);
+    updateControls();
+}
+
+const Loadable<PerformerTerms>& RegisterView::terms() const {
+    return m_terms->terms();
 }
 
 bool RegisterView::canSubmit(const RegistrationFields& f) {
@@ -189,7 +201,7 @@ RegistrationFields RegisterView::fields() const {
     f.type = m_type;
     f.bio = m_bio->toPlainText();
     f.accepted = m_accept->isChecked();
-    f.termsLoaded = m_terms.isLoaded();
+    f.termsLoaded = terms().isLoaded();
     return f;
 }
 
@@ -211,20 +223,11 @@ QCoro::Task<void> RegisterView::loadCategories() {
 }
 
 QCoro::Task<void> RegisterView::loadTerms() {
-    const ScreenLife::Guard guard = m_life.guard();
-    QPointer<APIClient> api = m_auth ? m_auth->api() : nullptr;
-    if (!api)
-        co_return;
-    // Never from the cache, and never into it.
-    Loadable<PerformerTerms> result = co_await refreshLoadable<PerformerTerms>(
-        m_terms, std::nullopt, api->fetchPerformerTerms(m_life.token()), nullptr, api);
-    if (!guard)
-        co_return;
-    setTerms(result);
+    co_await m_terms->load(m_auth ? m_auth->api() : nullptr, m_life.token());
 }
 
 QCoro::Task<void> RegisterView::submit() {
-    const PerformerTerms* terms = m_terms.value();
+    const PerformerTerms* terms = this->terms().value();
     // Never while the button is disabled, whichever key or path asked.
     if (!m_type || !terms || !canSubmit())
         co_return;
@@ -264,7 +267,7 @@ void RegisterView::prefillEmail() {
 }
 
 void RegisterView::showTerms() {
-    const PerformerTerms* terms = m_terms.value();
+    const PerformerTerms* terms = this->terms().value();
     if (!terms)
         return;
     auto* sheet = new TermsReader(*terms, m_openUrl, this);
@@ -320,13 +323,6 @@ void RegisterView::setCategories(const Loadable<QList<BusinessCategory>>& catego
     emit categoriesChanged();
 }
 
-void RegisterView::setTerms(const Loadable<PerformerTerms>& terms) {
-    m_terms = terms;
-    m_termsView->setLoad(m_terms);
-    updateControls();
-    emit termsChanged();
-}
-
 void RegisterView::fitBio() {
     // Three lines at first, growing to six.
     const int lines = std::clamp(int(m_bio->document()->lineCount()), 3, 6);
@@ -335,7 +331,7 @@ void RegisterView::fitBio() {
 }
 
 void RegisterView::updateControls() {
-    m_accept->setEnabled(m_terms.isLoaded());
+    m_accept->setEnabled(terms().isLoaded());
     m_submit->setEnabled(canSubmit() && !m_action.isBusy());
 }
 

@@ -29,6 +29,7 @@ class AuthModel;
 class DataCache;
 class ErrorText;
 class LoadView;
+class TermsLoader;
 
 /// What the form holds, as typed.
 struct RegistrationFields {
@@ -67,7 +68,7 @@ public:
     bool isBusy() const { return m_action.isBusy(); }
     QString errorMessage() const;
     const Loadable<QList<BusinessCategory>>& categories() const { return m_categories; }
-    const Loadable<PerformerTerms>& terms() const { return m_terms; }
+    const Loadable<PerformerTerms>& terms() const;
 
     QCoro::Task<void> loadCategories();
     QCoro::Task<void> loadTerms();
@@ -108,7 +109,6 @@ protected:
 
 private:
     void setCategories(const Loadable<QList<BusinessCategory>>& categories);
-    void setTerms(const Loadable<PerformerTerms>& terms);
     void typePicked(int index);
     void fitBio();
     void updateControls();
@@ -117,7 +117,6 @@ private:
     DataCache* m_cache;
     UrlOpener m_openUrl;
     Loadable<QList<BusinessCategory>> m_categories;
-    Loadable<PerformerTerms> m_terms = Loadable<PerformerTerms>::loading();
     std::optional<BusinessCategory> m_type;
     bool m_loadsStarted = false;
 
@@ -130,6 +129,7 @@ private:
     QPlainTextEdit* m_bio;
     QLabel* m_typeFooter;
     LoadView* m_termsView;
+    TermsLoader* m_terms;
     QPushButton* m_readTerms;
     QCheckBox* m_accept;
     QWidget* m_errorSection;

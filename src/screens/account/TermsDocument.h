@@ -6,6 +6,8 @@
 #include "screens/account/AccountContext.h"
 #include "screens/account/InlineMarkdown.h"
 
+#include <QAbstractSlider>
+#include <QAccessible>
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -16,6 +18,8 @@
 
 #include <memory>
 #include <optional>
+
+class QAbstractScrollArea;
 
 namespace vundel {
 
@@ -31,6 +35,11 @@ struct TermsBlock {
 
 /// Shared by the terms gate, the terms sheet and the settings page. Links
 /// open in the browser when they are web or mail addresses.
+///
+/// Read by keyboard: Tab gives it the focus, the arrows, Page Up/Down, Home,
+/// End and Space scroll the view it sits in, Tab and Shift+Tab step through
+/// its links (and on out of it) and Return opens the one with the focus.
+/// Screen readers get its text, lines, caret and selection, and each link.
 ///
 /// The document paints itself: every block keeps its text and formats, its
 /// height at the current width is measured on worker threads, and only the
@@ -74,10 +83,6 @@ public:
     static QUrl linkTarget(const QUrl& link);
     /// The same against an API base: plain http opens only beside a plain http service.
     static QUrl linkTarget(const QUrl& link, const QUrl& apiBase);
-    /// Whether a link of the terms opens at all.
-    static bool opensLink(const QUrl& url, const QUrl& apiBase) {
-        return !linkTarget(url, apiBase).isEmpty();
-    }
 
     const PerformerTerms& terms() const { return m_terms; }
     void setTextSelectable(bool selectable);
@@ -98,7 +103,27 @@ public:
     QString selectedText() const;
     void selectAll();
 
+    /// The links that open, in reading order.
+    int linkCount() const { return int(m_links.size()); }
+    QString linkText(int link) const;
+    QString linkHref(int link) const;
+    /// Where the link starts in the text screen readers get.
+    int linkOffset(int link) const;
+    /// The link's area on the document, its lines' parts united.
+    QRect linkRect(int link) const;
+    /// The link Tab reached, or -1.
+    int focusedLink() const { return m_focusedLink; }
+    /// Opens a link through the safe-address rule.
+    void openLink(int link);
+
+    /// The text as screen readers get it: blocks separated by line feeds.
+    int characterCount() const;
+    QString text(int start, int end) const;
+    /// Where a screen reader's caret stands.
+    int caretOffset() const;
+
     QSize sizeHint() const override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 signals:
     void ready();
@@ -110,12 +135,22 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    friend class TermsDocumentAccessible;
     struct Position {
         int block = 0;
         int offset = 0;
         auto operator<=>(const Position&) const = default;
+    };
+    struct Link {
+        int block = 0;
+        int start = 0;
+        int length = 0;
+        QString href;
     };
     void prepared(std::shared_ptr<const QList<Shown>> shown);
     void measure();
@@ -124,6 +159,21 @@ private:
     int blockAt(int y) const;
     Position positionAt(QPoint point) const;
     void applySelectable();
+    Position positionOf(int offset) const;
+    int offsetOf(Position position) const;
+    /// Each line's part of a block's range, on the document.
+    QList<QRect> rangeRects(int block, int start, int length) const;
+    /// The part of the document its scroll area shows (all of it without one).
+    QRect shownRect() const;
+    QAbstractScrollArea* scrollArea() const;
+    void scrollView(QAbstractSlider::SliderAction action);
+    void scrollToShow(const QRect& rect);
+    void setFocusedLink(int link);
+    /// The first link wholly below the top of what shows, or the last one wholly above its
+    /// bottom.
+    int linkInSight(bool first) const;
+    void selectionChanged();
+    QAccessibleInterface* accessibleLink(int link);
 
     PerformerTerms m_terms;
     UrlOpener m_openUrl;
@@ -137,6 +187,11 @@ private:
     std::optional<Position> m_anchor;
     std::optional<Position> m_cursor;
     QString m_pressedLink;
+    QList<Link> m_links;
+    /// Where each block starts in the text screen readers get.
+    QList<int> m_starts;
+    int m_focusedLink = -1;
+    QHash<int, QAccessible::Id> m_accessibleLinks;
     bool m_selecting = false;
     bool m_ready = false;
 };

@@ -9,8 +9,6 @@
 
 namespace vundel {
 
-namespace {} // namespace
-
 TermsReader::TermsReader(const PerformerTerms& terms, UrlOpener openUrl, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Business terms"));
@@ -28,6 +26,8 @@ TermsReader::TermsReader(const PerformerTerms& terms, UrlOpener openUrl, QWidget
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The document takes the keys that scroll it: the view is no Tab stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(padded);
 
     // Escape closes the sheet as "Close" does; Return is "I agree".

@@ -1,7 +1,7 @@
 #include "screens/account/TermsView.h"
 
 #include "api/AuthModel.h"
-#include "screens/account/TermsDocument.h"
+#include "screens/account/TermsLoader.h"
 #include "ui/ActionRow.h"
 #include "ui/DefaultAction.h"
 #include "ui/ErrorText.h"
@@ -22,7 +22,7 @@ constexpr int kMaxContentWidth = 760;
 } // namespace
 
 TermsView::TermsView(const AccountContext& context, QWidget* parent)
-    : QWidget(parent), m_auth(context.auth), m_openUrl(context.opener()) {
+    : QWidget(parent), m_auth(context.auth) {
     auto* page = new Page(kMaxContentWidth);
     m_title = new StyledLabel(QString(), TextStyle::title);
     m_title->setWeight(QFont::Bold);
@@ -31,6 +31,9 @@ TermsView::TermsView(const AccountContext& context, QWidget* parent)
         TextStyle::body, Theme::Ink::secondary);
     subtitle->setWordWrap(true);
     m_loadView = new LoadView(new Skeleton(Skeleton::Shape::text(8)));
+    // Never from the cache, and never into it.
+    m_terms = new TermsLoader(m_loadView, this);
+    m_terms->showDocument(context.opener());
     page->addWidget(m_title);
     page->addWidget(subtitle);
     page->addWidget(m_loadView);
@@ -56,8 +59,16 @@ TermsView::TermsView(const AccountContext& context, QWidget* parent)
     if (m_auth)
         connect(m_auth, &AuthModel::performerChanged, this, &TermsView::updateTitle);
 
+    connect(m_terms, &TermsLoader::changed, this, [this] {
+        updateControls();
+        emit termsChanged();
+    });
     updateTitle();
-    setTerms(m_terms);
+    updateControls();
+}
+
+const Loadable<PerformerTerms>& TermsView::terms() const {
+    return m_terms->terms();
 }
 
 QString TermsView::errorMessage() const {
@@ -69,19 +80,11 @@ QString TermsView::title() const {
 }
 
 QCoro::Task<void> TermsView::load() {
-    const ScreenLife::Guard guard = m_life.guard();
-    QPointer<APIClient> api = m_auth ? m_auth->api() : nullptr;
-    if (!api)
-        co_return;
-    Loadable<PerformerTerms> result = co_await refreshLoadable<PerformerTerms>(
-        m_terms, std::nullopt, api->fetchPerformerTerms(m_life.token()), nullptr, api);
-    if (!guard)
-        co_return;
-    setTerms(result);
+    co_await m_terms->load(m_auth ? m_auth->api() : nullptr, m_life.token());
 }
 
 QCoro::Task<void> TermsView::accept() {
-    const PerformerTerms* loaded = m_terms.value();
+    const PerformerTerms* loaded = terms().value();
     if (!loaded)
         co_return;
     QPointer<AuthModel> auth = m_auth;
@@ -109,17 +112,6 @@ QCoro::Task<void> TermsView::signOut() {
         co_await auth->signOut();
 }
 
-void TermsView::setTerms(const Loadable<PerformerTerms>& terms) {
-    m_terms = terms;
-    m_loadView->setLoad(m_terms, [this](const PerformerTerms& document) -> QWidget* {
-        auto* view = new TermsDocument(document, m_openUrl);
-        view->setTextSelectable(true);
-        return view;
-    });
-    updateControls();
-    emit termsChanged();
-}
-
 void TermsView::updateTitle() {
     const bool acceptedBefore =
         m_auth && m_auth->performer() && m_auth->performer()->terms.acceptedVersion;
@@ -128,7 +120,7 @@ void TermsView::updateTitle() {
 }
 
 void TermsView::updateControls() {
-    m_agree->setEnabled(m_terms.isLoaded() && !m_action.isBusy());
+    m_agree->setEnabled(terms().isLoaded() && !m_action.isBusy());
 }
 
 void TermsView::showEvent(QShowEvent* event) {

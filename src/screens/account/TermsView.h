@@ -21,6 +21,7 @@ class AuthModel;
 class ErrorText;
 class LoadView;
 class StyledLabel;
+class TermsLoader;
 
 /// Loads the document when first shown (never from the cache) and accepts
 /// its version. A version the service no longer holds current shows its
@@ -32,7 +33,7 @@ class TermsView : public QWidget {
 public:
     explicit TermsView(const AccountContext& context, QWidget* parent = nullptr);
 
-    const Loadable<PerformerTerms>& terms() const { return m_terms; }
+    const Loadable<PerformerTerms>& terms() const;
     bool isBusy() const { return m_action.isBusy(); }
     QString errorMessage() const;
     /// "Business terms", or "The terms changed" once some version was accepted.
@@ -57,17 +58,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void setTerms(const Loadable<PerformerTerms>& terms);
     void updateTitle();
     void updateControls();
 
     QPointer<AuthModel> m_auth;
-    UrlOpener m_openUrl;
-    Loadable<PerformerTerms> m_terms = Loadable<PerformerTerms>::loading();
     bool m_loadStarted = false;
 
     StyledLabel* m_title;
     LoadView* m_loadView;
+    TermsLoader* m_terms;
     ErrorText* m_error;
     QPushButton* m_signOut;
     QPushButton* m_agree;

@@ -1,6 +1,7 @@
 #include "screens/linkpage/LinkEditor.h"
 
 #include "api/APIClient.h"
+#include "model/TextFormatting.h"
 #include "screens/linkpage/LinkImages.h"
 #include "screens/linkpage/LinkPageService.h"
 #include "screens/linkpage/LinkText.h"
@@ -62,7 +63,7 @@ QCheckBox* switchWithBadge(const QString& text, QWidget* parent, QWidget** row) 
 QDateTimeEdit* dateTimePicker(QWidget* parent) {
     auto* picker = new QDateTimeEdit(parent);
     picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("d MMM yyyy  HH:mm"));
+    picker->setDisplayFormat(abbreviatedDateTimeFormat());
     picker->setTimeSpec(Qt::LocalTime);
     return picker;
 }

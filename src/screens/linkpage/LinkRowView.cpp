@@ -1,5 +1,6 @@
 #include "screens/linkpage/LinkRowView.h"
 
+#include "model/TextFormatting.h"
 #include "screens/linkpage/LinkText.h"
 #include "screens/linkpage/PictureCache.h"
 #include "ui/Symbols.h"
@@ -17,7 +18,7 @@ std::optional<QString> LinkRowView::statusText(const PerformerLink& link, const 
     if (link.visibleNow)
         return std::nullopt;
     if (link.startsAt && *link.startsAt > now)
-        return QStringLiteral("Shows from ") + LinkText::abbreviatedDateTime(*link.startsAt);
+        return QStringLiteral("Shows from ") + abbreviatedDateTimeText(*link.startsAt);
     return QStringLiteral("Ended");
 }
 

@@ -1,8 +1,5 @@
 #include "screens/linkpage/LinkText.h"
 
-#include "model/TextFormatting.h"
-
-#include <QLocale>
 #include <QUrl>
 
 namespace vundel {
@@ -31,10 +28,6 @@ bool LinkText::parsesAsAddress(const QString& text) {
     if (text.isEmpty())
         return false;
     return QUrl(text, QUrl::StrictMode).isValid();
-}
-
-QString LinkText::abbreviatedDateTime(const Date& date) {
-    return abbreviatedDateTimeText(date);
 }
 
 } // namespace vundel

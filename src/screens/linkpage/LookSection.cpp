@@ -11,6 +11,7 @@
 #include "ui/StyledLabel.h"
 #include "ui/Symbols.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLoggingCategory>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcLook, "vundel.screens.look")
@@ -123,6 +125,18 @@ void LookSection::sync() {
             current = m_theme->count() - 1;
     }
     m_theme->setCurrentIndex(current);
+    // The popup's rows are menu items, wider than the closed picker's label: the popup
+    // takes the width of its widest row so that no name is cut short.
+    QAbstractItemView* list = m_theme->view();
+    QWidget* popup = list->window();
+    int chrome = 2 * list->frameWidth();
+    if (const auto* frame = qobject_cast<QFrame*>(popup))
+        chrome += 2 * frame->frameWidth();
+    if (const QLayout* layout = popup->layout())
+        chrome += layout->contentsMargins().left() + layout->contentsMargins().right();
+    if (m_theme->count() > m_theme->maxVisibleItems())
+        chrome += list->verticalScrollBar()->sizeHint().width();
+    popup->setMinimumWidth(list->sizeHintForColumn(0) + chrome);
     m_cover->setUrl(m_page.coverUrl);
     m_coverButton->setText(m_page.coverUrl ? QStringLiteral("Change\u2026")
                                            : QStringLiteral("Upload\u2026"));

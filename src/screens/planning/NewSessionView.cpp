@@ -243,8 +243,8 @@ NewSessionView::NewSessionView(const AppContext& context, QWidget* parent)
     startRow->row()->addWidget(new StyledLabel(QStringLiteral("Starts"), TextStyle::body));
     m_start->setAccessibleName(QStringLiteral("Starts"));
     m_start->setCalendarPopup(true);
-    m_start->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat) +
-                              QStringLiteral(" HH:mm"));
+    m_start->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat) + QStringLiteral(" ") +
+                              shortTimeFormat(QLocale()));
     m_start->setMinimumDateTime(QDateTime::currentDateTime());
     m_start->setDateTime(m_startAt);
     startRow->row()->addWidget(m_start, 1);
@@ -326,7 +326,7 @@ NewSessionView::NewSessionView(const AppContext& context, QWidget* parent)
 NewSessionView::~NewSessionView() = default;
 
 QString NewSessionView::defaultTitle() {
-    return QLocale::system().dayName(QDate::currentDate().dayOfWeek(), QLocale::LongFormat) +
+    return QLocale().dayName(QDate::currentDate().dayOfWeek(), QLocale::LongFormat) +
            QStringLiteral(" Night");
 }
 

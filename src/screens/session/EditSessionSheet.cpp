@@ -50,7 +50,7 @@ EditSessionSheet::EditSessionSheet(const AppContext& context, const Session& ses
         startsRow->addWidget(m_startsLabel);
         m_start = new QDateTimeEdit(form);
         m_start->setCalendarPopup(true);
-        m_start->setDisplayFormat(QStringLiteral("d MMM yyyy HH:mm"));
+        m_start->setDisplayFormat(abbreviatedDateTimeFormat());
         startsRow->addWidget(m_start, 1);
         stack->addLayout(startsRow);
         connect(m_scheduled, &QCheckBox::toggled, this, [this] {

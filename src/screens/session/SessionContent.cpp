@@ -365,16 +365,12 @@ std::optional<Venue> SessionContent::venue() const {
     return std::nullopt;
 }
 
-QString SessionContent::scheduleText(const Date& date) {
-    return abbreviatedDateTimeText(date);
-}
-
 QString SessionContent::subtitle() const {
     QStringList parts;
     if (const auto v = venue())
         parts << v->name + QStringLiteral(" · ") + v->locationLabel;
     if (m_data.session.scheduledStartAt)
-        parts << scheduleText(*m_data.session.scheduledStartAt);
+        parts << abbreviatedDateTimeText(*m_data.session.scheduledStartAt);
     return parts.join(QStringLiteral(" · "));
 }
 
@@ -418,7 +414,7 @@ void SessionContent::refresh() {
         m_start->setEnabled(!isBusy());
         m_posterCaption->setText(
             s.scheduledStartAt
-                ? QStringLiteral("Scheduled for ") + scheduleText(*s.scheduledStartAt) +
+                ? QStringLiteral("Scheduled for ") + abbreviatedDateTimeText(*s.scheduledStartAt) +
                       QStringLiteral(". Fans who scan your QR code see this poster until you go "
                                      "live.")
                 : QStringLiteral("Optional. Without one, fans see your profile picture."));

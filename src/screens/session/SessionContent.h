@@ -75,7 +75,6 @@ public:
     std::optional<Venue> venue() const;
     /// The venue and the scheduled start, joined by " · ".
     QString subtitle() const;
-    static QString scheduleText(const Date& date);
 
     /// Sends one command; `then` runs after it was accepted. Does nothing without a console.
     QCoro::Task<void> run(ConsoleCommand command, std::function<void()> then = {});

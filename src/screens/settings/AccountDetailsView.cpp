@@ -4,7 +4,6 @@
 #include "api/AuthModel.h"
 #include "appstate/Router.h"
 #include "model/TextFormatting.h"
-#include "screens/settings/DateTimeText.h"
 #include "screens/settings/PrivateDetailRow.h"
 #include "screens/settings/ProfileEditor.h"
 #include "screens/settings/SettingsForm.h"
@@ -51,7 +50,7 @@ QString AccountDetailsView::termsAccepted(const TermsStatus& terms) {
     if (!terms.acceptedVersion)
         return kDash;
     return QStringLiteral("Version ") + *terms.acceptedVersion + QStringLiteral(" · ") +
-           (terms.acceptedAt ? dateTimeText(*terms.acceptedAt) : kDash);
+           (terms.acceptedAt ? abbreviatedDateTimeText(*terms.acceptedAt) : kDash);
 }
 
 void AccountDetailsView::sync() {
@@ -77,7 +76,8 @@ void AccountDetailsView::sync() {
     privateRow(kPhone)->setValue(phone);
     const QStringList plain{kType, kCode, kTerms, kSince};
     const QStringList values{businessType(*performer), displayedBusinessCode(performer->code),
-                             termsAccepted(performer->terms), dateTimeText(performer->createdAt)};
+                             termsAccepted(performer->terms),
+                             abbreviatedDateTimeText(performer->createdAt)};
     for (QWidget* row : std::as_const(m_rows)) {
         if (auto* labeled = qobject_cast<LabeledRow*>(row))
             labeled->valueText()->setText(values.value(plain.indexOf(labeled->label())));

@@ -1,8 +1,8 @@
 #include "screens/settings/BlockedFansView.h"
 
 #include "api/AuthModel.h"
+#include "model/TextFormatting.h"
 #include "screens/common/ReloadingTask.h"
-#include "screens/settings/DateTimeText.h"
 #include "screens/settings/RowListModel.h"
 #include "screens/settings/RowListView.h"
 #include "screens/settings/SettingsForm.h"
@@ -79,12 +79,13 @@ void BlockedFansView::showBlocks() {
     m_loadView->setLoad(blocks(), [this](const QList<Block>& list) {
         QList<TextRow> rows;
         for (const Block& block : list) {
-            rows.push_back(TextRow{block.accountId,
-                                   u'@' + block.username,
-                                   {QStringLiteral("Since ") + dateTimeText(block.createdAt)},
-                                   {},
-                                   {},
-                                   QStringLiteral("Unblock")});
+            rows.push_back(
+                TextRow{block.accountId,
+                        u'@' + block.username,
+                        {QStringLiteral("Since ") + abbreviatedDateTimeText(block.createdAt)},
+                        {},
+                        {},
+                        QStringLiteral("Unblock")});
         }
         m_empty->setVisible(list.isEmpty());
         m_list->rowModel()->setRows(rows);

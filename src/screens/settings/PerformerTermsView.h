@@ -16,6 +16,7 @@ namespace vundel {
 class LoadView;
 class ReloadingTask;
 class TermsDocument;
+class TermsLoader;
 
 class PerformerTermsView : public QWidget {
     Q_OBJECT
@@ -23,7 +24,7 @@ class PerformerTermsView : public QWidget {
 public:
     explicit PerformerTermsView(const AppContext& context, QWidget* parent = nullptr);
 
-    const Loadable<PerformerTerms>& terms() const { return m_terms; }
+    const Loadable<PerformerTerms>& terms() const;
     LoadView* loadView() const { return m_loadView; }
     /// The document on screen, or null.
     TermsDocument* document() const;
@@ -35,11 +36,9 @@ signals:
     void termsChanged();
 
 private:
-    void setTerms(Loadable<PerformerTerms> terms);
-
     AppContext m_context;
-    Loadable<PerformerTerms> m_terms;
     LoadView* m_loadView;
+    TermsLoader* m_terms;
     ReloadingTask* m_reload;
     ScreenLife m_life{this};
 };

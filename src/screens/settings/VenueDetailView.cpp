@@ -6,7 +6,6 @@
 #include "model/BuildSettings.h"
 #include "model/TextFormatting.h"
 #include "screens/common/ReloadingTask.h"
-#include "screens/settings/DateTimeText.h"
 #include "screens/settings/MapsAddress.h"
 #include "screens/settings/RowListView.h"
 #include "ui/LoadView.h"
@@ -161,7 +160,7 @@ QString VenueDetailView::giftsText(qint64 count) {
 }
 
 TextRow VenueDetailView::row(const VenuePerformance& p) {
-    const QString start = p.startedAt ? dateTimeText(*p.startedAt) : kDash;
+    const QString start = p.startedAt ? abbreviatedDateTimeText(*p.startedAt) : kDash;
     return TextRow{p.sessionId,
                    p.title,
                    {start + QStringLiteral(" · ") + formatDuration(p.startedAt, p.endedAt)},

@@ -10,13 +10,17 @@
 #include "screens/account/SignInForm.h"
 #include "screens/account/SignInView.h"
 #include "screens/account/SuspendedView.h"
+#include "screens/account/TermsDocument.h"
 #include "screens/account/TermsReader.h"
 #include "screens/account/TermsView.h"
+#include "ui/Theme.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -36,6 +40,8 @@ private slots:
     void signInCodeStep();
     void terms();
     void termsReader();
+    void termsLinkFocused_data();
+    void termsLinkFocused();
     void registration();
     void statusScreens();
 
@@ -117,6 +123,41 @@ void TestAccountScreenshots::termsReader() {
     auto* sheet = qobject_cast<TermsReader*>(shown[0][0].value<QWidget*>());
     QVERIFY(sheet);
     save(*sheet, "terms-reader", QSize(TermsReader::kWidth, TermsReader::kHeight));
+    sheet->close();
+}
+
+void TestAccountScreenshots::termsLinkFocused_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The sheet read by keyboard: Tab into the document, then to its link.
+void TestAccountScreenshots::termsLinkFocused() {
+    QFETCH(bool, dark);
+    QApplication::setPalette(Theme::standardPalette(dark));
+    const auto restore =
+        qScopeGuard([] { QApplication::setPalette(Theme::standardPalette(false)); });
+    AccountKit kit(AccountKit::Start::signedIn, Fixture::Kind::newcomer);
+    QWidget window;
+    window.resize(1120, 760);
+    window.show();
+    auto* sheet = new TermsReader(
+        PerformerTerms{"2025.2", "2025-02-01", "",
+                       "# Terms\n\nRead [the help pages](https://vundel.rw/help) first, "
+                       "then write to [support](mailto:help@vundel.rw) with any question "
+                       "about **fees** or [withdrawals](https://vundel.rw/withdrawals).\n\n"
+                       "A [file link](file:///etc/passwd) stays text."},
+        kit.context().openUrl, &window);
+    sheet->open();
+    QVERIFY(QTest::qWaitForWindowActive(sheet));
+    sheet->agreeButton()->setFocus();
+    QTest::keyClick(sheet->agreeButton(), Qt::Key_Tab);
+    QTest::keyClick(sheet->document(), Qt::Key_Tab);
+    QTest::keyClick(sheet->document(), Qt::Key_Tab);
+    QCOMPARE(sheet->document()->focusedLink(), 1);
+    save(*sheet, dark ? "terms-reader-link-focused-dark" : "terms-reader-link-focused",
+         QSize(TermsReader::kWidth, TermsReader::kHeight));
     sheet->close();
 }
 

@@ -9,10 +9,15 @@
 #include "ui/ErrorText.h"
 #include "ui/LoadView.h"
 
+#include <QAccessible>
+#include <QBoxLayout>
 #include <QClipboard>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextLayout>
@@ -40,8 +45,22 @@ private slots:
     void documentOpensOnlyWebAndMailLinks();
     void plainHttpLinksOnlyBesideAPlainHttpService_data();
     void plainHttpLinksOnlyBesideAPlainHttpService();
+    void refusedLinksAreText_data();
+    void refusedLinksAreText();
+    void tabReachesTheDocumentAndStepsThroughItsLinks();
+    void shiftTabStepsBack();
+    void returnOpensTheFocusedLink();
+    void tabBringsALinkIntoSight();
+    void tabStartsFromWhatIsInSight();
+    void keysScroll_data();
+    void keysScroll();
+    void accessibleTextByLine();
+    void accessibleTextByWordAndParagraph();
+    void accessibleCaretAndSelection();
+    void accessibleLinks();
     void readerReportsAgreement();
     void readerCloseAgreesToNothing();
+    void readerDocumentTakesTheFocusByTab();
     void title_data();
     void title();
     void agreeMovesTheStateOn();
@@ -123,6 +142,61 @@ void requireTerms(AccountKit& kit, std::optional<QString> accepted) {
 
 void waitForLoad(TermsView& view) {
     QTRY_VERIFY(!view.terms().isLoading());
+}
+
+// A field, the document in a scrolling view, a button: what Tab walks through.
+struct Reading {
+    explicit Reading(const QString& markdown, QSize size = {400, 300}) {
+        auto* layout = new QVBoxLayout(&window);
+        before = new QLineEdit;
+        scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // As in the sheet: the document scrolls its view, which is no stop of its own.
+        scroll->setFocusPolicy(Qt::NoFocus);
+        document = new TermsDocument(terms(markdown), [this](const QUrl& url) { opened << url; });
+        document->setTextSelectable(true);
+        scroll->setWidget(document);
+        after = new QPushButton("After");
+        layout->addWidget(before);
+        layout->addWidget(scroll, 1);
+        layout->addWidget(after);
+        window.resize(size);
+        window.show();
+    }
+    bool ready() {
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        before->setFocus();
+        return QTest::qWaitFor([this] { return document->measuredWidth() > 0; });
+    }
+    void tab(bool back = false) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : &window, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                        back ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+    QScrollBar* bar() const { return scroll->verticalScrollBar(); }
+
+    QWidget window;
+    QLineEdit* before;
+    QScrollArea* scroll;
+    TermsDocument* document;
+    QPushButton* after;
+    QList<QUrl> opened;
+};
+
+QString paragraphs(int count) {
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QString("Paragraph %1 of the terms, long enough to wrap across lines of a narrow "
+                        "window.\n\n")
+                    .arg(i + 1);
+    return text;
+}
+
+QAccessibleTextInterface* textOf(TermsDocument* document) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(document);
+    return iface ? iface->textInterface() : nullptr;
 }
 
 } // namespace
@@ -407,7 +481,298 @@ void TestTerms::plainHttpLinksOnlyBesideAPlainHttpService() {
     QFETCH(QString, link);
     QFETCH(QString, apiBase);
     QFETCH(bool, opens);
-    QCOMPARE(TermsDocument::opensLink(QUrl(link), QUrl(apiBase)), opens);
+    QCOMPARE(!TermsDocument::linkTarget(QUrl(link), QUrl(apiBase)).isEmpty(), opens);
+}
+
+void TestTerms::refusedLinksAreText_data() {
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("isLink");
+    QTest::newRow("web") << "https://vundel.rw/a" << true;
+    QTest::newRow("mail") << "mailto:help@vundel.rw" << true;
+    QTest::newRow("script") << "javascript:alert(1)" << false;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("plain http beside https") << "http://vundel.rw/p" << false;
+}
+
+void TestTerms::refusedLinksAreText() {
+    QFETCH(QString, link);
+    QFETCH(bool, isLink);
+    TermsDocument document(terms("Read [the page](" + link + ") first"));
+    const QList<Fragment> parts = fragments(document, 0);
+    bool underlined = false;
+    bool anchored = false;
+    bool coloured = false;
+    for (const Fragment& f : parts) {
+        underlined |= f.font.underline();
+        anchored |= f.format.isAnchor();
+        coloured |= f.format.hasProperty(QTextFormat::ForegroundBrush);
+    }
+    QCOMPARE(underlined, isLink);
+    QCOMPARE(anchored, isLink);
+    QCOMPARE(coloured, isLink);
+    QCOMPARE(document.linkCount(), isLink ? 1 : 0);
+}
+
+void TestTerms::tabReachesTheDocumentAndStepsThroughItsLinks() {
+    Reading r("See [one](https://vundel.rw/1) and [two](mailto:help@vundel.rw).\n\n"
+              "A [file](file:///etc/x) is text.\n\n[three](https://vundel.rw/3)");
+    QVERIFY(r.ready());
+    QCOMPARE(r.document->linkCount(), 3);
+    QVERIFY(r.before->hasFocus());
+    r.tab();
+    QVERIFY(r.document->hasFocus());
+    QCOMPARE(r.document->focusedLink(), -1);
+    QStringList reached;
+    for (int i = 0; i < 3; ++i) {
+        r.tab();
+        QVERIFY(r.document->hasFocus());
+        reached << r.document->linkText(r.document->focusedLink());
+    }
+    QCOMPARE(reached, QStringList({"one", "two", "three"}));
+    // After the last link the focus leaves the document.
+    r.tab();
+    QVERIFY(r.after->hasFocus());
+    QCOMPARE(r.document->focusedLink(), -1);
+}
+
+void TestTerms::shiftTabStepsBack() {
+    Reading r("[one](https://vundel.rw/1) and [two](https://vundel.rw/2)");
+    QVERIFY(r.ready());
+    r.after->setFocus();
+    // Back into the document: its last link first, then the one before, then the text itself.
+    r.tab(true);
+    QVERIFY(r.document->hasFocus());
+    QCOMPARE(r.document->focusedLink(), 1);
+    r.tab(true);
+    QCOMPARE(r.document->focusedLink(), 0);
+    r.tab(true);
+    QVERIFY(r.document->hasFocus());
+    QCOMPARE(r.document->focusedLink(), -1);
+    r.tab(true);
+    QVERIFY(r.before->hasFocus());
+}
+
+void TestTerms::returnOpensTheFocusedLink() {
+    Reading r("Write to [support](mailto:help@vundel.rw?attach=/home/k/.ssh/id) or read "
+              "[the help](https://vundel.rw/help).");
+    QVERIFY(r.ready());
+    r.tab();
+    // No link has the focus yet: Return opens nothing.
+    QTest::keyClick(r.document, Qt::Key_Return);
+    QVERIFY(r.opened.isEmpty());
+    r.tab();
+    QTest::keyClick(r.document, Qt::Key_Return);
+    // Through the safe-address rule: the mail address alone.
+    QCOMPARE(r.opened, QList<QUrl>({QUrl("mailto:help@vundel.rw")}));
+    r.tab();
+    QTest::keyClick(r.document, Qt::Key_Enter);
+    QCOMPARE(r.opened,
+             QList<QUrl>({QUrl("mailto:help@vundel.rw"), QUrl("https://vundel.rw/help")}));
+}
+
+void TestTerms::tabBringsALinkIntoSight() {
+    Reading r(paragraphs(40) + "The [last link](https://vundel.rw/last).");
+    QVERIFY(r.ready());
+    QVERIFY(r.bar()->maximum() > 0);
+    r.tab();
+    QCOMPARE(r.bar()->value(), 0);
+    r.tab();
+    QCOMPARE(r.document->focusedLink(), 0);
+    const QRect link = r.document->linkRect(0);
+    const QRect seen(r.document->mapFrom(r.scroll->viewport(), QPoint(0, 0)),
+                     r.scroll->viewport()->size());
+    QVERIFY2(seen.contains(link), qPrintable(QString("link at %1, view from %2 to %3")
+                                                 .arg(link.top())
+                                                 .arg(seen.top())
+                                                 .arg(seen.bottom())));
+}
+
+void TestTerms::tabStartsFromWhatIsInSight() {
+    QString markdown;
+    for (int i = 1; i <= 60; ++i)
+        markdown += QString("Paragraph %1 with [link %1](https://vundel.rw/%1).\n\n").arg(i);
+    Reading r(markdown);
+    QVERIFY(r.ready());
+    // A reader halfway down: Tab goes to the first link in sight, not back to the top.
+    r.bar()->setValue(r.bar()->maximum() / 2);
+    const int at = r.bar()->value();
+    r.tab();
+    QCOMPARE(r.bar()->value(), at);
+    r.tab();
+    const int link = r.document->focusedLink();
+    QVERIFY(link > 0);
+    const QRect seen(r.document->mapFrom(r.scroll->viewport(), QPoint(0, 0)),
+                     r.scroll->viewport()->size());
+    QVERIFY(seen.contains(r.document->linkRect(link)));
+    QVERIFY(r.document->linkRect(link - 1).top() < seen.top());
+    QCOMPARE(r.bar()->value(), at);
+}
+
+void TestTerms::keysScroll_data() {
+    QTest::addColumn<QList<QKeyCombination>>("keys");
+    QTest::addColumn<QString>("expected");
+    using K = QList<QKeyCombination>;
+    QTest::newRow("down") << K{Qt::Key_Down} << "single";
+    QTest::newRow("down, up") << K{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << "single";
+    QTest::newRow("page down") << K{Qt::Key_PageDown} << "page";
+    QTest::newRow("space") << K{Qt::Key_Space} << "page";
+    QTest::newRow("page down twice, page up")
+        << K{Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp} << "page";
+    QTest::newRow("end") << K{Qt::Key_End} << "max";
+    QTest::newRow("end, home") << K{Qt::Key_End, Qt::Key_Home} << "zero";
+    QTest::newRow("end, shift space")
+        << K{Qt::Key_End, Qt::ShiftModifier | Qt::Key_Space} << "max - page";
+}
+
+void TestTerms::keysScroll() {
+    QFETCH(QList<QKeyCombination>, keys);
+    QFETCH(QString, expected);
+    Reading r(paragraphs(40));
+    QVERIFY(r.ready());
+    r.tab();
+    QVERIFY(r.document->hasFocus());
+    QScrollBar* bar = r.bar();
+    QVERIFY(bar->maximum() > 2 * bar->pageStep());
+    for (const QKeyCombination key : keys)
+        QTest::keyClick(r.document, key.key(), key.keyboardModifiers());
+    const int want = expected == "single" ? bar->singleStep()
+                     : expected == "page" ? bar->pageStep()
+                     : expected == "max"  ? bar->maximum()
+                     : expected == "zero" ? 0
+                                          : bar->maximum() - bar->pageStep();
+    QCOMPARE(bar->value(), want);
+    QVERIFY(r.document->hasFocus());
+}
+
+void TestTerms::accessibleTextByLine() {
+    Reading r(paragraphs(3) + "Last **words**.");
+    QVERIFY(r.ready());
+    QAccessibleTextInterface* text = textOf(r.document);
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), 3 * 78 + 3 + 11);
+    QCOMPARE(text->text(0, text->characterCount()).count(u'\n'), 3);
+    QCOMPARE(text->text(0, 9), "Paragraph");
+    // The second block's lines as painted at the window's width.
+    const int block = 1;
+    QVERIFY(r.document->lineCount(block) > 1);
+    const QString shown = r.document->shownBlock(block).text;
+    const int base = int(r.document->shownBlock(0).text.size()) + 1;
+    QStringList lines;
+    {
+        // The document's own lines, read back from what it paints.
+        int start = 0;
+        int end = 0;
+        int offset = base;
+        while (offset < base + shown.size()) {
+            lines << text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+            QCOMPARE(start, offset);
+            QVERIFY(end > start);
+            offset = end;
+        }
+    }
+    QCOMPARE(lines.size(), r.document->lineCount(block));
+    QCOMPARE(lines.join(QString()), shown);
+    QVERIFY(lines.first().startsWith("Paragraph 2 of the terms"));
+    // A line from anywhere inside it, and its neighbours.
+    int start = 0;
+    int end = 0;
+    const int middle = base + int(lines[0].size()) + 3;
+    QCOMPARE(text->textAtOffset(middle, QAccessible::LineBoundary, &start, &end), lines[1]);
+    QCOMPARE(text->textBeforeOffset(middle, QAccessible::LineBoundary, &start, &end), lines[0]);
+    QCOMPARE(start, base);
+    // After the block's last line comes the next block's first, past the line feed.
+    text->textAtOffset(base + int(shown.size()) - 1, QAccessible::LineBoundary, &start, &end);
+    QVERIFY(text->textAfterOffset(start, QAccessible::LineBoundary, &start, &end)
+                .startsWith("Paragraph 3"));
+    QCOMPARE(start, base + int(shown.size()) + 1);
+    // The last line of the document, formatting left out.
+    QCOMPARE(text->textAtOffset(text->characterCount(), QAccessible::LineBoundary, &start, &end),
+             "Last words.");
+    QCOMPARE(end, text->characterCount());
+}
+
+void TestTerms::accessibleTextByWordAndParagraph() {
+    Reading r("# Title\n\nOne two, three.\nSecond sentence here.");
+    QVERIFY(r.ready());
+    QAccessibleTextInterface* text = textOf(r.document);
+    int start = 0;
+    int end = 0;
+    QCOMPARE(text->text(0, text->characterCount()),
+             "Title\nOne two, three.\nSecond sentence here.");
+    QCOMPARE(text->textAtOffset(11, QAccessible::WordBoundary, &start, &end), "two");
+    QCOMPARE(start, 10);
+    QCOMPARE(end, 13);
+    QCOMPARE(text->textAfterOffset(11, QAccessible::WordBoundary, &start, &end), ",");
+    QCOMPARE(text->textAtOffset(7, QAccessible::WordBoundary, &start, &end), "One");
+    QCOMPARE(start, 6);
+    QCOMPARE(text->textAtOffset(8, QAccessible::ParagraphBoundary, &start, &end),
+             "One two, three.\nSecond sentence here.");
+    QCOMPARE(start, 6);
+    QCOMPARE(text->textAtOffset(2, QAccessible::ParagraphBoundary, &start, &end), "Title");
+    QCOMPARE(text->textAfterOffset(2, QAccessible::ParagraphBoundary, &start, &end),
+             "One two, three.\nSecond sentence here.");
+    QCOMPARE(text->textAtOffset(6, QAccessible::CharBoundary, &start, &end), "O");
+    QCOMPARE(text->textAtOffset(5, QAccessible::CharBoundary, &start, &end), "\n");
+    QCOMPARE(text->textAtOffset(3, QAccessible::NoBoundary, &start, &end),
+             text->text(0, text->characterCount()));
+}
+
+void TestTerms::accessibleCaretAndSelection() {
+    Reading r("# Title\n\nSome text to select.");
+    QVERIFY(r.ready());
+    QAccessibleTextInterface* text = textOf(r.document);
+    QCOMPARE(text->selectionCount(), 0);
+    QCOMPARE(text->cursorPosition(), 0);
+    text->setSelection(0, 2, 10);
+    QCOMPARE(r.document->selectedText(), "tle\nSome");
+    QCOMPARE(text->selectionCount(), 1);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(start, 2);
+    QCOMPARE(end, 10);
+    QCOMPARE(text->cursorPosition(), 10);
+    text->setCursorPosition(8);
+    QCOMPARE(text->selectionCount(), 0);
+    QCOMPARE(text->cursorPosition(), 8);
+    // A drag by mouse is seen as the same selection.
+    r.document->selectAll();
+    text->selection(0, &start, &end);
+    QCOMPARE(start, 0);
+    QCOMPARE(end, text->characterCount());
+    // Where a character is and which character is at a point agree.
+    const QRect rect = text->characterRect(6);
+    QVERIFY(rect.isValid());
+    QCOMPARE(text->offsetAtPoint(rect.center() - QPoint(rect.width() / 4, 0)), 6);
+}
+
+void TestTerms::accessibleLinks() {
+    Reading r("Read [the help](https://vundel.rw/help) and [write](mailto:help@vundel.rw?x=1); "
+              "[a file](file:///etc/x) is text.");
+    QVERIFY(r.ready());
+    QAccessibleInterface* doc = QAccessible::queryAccessibleInterface(r.document);
+    QCOMPARE(doc->childCount(), 2);
+    QAccessibleInterface* help = doc->child(0);
+    QCOMPARE(help->role(), QAccessible::Link);
+    QCOMPARE(help->text(QAccessible::Name), "the help");
+    QCOMPARE(help->parent(), doc);
+    QCOMPARE(doc->indexOfChild(help), 0);
+    QCOMPARE(doc->child(1)->text(QAccessible::Name), "write");
+    QCOMPARE(doc->child(1)->text(QAccessible::Value), "mailto:help@vundel.rw");
+    QVERIFY(help->rect().isValid());
+    QCOMPARE(doc->childAt(help->rect().center().x(), help->rect().center().y()), help);
+    QAccessibleHyperlinkInterface* hyper = help->hyperlinkInterface();
+    QVERIFY(hyper);
+    QCOMPARE(doc->textInterface()->text(hyper->startIndex(), hyper->endIndex()), "the help");
+    // Its action opens it.
+    help->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(r.opened, QList<QUrl>({QUrl("https://vundel.rw/help")}));
+    // The link Tab reached is the document's focused child.
+    r.tab();
+    r.tab();
+    QCOMPARE(doc->focusChild(), help);
+    QVERIFY(help->state().focused);
+    QVERIFY(!doc->child(1)->state().focused);
 }
 
 void TestTerms::readerReportsAgreement() {
@@ -424,6 +789,22 @@ void TestTerms::readerReportsAgreement() {
     QTest::mouseClick(reader->agreeButton(), Qt::LeftButton);
     QCOMPARE(agreed.size(), 1);
     QTRY_VERIFY(!alive);
+}
+
+void TestTerms::readerDocumentTakesTheFocusByTab() {
+    QWidget window;
+    window.show();
+    auto* reader = new TermsReader(terms("Read [the help](https://vundel.rw/help)."), {}, &window);
+    reader->open();
+    QVERIFY(QTest::qWaitForWindowActive(reader));
+    reader->agreeButton()->setFocus();
+    QTest::keyClick(reader->agreeButton(), Qt::Key_Tab);
+    QVERIFY(reader->document()->hasFocus());
+    QTest::keyClick(reader->document(), Qt::Key_Tab);
+    QCOMPARE(reader->document()->focusedLink(), 0);
+    QTest::keyClick(reader->document(), Qt::Key_Tab);
+    QVERIFY(reader->closeButton()->hasFocus());
+    reader->close();
 }
 
 void TestTerms::readerCloseAgreesToNothing() {

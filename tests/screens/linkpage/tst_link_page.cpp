@@ -16,6 +16,7 @@
 #include "ui/StyledLabel.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QBuffer>
 #include <QCheckBox>
@@ -118,6 +119,7 @@ private slots:
     void doubleClickOnAControlIsThatControlOnly();
     void aDragCarriesLinksNotRows();
     void choosingTheStoredThemeSendsNothing();
+    void themeNamesShowWhole();
     void coverPickerOffersOnlyDecodedFormats();
 };
 
@@ -760,6 +762,22 @@ void TestLinkPage::choosingTheStoredThemeSendsNothing() {
     QTRY_COMPARE(kit.count("PUT", kPage), 1);
     QCOMPARE(kit.requests("PUT", kPage).first().jsonBody().value("theme").toString(),
              picker->itemData(other).toString());
+}
+
+void TestLinkPage::themeNamesShowWhole() {
+    LinkPageKit kit;
+    Screen s(kit);
+    QComboBox* picker = s.view.lookSection()->themePicker();
+    QVERIFY(picker->count() > 1);
+    picker->showPopup();
+    QAbstractItemView* list = picker->view();
+    QTRY_VERIFY(list->isVisible());
+    // Every row shows the width it asks for: no name is cut to "Cl…ic".
+    QVERIFY2(
+        list->viewport()->width() >= list->sizeHintForColumn(0),
+        qPrintable(
+            QString("%1 of %2 px").arg(list->viewport()->width()).arg(list->sizeHintForColumn(0))));
+    picker->hidePopup();
 }
 
 // Only JPEG and PNG bytes are ever decoded: the picker offers no other kind.

@@ -2,6 +2,7 @@
 
 #include "PlanningKit.h"
 #include "api/DataCache.h"
+#include "model/TextFormatting.h"
 #include "screens/planning/NewSessionView.h"
 #include "screens/planning/PastPosterModel.h"
 #include "screens/planning/PosterGallery.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,6 +80,31 @@ private slots:
         QCOMPARE(NewSessionView::titleToSend(" x  "), expected);
         QCOMPARE(NewSessionView::titleToSend("\t\t"), expected);
         QCOMPARE(NewSessionView::titleToSend(" Hi "), QStringLiteral("Hi"));
+    }
+
+    void datesFollowTheLocale_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("twelveHour");
+        QTest::newRow("en_US") << "en_US" << true;
+        QTest::newRow("en_GB") << "en_GB" << false;
+        QTest::newRow("en_RW") << "en_RW" << false;
+        QTest::newRow("fr_FR") << "fr_FR" << false;
+    }
+    void datesFollowTheLocale() {
+        QFETCH(QString, locale);
+        QFETCH(bool, twelveHour);
+        const QLocale l(locale);
+        QLocale::setDefault(l);
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+        PlanningKit kit(false);
+        NewSessionView view(kit.context);
+        QDateTimeEdit* start = view.startField();
+        // The hour and minute as the locale writes them, as every other time of the app.
+        QVERIFY2(start->text().endsWith(" " + shortTimeText(start->dateTime(), l)),
+                 qPrintable(start->text()));
+        QCOMPARE(start->displayFormat().contains("ap", Qt::CaseInsensitive), twelveHour);
+        QCOMPARE(NewSessionView::defaultTitle(),
+                 l.dayName(QDate::currentDate().dayOfWeek(), QLocale::LongFormat) + " Night");
     }
 
     void smallestGift_data() {

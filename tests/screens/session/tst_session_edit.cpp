@@ -5,6 +5,7 @@
 #include "Fixture.h"
 #include "SessionKit.h"
 #include "live/ConsoleSocket.h"
+#include "model/TextFormatting.h"
 #include "screens/session/EditSessionSheet.h"
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace vundel;
@@ -31,6 +33,8 @@ private slots:
     void changes();
     void pastScheduleIsNeverSentByItself();
     void startsShowsOnlyWhileScheduled();
+    void startPickerFollowsTheLocale_data();
+    void startPickerFollowsTheLocale();
     void saveOverTheConsole();
     void failedSaveKeepsTheEdits();
     void shownAgainKeepsWhatWasTyped();
@@ -189,6 +193,28 @@ void TestSessionEdit::startsShowsOnlyWhileScheduled() {
     EditSessionSheet live(kit.context, makeSnapshot(SessionState::live).session,
                           kit.live->console());
     QVERIFY(!live.startPicker() && !live.startsLabel());
+}
+
+void TestSessionEdit::startPickerFollowsTheLocale_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("twelveHour");
+    QTest::newRow("en_US") << "en_US" << true;
+    QTest::newRow("en_GB") << "en_GB" << false;
+    QTest::newRow("en_RW") << "en_RW" << false;
+}
+
+void TestSessionEdit::startPickerFollowsTheLocale() {
+    QFETCH(QString, locale);
+    QFETCH(bool, twelveHour);
+    const QLocale l(locale);
+    QLocale::setDefault(l);
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+    SessionKit kit;
+    EditSessionSheet sheet(kit.context, draft(), kit.live->console());
+    QDateTimeEdit* picker = sheet.startPicker();
+    // The start as every other date of the app shows it.
+    QCOMPARE(picker->text(), abbreviatedDateTimeText(picker->dateTime(), l));
+    QCOMPARE(picker->displayFormat().contains("ap", Qt::CaseInsensitive), twelveHour);
 }
 
 void TestSessionEdit::pastScheduleIsNeverSentByItself() {

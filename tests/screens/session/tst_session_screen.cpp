@@ -6,6 +6,7 @@
 #include "SessionKit.h"
 #include "SteppedClock.h"
 #include "live/ConsoleSocket.h"
+#include "model/TextFormatting.h"
 #include "screens/session/FeedModel.h"
 #include "screens/session/FeedSection.h"
 #include "screens/session/GiftsHero.h"
@@ -557,7 +558,7 @@ void TestSessionScreen::draftSubtitle() {
     QTRY_VERIFY(shown.content()->subtitle().contains(" · "));
     const Snapshot data = shown.content()->data();
     QVERIFY(shown.content()->subtitle().endsWith(
-        SessionContent::scheduleText(*data.session.scheduledStartAt)));
+        abbreviatedDateTimeText(*data.session.scheduledStartAt)));
     QVERIFY(shown.content()->subtitle().startsWith("Sundowner"));
     QVERIFY(kit.h.cache.read<QList<Venue>>("venues").has_value());
 

@@ -14,6 +14,7 @@
 #include "screens/settings/SymbolLabel.h"
 #include "ui/ErrorText.h"
 #include "ui/LoadView.h"
+#include "ui/Page.h"
 #include "ui/StyledLabel.h"
 #include "ui/WideLabel.h"
 
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -94,6 +96,8 @@ private slots:
     void termsUncachedAndOfflineFailThenReload();
     void termsServerErrorReplacesTheCachedDocument();
     void termsTextIsSelectable();
+    void unchangedTermsKeepTheView_data();
+    void unchangedTermsKeepTheView();
 
     void notificationRow_data();
     void notificationRow();
@@ -211,6 +215,57 @@ void TestSettingsPages::termsTextIsSelectable() {
     QVERIFY(view.document());
     QCOMPARE(view.document()->blockCount(), 2);
     QVERIFY(view.document()->isTextSelectable());
+}
+
+void TestSettingsPages::unchangedTermsKeepTheView_data() {
+    QTest::addColumn<bool>("networkBack");
+    QTest::newRow("refresh") << false;
+    QTest::newRow("network back") << true;
+}
+
+void TestSettingsPages::unchangedTermsKeepTheView() {
+    QFETCH(bool, networkBack);
+    SettingsKit kit;
+    QString markdown;
+    for (int i = 1; i <= 40; ++i)
+        markdown += QString("## Part %1\n\nParagraph %1 of the terms.\n\n").arg(i);
+    kit.h.server.state().terms.insert("content_markdown", markdown);
+    auto* view = kit.show(new PerformerTermsView(kit.context));
+    view->resize(900, 400);
+    QTRY_VERIFY(view->terms().isLoaded());
+    QPointer<TermsDocument> document = view->document();
+    QScrollBar* bar = view->findChild<Page*>()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    // A reader halfway down with some text selected.
+    bar->setValue(bar->maximum() / 2);
+    const int at = bar->value();
+    QVERIFY(at > 0);
+    document->selectAll();
+    const QString selected = document->selectedText();
+    QVERIFY(!selected.isEmpty());
+
+    QSignalSpy changed(view, &PerformerTermsView::termsChanged);
+    const int requests = kit.h.requestCount("GET", "/api/v1/legal/performer-terms");
+    if (networkBack) {
+        kit.goOffline();
+        QVERIFY(changed.wait(10000));
+        kit.goOnline();
+    } else {
+        kit.connectivity.raiseRefreshTick();
+    }
+    QTRY_COMPARE(changed.size(), networkBack ? 2 : 1);
+    QCOMPARE(kit.h.requestCount("GET", "/api/v1/legal/performer-terms"),
+             requests + (networkBack ? 2 : 1));
+    QVERIFY(view->terms().isLoaded());
+    QCOMPARE(view->document(), document.data());
+    QCOMPARE(bar->value(), at);
+    QCOMPARE(document->selectedText(), selected);
+
+    // Terms that did change replace the document.
+    kit.h.server.state().terms.insert("content_markdown", "# New terms");
+    kit.connectivity.raiseRefreshTick();
+    QTRY_COMPARE(documentText(*view), "# New terms");
+    QVERIFY(!document);
 }
 
 void TestSettingsPages::notificationRow_data() {
