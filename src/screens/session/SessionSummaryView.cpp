@@ -13,6 +13,7 @@
 #include "screens/session/FeedModel.h"
 #include "screens/session/FeedSection.h"
 #include "screens/session/FeedView.h"
+#include "ui/AccessibleElement.h"
 #include "ui/Card.h"
 #include "ui/Confirmation.h"
 #include "ui/Divider.h"
@@ -103,6 +104,9 @@ SessionSummaryView::SessionSummaryView(const AppContext& context, const Snapshot
     cardStack->addWidget(m_stats);
     cardStack->addWidget(m_cancelled);
     card->setContent(cardContent);
+    // Read as one sentence, not as its three lines.
+    readAsOneElement(card);
+    m_card = card;
     page->addWidget(card);
 
     auto* feed = new QWidget;
@@ -235,6 +239,9 @@ void SessionSummaryView::refresh() {
     m_cancelled->setVisible(!ended);
     m_amount->setText(formatRWF(m_data.totals.netMinor));
     m_stats->setText(statsLine(m_data));
+    m_card->setAccessibleName(ended ? m_madeLabel->text() + QLatin1Char(' ') + m_amount->text() +
+                                          QLatin1Char(' ') + m_stats->text()
+                                    : m_cancelled->text());
     // Nobody shows as blocked here.
     Snapshot shown = m_data;
     shown.blocked.clear();
