@@ -63,6 +63,7 @@ public:
     QList<QWidget*> reasonButtons() const;
     QString headerText() const;
     QString previewText() const;
+    QWidget* previewWidget() const;
     bool showsBlockingNote() const;
     bool showsThanks() const;
     QString shownThanksTitle() const;
@@ -70,12 +71,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QWidget* buildForm();
     QWidget* buildThanks();
     void sync();
     void finish(bool blocked);
+    void fitHeight();
 
     FeedItem m_item;
     bool m_alreadyBlocked;

@@ -28,6 +28,7 @@ private slots:
     void forms_data();
     void forms();
     void reasonGatesTheButtons();
+    void spacingHoldsWhateverThePreview();
     void reportOnly();
     void reportAndBlock();
     void blockOnly();
@@ -109,6 +110,36 @@ void TestSessionReport::forms() {
     QCOMPARE(sheet.previewText(),
              withText ? *item.text() : QStringLiteral("This gift has no message to report."));
     QVERIFY(sheet.actionButtons().last()->isDefault());
+}
+
+void TestSessionReport::spacingHoldsWhateverThePreview() {
+    // A longer preview makes the sheet taller by its own extra lines and moves nothing apart.
+    Rig rig;
+    const FeedItem base = rig.item("jean_paul", true);
+    struct Measured {
+        int sheet = 0;
+        int preview = 0;
+        int gap = 0;
+    };
+    const auto measure = [&](const QString& text) {
+        Message m = *base.messageRecord();
+        m.body = text;
+        ReportSheet sheet(FeedItem::message(m), false, rig.console());
+        sheet.show();
+        if (!QTest::qWaitForWindowExposed(&sheet))
+            qFatal("sheet never shown");
+        QWidget* section = sheet.previewWidget()->parentWidget();
+        QWidget* reasons = sheet.reasonButtons().first()->parentWidget();
+        return Measured{sheet.height(), sheet.previewWidget()->height(),
+                        reasons->geometry().top() - section->geometry().bottom() - 1};
+    };
+    const Measured one = measure(QStringLiteral("Play it again"));
+    const Measured three =
+        measure(QString(QStringLiteral("Play the one about the lake, ")).repeated(5));
+    QVERIFY2(three.preview > 2 * one.preview, qPrintable(QString::number(three.preview)));
+    QCOMPARE(one.gap, 14);
+    QCOMPARE(three.gap, 14);
+    QCOMPARE(three.sheet - one.sheet, three.preview - one.preview);
 }
 
 void TestSessionReport::reasonGatesTheButtons() {
