@@ -94,6 +94,7 @@ SessionSummaryView::SessionSummaryView(const AppContext& context, const Snapshot
     // One line, shrinking to half its size before it would be cut.
     m_amount = new FittedText({}, TextStyle::largeTitle, QFont::Bold, 0.5);
     m_amount->setAlignment(Qt::AlignCenter);
+    m_amount->setTabularFigures(true);
     m_stats = new StyledLabel({}, TextStyle::caption, Theme::Ink::secondary);
     m_cancelled = new StyledLabel(QStringLiteral("Cancelled before going live"),
                                   TextStyle::subheadline, Theme::Ink::secondary);
