@@ -155,9 +155,10 @@ void FloatingWindow::placeAtTopRight() {
         return;
     // The content's place, its frame counted: the window manager keeps the content where
     // it is asked to be and draws the frame around it.
-    m_placedAt = topRightPlace(screen->availableGeometry(), m_panel->size(), m_extents);
+    m_placed = QRect(topRightPlace(screen->availableGeometry(), m_panel->size(), m_extents),
+                     m_panel->size());
     m_placing = true;
-    m_panel->setGeometry(QRect(m_placedAt, m_panel->size()));
+    m_panel->setGeometry(m_placed);
     m_placing = false;
 }
 
@@ -167,8 +168,8 @@ void FloatingWindow::frameKnown(QWindow* window, const QMargins& extents) {
     m_extents = extents;
     if (!m_placedByDefault)
         return;
-    if (m_panel->geometry().topLeft() != m_placedAt) {
-        // Moved since (by the user): the place is theirs from now on.
+    if (m_panel->geometry() != m_placed) {
+        // Moved or resized since (by the user): the frame is theirs from now on.
         m_placedByDefault = false;
         return;
     }

@@ -81,9 +81,10 @@ private:
     bool m_following = false;
     bool m_syncQueued = false;
     bool m_placing = false;
-    // Placed by default and not moved since: a frame that becomes known places it again.
+    // Placed by default and not moved or resized since: a frame that becomes known places it
+    // again.
     bool m_placedByDefault = false;
-    QPoint m_placedAt;
+    QRect m_placed;
     QMargins m_extents;
 };
 
