@@ -13,6 +13,7 @@
 #include "screens/session/SessionScreen.h"
 
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 
 using namespace vundel;
@@ -29,6 +30,7 @@ private slots:
     void forms();
     void reasonGatesTheButtons();
     void spacingHoldsWhateverThePreview();
+    void heightFollowsWhatShows();
     void reportOnly();
     void reportAndBlock();
     void blockOnly();
@@ -140,6 +142,36 @@ void TestSessionReport::spacingHoldsWhateverThePreview() {
     QCOMPARE(one.gap, 14);
     QCOMPARE(three.gap, 14);
     QCOMPARE(three.sheet - one.sheet, three.preview - one.preview);
+}
+
+void TestSessionReport::heightFollowsWhatShows() {
+    // An error under the form, and then the thanks screen: the sheet is as tall as what shows.
+    Rig rig;
+    FeedItem item = rig.item("jean_paul", true);
+    Message gone = *item.messageRecord();
+    gone.id = "msg_not_there";
+    ReportSheet sheet(FeedItem::message(gone), false, rig.console());
+    sheet.setReason(ReportReason::abuse);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    auto* pages = sheet.findChild<QStackedWidget*>();
+    QVERIFY(pages);
+    const auto ownHeight = [&] { return pages->currentWidget()->heightForWidth(sheet.width()); };
+    QTRY_COMPARE(sheet.height(), ownHeight());
+    const int form = sheet.height();
+    rig.button(sheet, "Report only")->click();
+    QTRY_VERIFY(!sheet.errorMessage().isEmpty());
+    QTRY_COMPARE(sheet.height(), ownHeight());
+    QVERIFY(sheet.height() > form);
+
+    ReportSheet thanks(rig.item("jean_paul", true), false, rig.console());
+    thanks.setReason(ReportReason::spam);
+    thanks.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&thanks));
+    rig.button(thanks, "Report only")->click();
+    QTRY_VERIFY(thanks.showsThanks());
+    auto* thanksPages = thanks.findChild<QStackedWidget*>();
+    QTRY_COMPARE(thanks.height(), thanksPages->currentWidget()->heightForWidth(thanks.width()));
 }
 
 void TestSessionReport::reasonGatesTheButtons() {
