@@ -11,6 +11,7 @@
 #include "ui/BrandMark.h"
 #include "ui/Divider.h"
 #include "ui/ErrorText.h"
+#include "ui/FittedText.h"
 #include "ui/HeroButtonLabel.h"
 #include "ui/NumberRoll.h"
 #include "ui/StyledLabel.h"
@@ -40,10 +41,12 @@ StyledLabel* secondary(StyledLabel* l) {
     return l;
 }
 
-QFont bigMoney(int pixelSize) {
-    QFont font = Theme::font(TextStyle::largeTitle, QFont::Bold);
-    font.setPixelSize(pixelSize);
-    return font;
+// One line with digits of equal width, cut at its end rather than shrunk.
+FittedText* bigMoney(int pixelSize, QWidget* parent) {
+    auto* amount = new FittedText({}, TextStyle::largeTitle, QFont::Bold, 1.0, parent);
+    amount->setPixelSize(pixelSize);
+    amount->setTabularFigures(true);
+    return amount;
 }
 
 QPushButton* borderless(const QString& title, QWidget* parent) {
@@ -135,11 +138,11 @@ TrayPanel::TrayPanel(const AppContext& context, Preferences* preferences,
         m_liveTitle = new LiveTitle({}, true, m_live);
         m_liveTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         head->addWidget(m_liveTitle);
-        m_liveAmount = new QLabel(m_live);
-        m_liveAmount->setTextFormat(Qt::PlainText);
+        m_liveAmount = bigMoney(30, m_live);
         m_liveAmount->setObjectName(QStringLiteral("liveAmount"));
-        m_liveAmount->setFont(bigMoney(30));
-        m_liveRoll = NumberRoll::onLabel(m_liveAmount, formatRWF);
+        m_liveRoll = new NumberRoll(m_liveAmount, this);
+        connect(m_liveRoll, &NumberRoll::shownChanged, m_liveAmount,
+                [this](qint64 shown) { m_liveAmount->setText(formatRWF(shown)); });
         head->addWidget(m_liveAmount);
         m_summary = secondary(label({}, TextStyle::caption, QFont::Normal, m_live));
         head->addWidget(m_summary);
@@ -177,10 +180,8 @@ TrayPanel::TrayPanel(const AppContext& context, Preferences* preferences,
         balance->setSpacing(2);
         balance->addWidget(secondary(
             label(QStringLiteral("Balance"), TextStyle::caption, QFont::Normal, m_noSession)));
-        m_balance = new QLabel(m_noSession);
+        m_balance = bigMoney(26, m_noSession);
         m_balance->setObjectName(QStringLiteral("balanceAmount"));
-        m_balance->setTextFormat(Qt::PlainText);
-        m_balance->setFont(bigMoney(26));
         balance->addWidget(m_balance);
         v->addLayout(balance);
         m_goLive = new HeroButtonLabel(QStringLiteral("Go live"), QStringLiteral("record.circle"),
@@ -291,7 +292,16 @@ void TrayPanel::bringUpToDate() {
         const std::optional<Snapshot>& snapshot = console->snapshot();
         m_liveTitle->setTitle(session.title);
         m_liveTitle->setLive(!paused);
-        m_liveRoll->setValue(snapshot ? snapshot->totals.netMinor : 0);
+        // The first total of a session's console shows at once; it counts from then on.
+        if (!snapshot) {
+            m_liveRoll->jumpTo(0);
+            m_rolledSession.reset();
+        } else if (m_rolledSession != snapshot->session.id) {
+            m_liveRoll->jumpTo(snapshot->totals.netMinor);
+            m_rolledSession = snapshot->session.id;
+        } else {
+            m_liveRoll->setValue(snapshot->totals.netMinor);
+        }
         m_summary->setText(summaryLine(snapshot, session));
         showGifts(m_liveGifts, snapshot ? recentTips(snapshot->tips) : QList<ConsoleTip>());
         m_pause->setTitle(paused ? QStringLiteral("Open again") : QStringLiteral("Pause"));

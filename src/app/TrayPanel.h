@@ -23,6 +23,7 @@ namespace vundel {
 
 class ActivityRowView;
 class ErrorText;
+class FittedText;
 class HeroButtonLabel;
 class LiveTitle;
 class NumberRoll;
@@ -111,13 +112,14 @@ private:
     QWidget* m_live;
     QWidget* m_noSession;
     LiveTitle* m_liveTitle;
-    QLabel* m_liveAmount;
+    FittedText* m_liveAmount;
     NumberRoll* m_liveRoll;
+    std::optional<QString> m_rolledSession; // whose console's total the roll holds
     QLabel* m_summary;
     QList<ActivityRowView*> m_liveGifts;
     WideLabel* m_openConsole;
     WideLabel* m_pause;
-    QLabel* m_balance;
+    FittedText* m_balance;
     HeroButtonLabel* m_goLive;
     QList<ActivityRowView*> m_earningsGifts;
     ErrorText* m_error;

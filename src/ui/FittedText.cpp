@@ -35,6 +35,12 @@ void FittedText::setAlignment(Qt::Alignment alignment) {
     update();
 }
 
+void FittedText::setPixelSize(int pixelSize) {
+    m_font.setPixelSize(pixelSize);
+    updateGeometry();
+    update();
+}
+
 void FittedText::setTabularFigures(bool tabular) {
     if (m_tabular == tabular)
         return;

@@ -24,6 +24,8 @@ public:
     void setInk(Theme::Ink ink);
     /// Left and vertically centred unless told otherwise.
     void setAlignment(Qt::Alignment alignment);
+    /// The full size in pixels, in place of the style's.
+    void setPixelSize(int pixelSize);
     /// Digits of equal width, for amounts (off unless told).
     void setTabularFigures(bool tabular);
     bool hasTabularFigures() const { return m_tabular; }

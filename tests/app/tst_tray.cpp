@@ -8,6 +8,7 @@
 #include "appstate/Preferences.h"
 #include "model/TextFormatting.h"
 #include "screens/session/LiveTitle.h"
+#include "ui/FittedText.h"
 #include "ui/NumberRoll.h"
 #include "ui/Theme.h"
 
@@ -273,8 +274,8 @@ private slots:
             if (l->text() == "Balance")
                 caption = l;
         }
-        auto* amount = page->findChild<QLabel*>("balanceAmount");
-        QVERIFY(caption && amount);
+        auto* amount = page->findChild<FittedText*>("balanceAmount");
+        QVERIFY(caption && amount && amount->hasTabularFigures());
         QTRY_COMPARE(page->height(), ownHeight(page));
         QCOMPARE(caption->height(), caption->sizeHint().height());
         QCOMPARE(amount->height(), amount->sizeHint().height());
@@ -298,10 +299,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(panel));
         QVERIFY(await(f.live->refresh()).ok());
         QTRY_VERIFY(f.live->console()->snapshot().has_value());
-        auto* amount = panel->findChild<QLabel*>("liveAmount");
+        auto* amount = panel->findChild<FittedText*>("liveAmount");
+        QVERIFY(amount && amount->hasTabularFigures());
         QVERIFY(amount);
         const qint64 before = f.live->console()->snapshot()->totals.netMinor;
-        QTRY_COMPARE(amount->text(), formatRWF(before));
+        // The console's first total shows at once, not counted up from nothing.
+        QCOMPARE(amount->text(), formatRWF(before));
         QSignalSpy counted(panel->liveAmountRoll(), &NumberRoll::shownChanged);
         f.h.server.feeds().sendTip(kLive, "acc_fan_new", "newfan", 20000, "Bravo");
         QTRY_VERIFY(f.live->console()->snapshot()->totals.netMinor != before);
