@@ -1,40 +1,26 @@
 #pragma once
 
+#include "app/FloatingPanel.h"
+
+#include <QMargins>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
-#include <QWidget>
 
 #include <memory>
 #include <optional>
 
 class QSettings;
+class QWindow;
 
 namespace vundel {
 
 class AuthModel;
 class LiveStore;
-
-/// The "Requests" panel itself: a utility window above ordinary windows that
-/// never takes the focus. Closing only hides it; it tells its controller.
-class FloatingPanel : public QWidget {
-    Q_OBJECT
-public:
-    explicit FloatingPanel(LiveStore* live, QWidget* parent = nullptr);
-
-signals:
-    /// The panel is closing, by the user or by its controller.
-    void closing();
-    /// Moved or resized by the user.
-    void frameChanged();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-};
+class WindowManager;
 
 /// The controller of the floating panel, one for the whole process: it opens
 /// the panel by itself while the account has a session live or paused, closes
@@ -43,14 +29,19 @@ protected:
 class FloatingWindow : public QObject {
     Q_OBJECT
 public:
-    /// `settingsFile` empty: the user's own settings; else an INI file (tests).
-    explicit FloatingWindow(QString settingsFile = {}, QObject* parent = nullptr);
+    /// `settingsFile` empty: the user's own settings; else an INI file (tests). `windows`
+    /// reports the frame the window manager draws around the panel; without it the panel
+    /// takes the frame Qt knows once it is shown.
+    explicit FloatingWindow(QString settingsFile = {}, WindowManager* windows = nullptr,
+                            QObject* parent = nullptr);
     ~FloatingWindow() override;
 
     static constexpr char kFrameKey[] = "FloatingWindow";
     static constexpr int kEdgeMargin = 24;
-    /// How long after its first show the panel is placed again as its decoration arrives.
-    static constexpr int kSettleMs = 1500;
+
+    /// Where the content of a panel of `content` size goes so that its frame, `extents` around
+    /// it, stands 24 in from the right and 24 down from the top of `area`.
+    static QPoint topRightPlace(const QRect& area, const QSize& content, const QMargins& extents);
 
     /// The live store and sign-in model to follow; set again on every start of
     /// the signed-in services. The first call starts the following, once.
@@ -77,9 +68,11 @@ private:
     void saveFrame();
     bool restoreFrame();
     void placeAtTopRight();
+    void frameKnown(QWindow* window, const QMargins& extents);
     std::unique_ptr<QSettings> settings() const;
 
     QString m_settingsFile;
+    QPointer<WindowManager> m_windows;
     QPointer<LiveStore> m_live;
     QPointer<AuthModel> m_auth;
     QPointer<FloatingPanel> m_panel;
@@ -88,8 +81,11 @@ private:
     bool m_following = false;
     bool m_syncQueued = false;
     bool m_placing = false;
-    bool m_settling = false;
-    QSize m_placedFrame; // the decoration's size when last placed
+    // Placed by default and not moved or resized since: a frame that becomes known places it
+    // again.
+    bool m_placedByDefault = false;
+    QRect m_placed;
+    QMargins m_extents;
 };
 
 } // namespace vundel

@@ -5,13 +5,15 @@
 #include "appstate/Router.h"
 #include "live/LiveStore.h"
 #include "model/TextFormatting.h"
-#include "ui/ActivityRow.h"
 #include "screens/session/ActivityRowView.h"
 #include "screens/session/LiveTitle.h"
+#include "ui/ActivityRow.h"
 #include "ui/BrandMark.h"
 #include "ui/Divider.h"
 #include "ui/ErrorText.h"
+#include "ui/FittedText.h"
 #include "ui/HeroButtonLabel.h"
+#include "ui/NumberRoll.h"
 #include "ui/StyledLabel.h"
 #include "ui/Theme.h"
 #include "ui/WideLabel.h"
@@ -21,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedWidget>
 
 namespace vundel {
 
@@ -40,10 +41,12 @@ StyledLabel* secondary(StyledLabel* l) {
     return l;
 }
 
-QFont bigMoney(int pixelSize) {
-    QFont font = Theme::font(TextStyle::largeTitle, QFont::Bold);
-    font.setPixelSize(pixelSize);
-    return font;
+// One line with digits of equal width, cut at its end rather than shrunk.
+FittedText* bigMoney(int pixelSize, QWidget* parent) {
+    auto* amount = new FittedText({}, TextStyle::largeTitle, QFont::Bold, 1.0, parent);
+    amount->setPixelSize(pixelSize);
+    amount->setTabularFigures(true);
+    return amount;
 }
 
 QPushButton* borderless(const QString& title, QWidget* parent) {
@@ -101,12 +104,14 @@ TrayPanel::TrayPanel(const AppContext& context, Preferences* preferences,
     brand->addStretch(1);
     column->addLayout(brand);
 
-    m_sections = new QStackedWidget(this);
-    m_sections->setFixedWidth(kWidth - 32);
-    column->addWidget(m_sections);
+    // One page shows at a time, and only it takes room: each section is as tall as its own
+    // content (a stack would give every page the height of the tallest).
+    auto* sections = new QVBoxLayout;
+    sections->setSpacing(0);
+    column->addLayout(sections);
 
     // A: not signed in (or not ready).
-    m_signedOut = new QWidget(m_sections);
+    m_signedOut = new QWidget(this);
     {
         auto* v = new QVBoxLayout(m_signedOut);
         v->setContentsMargins(0, 0, 0, 0);
@@ -120,10 +125,10 @@ TrayPanel::TrayPanel(const AppContext& context, Preferences* preferences,
         connect(open, &QPushButton::clicked, this, &TrayPanel::openMainWindow);
         v->addWidget(open);
     }
-    m_sections->addWidget(m_signedOut);
+    sections->addWidget(m_signedOut);
 
     // B: the live card.
-    m_live = new QWidget(m_sections);
+    m_live = new QWidget(this);
     {
         auto* v = new QVBoxLayout(m_live);
         v->setContentsMargins(0, 0, 0, 0);
@@ -133,9 +138,11 @@ TrayPanel::TrayPanel(const AppContext& context, Preferences* preferences,
         m_liveTitle = new LiveTitle({}, true, m_live);
         m_liveTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         head->addWidget(m_liveTitle);
-        m_liveAmount = new QLabel(m_live);
-        m_liveAmount->setTextFormat(Qt::PlainText);
-        m_liveAmount->setFont(bigMoney(30));
+        m_liveAmount = bigMoney(30, m_live);
+        m_liveAmount->setObjectName(QStringLiteral("liveAmount"));
+        m_liveRoll = new NumberRoll(m_liveAmount, this);
+        connect(m_liveRoll, &NumberRoll::shownChanged, m_liveAmount,
+                [this](qint64 shown) { m_liveAmount->setText(formatRWF(shown)); });
         head->addWidget(m_liveAmount);
         m_summary = secondary(label({}, TextStyle::caption, QFont::Normal, m_live));
         head->addWidget(m_summary);
@@ -161,10 +168,10 @@ TrayPanel::TrayPanel(const AppContext& context, Preferences* preferences,
         buttons->addWidget(m_pause);
         v->addLayout(buttons);
     }
-    m_sections->addWidget(m_live);
+    sections->addWidget(m_live);
 
     // C: ready, no session running.
-    m_noSession = new QWidget(m_sections);
+    m_noSession = new QWidget(this);
     {
         auto* v = new QVBoxLayout(m_noSession);
         v->setContentsMargins(0, 0, 0, 0);
@@ -173,9 +180,8 @@ TrayPanel::TrayPanel(const AppContext& context, Preferences* preferences,
         balance->setSpacing(2);
         balance->addWidget(secondary(
             label(QStringLiteral("Balance"), TextStyle::caption, QFont::Normal, m_noSession)));
-        m_balance = new QLabel(m_noSession);
-        m_balance->setTextFormat(Qt::PlainText);
-        m_balance->setFont(bigMoney(26));
+        m_balance = bigMoney(26, m_noSession);
+        m_balance->setObjectName(QStringLiteral("balanceAmount"));
         balance->addWidget(m_balance);
         v->addLayout(balance);
         m_goLive = new HeroButtonLabel(QStringLiteral("Go live"), QStringLiteral("record.circle"),
@@ -187,7 +193,11 @@ TrayPanel::TrayPanel(const AppContext& context, Preferences* preferences,
         v->addLayout(gifts);
         m_earningsGifts = makeGiftRows(gifts, m_noSession);
     }
-    m_sections->addWidget(m_noSession);
+    sections->addWidget(m_noSession);
+    for (QWidget* page : {m_signedOut, m_live, m_noSession}) {
+        page->setFixedWidth(kWidth - 32);
+        page->hide();
+    }
 
     m_error = new ErrorText(this);
     column->addWidget(m_error);
@@ -272,17 +282,26 @@ void TrayPanel::bringUpToDate() {
     ++m_refreshes;
     switch (section()) {
     case Section::signedOut:
-        m_sections->setCurrentWidget(m_signedOut);
+        showPage(m_signedOut);
         break;
     case Section::live: {
-        m_sections->setCurrentWidget(m_live);
+        showPage(m_live);
         const Session session = *m_context.live->liveSession();
         const bool paused = session.state == SessionState::paused;
         ConsoleSocket* console = m_context.live->console();
         const std::optional<Snapshot>& snapshot = console->snapshot();
         m_liveTitle->setTitle(session.title);
         m_liveTitle->setLive(!paused);
-        m_liveAmount->setText(formatRWF(snapshot ? snapshot->totals.netMinor : 0));
+        // The first total of a session's console shows at once; it counts from then on.
+        if (!snapshot) {
+            m_liveRoll->jumpTo(0);
+            m_rolledSession.reset();
+        } else if (m_rolledSession != snapshot->session.id) {
+            m_liveRoll->jumpTo(snapshot->totals.netMinor);
+            m_rolledSession = snapshot->session.id;
+        } else {
+            m_liveRoll->setValue(snapshot->totals.netMinor);
+        }
         m_summary->setText(summaryLine(snapshot, session));
         showGifts(m_liveGifts, snapshot ? recentTips(snapshot->tips) : QList<ConsoleTip>());
         m_pause->setTitle(paused ? QStringLiteral("Open again") : QStringLiteral("Pause"));
@@ -290,7 +309,7 @@ void TrayPanel::bringUpToDate() {
         break;
     }
     case Section::noSession: {
-        m_sections->setCurrentWidget(m_noSession);
+        showPage(m_noSession);
         m_balance->setText(balanceText(m_preferences && m_preferences->hideBalance(),
                                        m_context.live->currentEarnings()));
         const bool allowed = m_context.live->goLiveAllowed().value_or(true);
@@ -305,6 +324,26 @@ void TrayPanel::bringUpToDate() {
     }
     }
     // The layout's fixed size follows its content; nothing to measure here.
+}
+
+QWidget* TrayPanel::currentPage() const {
+    catchUp();
+    for (QWidget* page : {m_signedOut, m_live, m_noSession}) {
+        if (!page->isHidden())
+            return page;
+    }
+    return nullptr;
+}
+
+void TrayPanel::showPage(QWidget* page) {
+    for (QWidget* other : {m_signedOut, m_live, m_noSession}) {
+        if (other == page)
+            continue;
+        other->hide();
+        // Its gifts go with it: they come back from fresh data when it shows again.
+        showGifts(other == m_live ? m_liveGifts : m_earningsGifts, {});
+    }
+    page->show();
 }
 
 QList<ActivityRowView*> TrayPanel::makeGiftRows(QVBoxLayout* list, QWidget* parent) {
@@ -380,7 +419,7 @@ QCoro::Task<void> TrayPanel::setPaused(bool paused) {
 
 QString TrayPanel::liveAmountText() const {
     catchUp();
-    return m_liveAmount->text();
+    return formatRWF(m_liveRoll->value());
 }
 QString TrayPanel::summaryText() const {
     catchUp();
@@ -393,7 +432,7 @@ QString TrayPanel::balanceShown() const {
 QStringList TrayPanel::giftRows() const {
     catchUp();
     QStringList out;
-    QWidget* page = m_sections->currentWidget();
+    QWidget* page = currentPage();
     for (const ActivityRowView* row : page->findChildren<ActivityRowView*>()) {
         if (row->isHidden())
             continue;
@@ -406,7 +445,7 @@ QStringList TrayPanel::giftRows() const {
 QStringList TrayPanel::giftAmounts() const {
     catchUp();
     QStringList out;
-    QWidget* page = m_sections->currentWidget();
+    QWidget* page = currentPage();
     for (const ActivityRowView* row : page->findChildren<ActivityRowView*>()) {
         if (!row->isHidden())
             out << ActivityRow::amountText(row->item().entry());

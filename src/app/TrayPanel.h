@@ -17,15 +17,16 @@
 class QAbstractButton;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace vundel {
 
 class ActivityRowView;
 class ErrorText;
+class FittedText;
 class HeroButtonLabel;
 class LiveTitle;
+class NumberRoll;
 class StyledLabel;
 class Preferences;
 class WideLabel;
@@ -62,6 +63,10 @@ public:
     /// The amount of each gift row shown, as drawn ("+" and the net amount).
     QStringList giftAmounts() const;
     LiveTitle* liveTitle() const { return m_liveTitle; }
+    /// The live amount's count towards the console's total.
+    NumberRoll* liveAmountRoll() const { return m_liveRoll; }
+    /// The page of the current section; only it takes room in the panel.
+    QWidget* currentPage() const;
     /// How often the panel brought what it shows up to date, for tests.
     int refreshCount() const { return m_refreshes; }
     /// Hidden because it lost the focus, and how long ago.
@@ -97,22 +102,24 @@ private:
     /// The accessors show what an open panel would show.
     void catchUp() const;
     void showGifts(const QList<ActivityRowView*>& rows, const QList<ConsoleTip>& gifts);
+    void showPage(QWidget* page);
     QList<ActivityRowView*> makeGiftRows(QVBoxLayout* list, QWidget* parent);
 
     AppContext m_context;
     QPointer<Preferences> m_preferences;
     std::function<void()> m_openWindow;
-    QStackedWidget* m_sections;
     QWidget* m_signedOut;
     QWidget* m_live;
     QWidget* m_noSession;
     LiveTitle* m_liveTitle;
-    QLabel* m_liveAmount;
+    FittedText* m_liveAmount;
+    NumberRoll* m_liveRoll;
+    std::optional<QString> m_rolledSession; // whose console's total the roll holds
     QLabel* m_summary;
     QList<ActivityRowView*> m_liveGifts;
     WideLabel* m_openConsole;
     WideLabel* m_pause;
-    QLabel* m_balance;
+    FittedText* m_balance;
     HeroButtonLabel* m_goLive;
     QList<ActivityRowView*> m_earningsGifts;
     ErrorText* m_error;

@@ -18,6 +18,7 @@
 #include "model/BuildSettings.h"
 #include "platform/FreedesktopNotifications.h"
 #include "platform/QtDesktop.h"
+#include "platform/X11WindowManager.h"
 
 #include <QNetworkAccessManager>
 #include <QStandardPaths>
@@ -103,7 +104,7 @@ QCoro::Task<void> VundelApp::start() {
     m_context.connectServices();
     m_commands = new AppCommands(
         m_context, [this] { showMainWindow(); }, this);
-    m_floating = new FloatingWindow({}, this);
+    m_floating = new FloatingWindow({}, new X11WindowManager(this), this);
     m_commands->setShowFloatingPanel([this] { m_floating->showFromMenu(); });
     m_tray = new Tray(
         m_context, m_context.preferences, [this] { showMainWindow(); }, this);

@@ -1,5 +1,7 @@
 #include "ui/FittedText.h"
 
+#include "ui/TabularFigures.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -33,10 +35,29 @@ void FittedText::setAlignment(Qt::Alignment alignment) {
     update();
 }
 
+void FittedText::setPixelSize(int pixelSize) {
+    m_font.setPixelSize(pixelSize);
+    updateGeometry();
+    update();
+}
+
+void FittedText::setTabularFigures(bool tabular) {
+    if (m_tabular == tabular)
+        return;
+    m_tabular = tabular;
+    updateGeometry();
+    update();
+}
+
+qreal FittedText::advance(const QFont& font, const QString& text) const {
+    return m_tabular ? TabularFigures::horizontalAdvance(font, text)
+                     : QFontMetricsF(font).horizontalAdvance(text);
+}
+
 QFont FittedText::fittedFont() const {
     QFont f = m_font;
     const qreal full = m_font.pixelSize();
-    const qreal natural = QFontMetricsF(m_font).horizontalAdvance(m_text);
+    const qreal natural = advance(m_font, m_text);
     if (natural <= width() || natural <= 0)
         return f;
     const qreal scale = qMax(m_minimumScale, width() / natural);
@@ -48,12 +69,16 @@ QFont FittedText::fittedFont() const {
 }
 
 QString FittedText::shownText() const {
-    return QFontMetricsF(fittedFont()).elidedText(m_text, Qt::ElideRight, width());
+    const QFont font = fittedFont();
+    return m_tabular ? TabularFigures::elided(font, m_text, width())
+                     : QFontMetricsF(font).elidedText(m_text, Qt::ElideRight, width());
 }
 
 QSize FittedText::sizeHint() const {
     const QFontMetrics fm(m_font);
-    return QSize(fm.horizontalAdvance(m_text), fm.height());
+    const int width = m_tabular ? qCeil(TabularFigures::horizontalAdvance(m_font, m_text))
+                                : fm.horizontalAdvance(m_text);
+    return QSize(width, fm.height());
 }
 
 QSize FittedText::minimumSizeHint() const {
@@ -65,7 +90,10 @@ void FittedText::paintEvent(QPaintEvent*) {
     const QFont f = fittedFont();
     p.setFont(f);
     p.setPen(Theme::ink(m_ink, palette()));
-    p.drawText(rect(), int(m_alignment), shownText());
+    if (m_tabular)
+        TabularFigures::draw(p, QRectF(rect()), m_alignment, shownText());
+    else
+        p.drawText(rect(), int(m_alignment), shownText());
 }
 
 } // namespace vundel

@@ -24,6 +24,11 @@ public:
     void setInk(Theme::Ink ink);
     /// Left and vertically centred unless told otherwise.
     void setAlignment(Qt::Alignment alignment);
+    /// The full size in pixels, in place of the style's.
+    void setPixelSize(int pixelSize);
+    /// Digits of equal width, for amounts (off unless told).
+    void setTabularFigures(bool tabular);
+    bool hasTabularFigures() const { return m_tabular; }
 
     /// The font the text is drawn in at the current width.
     QFont fittedFont() const;
@@ -45,6 +50,9 @@ private:
     qreal m_minimumScale;
     Theme::Ink m_ink = Theme::Ink::primary;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool m_tabular = false;
+
+    qreal advance(const QFont& font, const QString& text) const;
 };
 
 } // namespace vundel

@@ -2,6 +2,7 @@
 // and closes by itself, against the stand-in's console.
 
 #include "AppFixture.h"
+#include "FakeWindowManager.h"
 #include "LiveFeeds.h"
 #include "app/AccountScreens.h"
 #include "app/FloatingWindow.h"
@@ -354,6 +355,96 @@ private slots:
         QVERIFY(f.live->sessions().isLoaded());
         QVERIFY(!floating.isPanelVisible());
         QCOMPARE(floating.dismissedSessionId(), kLive);
+    }
+
+    void topRightPlace_data() {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QMargins>("extents");
+        QTest::addColumn<QPoint>("content");
+        const QRect screen(0, 0, 1920, 1080);
+        QTest::newRow("no frame") << screen << QMargins() << QPoint(1920 - 24 - 360, 24);
+        QTest::newRow("title bar and borders")
+            << screen << QMargins(1, 20, 1, 1) << QPoint(1920 - 24 - 1 - 360, 24 + 20);
+        QTest::newRow("thick right border")
+            << screen << QMargins(4, 28, 6, 4) << QPoint(1920 - 24 - 6 - 360, 24 + 28);
+        QTest::newRow("below a top bar") << QRect(0, 27, 1920, 1053) << QMargins(1, 20, 1, 1)
+                                         << QPoint(1920 - 24 - 1 - 360, 27 + 24 + 20);
+        QTest::newRow("second screen") << QRect(1920, 0, 1280, 1024) << QMargins(0, 22, 0, 0)
+                                       << QPoint(1920 + 1280 - 24 - 360, 24 + 22);
+    }
+    void topRightPlace() {
+        QFETCH(QRect, area);
+        QFETCH(QMargins, extents);
+        QFETCH(QPoint, content);
+        const QSize size(360, 560);
+        const QPoint at = FloatingWindow::topRightPlace(area, size, extents);
+        QCOMPARE(at, content);
+        // The frame's top right corner stands 24 in and 24 down.
+        const QRect frame = QRect(at, size).marginsAdded(extents);
+        QCOMPARE(frame.right(), area.right() - 24);
+        QCOMPARE(frame.top(), area.top() + 24);
+    }
+
+    // The window manager's frame is counted once it is known, also when it comes late.
+    void placedFromTheFrameOnceKnown() {
+        QTemporaryDir dir;
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        FakeWindowManager windows;
+        FloatingWindow floating(dir.filePath("settings.ini"), &windows);
+        floating.follow(f.live.get(), f.auth.get());
+        QVERIFY(await(f.live->refresh()).ok());
+        QTRY_VERIFY(floating.isPanelVisible());
+        FloatingPanel* panel = floating.panel();
+        QWindow* window = panel->windowHandle();
+        QVERIFY(window);
+        QVERIFY(windows.onEveryWorkspace.contains(window));
+        QVERIFY(windows.watched.contains(window));
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        // Before the manager says anything: unframed.
+        QCOMPARE(panel->geometry().right(), area.right() - 24);
+        QCOMPARE(panel->geometry().top(), area.top() + 24);
+
+        const QMargins extents(1, 20, 1, 1);
+        windows.frame(window, extents);
+        QTRY_COMPARE(panel->geometry().marginsAdded(extents).top(), area.top() + 24);
+        QCOMPARE(panel->geometry().marginsAdded(extents).right(), area.right() - 24);
+        // Another window's frame is not the panel's.
+        QWidget other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        const QRect placed = panel->geometry();
+        windows.frame(other.windowHandle(), QMargins(0, 60, 0, 0));
+        QCOMPARE(panel->geometry(), placed);
+
+        // Moved by the user: a frame reported later leaves it there.
+        panel->setGeometry(100, 120, 400, 500);
+        windows.frame(window, QMargins(2, 30, 2, 2));
+        QCOMPARE(panel->geometry(), QRect(100, 120, 400, 500));
+    }
+
+    // A panel that came back where the user left it stays there whatever the frame.
+    void restoredPanelKeepsItsPlace() {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("settings.ini");
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        {
+            FloatingWindow floating(ini);
+            floating.follow(f.live.get(), f.auth.get());
+            QVERIFY(await(f.live->refresh()).ok());
+            QTRY_VERIFY(floating.isPanelVisible());
+            floating.panel()->setGeometry(100, 120, 400, 500);
+        }
+        FakeWindowManager windows;
+        FloatingWindow again(ini, &windows);
+        again.follow(f.live.get(), f.auth.get());
+        QTRY_VERIFY(again.isPanelVisible());
+        const QRect restored = again.panel()->geometry();
+        windows.frame(again.panel()->windowHandle(), QMargins(1, 20, 1, 1));
+        QCOMPARE(again.panel()->geometry(), restored);
     }
 
     void signOutClosesIt() {

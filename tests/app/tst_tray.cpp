@@ -8,12 +8,16 @@
 #include "appstate/Preferences.h"
 #include "model/TextFormatting.h"
 #include "screens/session/LiveTitle.h"
+#include "ui/FittedText.h"
+#include "ui/NumberRoll.h"
 #include "ui/Theme.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -51,6 +55,12 @@ void saveShot(QWidget& w, const QString& name) {
     QDir().mkpath(dir);
     QApplication::sendPostedEvents(); // the layout requests, before the picture
     w.grab().save(dir + "/" + name + ".png");
+}
+
+// The height a page's own content asks for at its width.
+int ownHeight(QWidget* page) {
+    return page->hasHeightForWidth() ? page->heightForWidth(page->width())
+                                     : page->sizeHint().height();
 }
 
 // Counts the children a widget gains: rows made anew.
@@ -214,6 +224,99 @@ private slots:
         QCOMPARE(opens, 1);
         QVERIFY(f.router->section() == Router::Section::live());
         QCOMPARE(f.router->liveSessionId(), kLive);
+    }
+
+    // Each section is as tall as its own content, whatever was shown before it.
+    void sectionsTakeTheirOwnHeight() {
+        {
+            AppFixture f;
+            Tray tray(f.context, nullptr, [] {});
+            TrayPanel* panel = tray.panel();
+            panel->show();
+            QCOMPARE(panel->section(), Section::signedOut);
+            QWidget* page = panel->currentPage();
+            QVERIFY(page);
+            QLabel* hint = nullptr;
+            for (QLabel* l : page->findChildren<QLabel*>()) {
+                if (l->text() == "Sign in to follow your gifts here.")
+                    hint = l;
+            }
+            QVERIFY(hint);
+            QTRY_COMPARE(hint->height(), hint->heightForWidth(hint->width()));
+            QCOMPARE(page->height(), ownHeight(page));
+            const QPalette before = QApplication::palette();
+            QApplication::setPalette(Theme::standardPalette(true));
+            saveShot(*panel, "tray-signed-out-dark");
+            QApplication::setPalette(before);
+        }
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        Tray tray(f.context, nullptr, [] {});
+        TrayPanel* panel = tray.panel();
+        panel->show();
+        QVERIFY(await(f.live->refresh()).ok());
+        QTRY_VERIFY(f.live->console()->snapshot().has_value());
+        QTRY_VERIFY(panel->giftRows().size() >= 3);
+        QTRY_VERIFY(panel->height() == panel->sizeHint().height());
+        const int liveHeight = panel->height();
+        // The session ends: the balance comes with a page of its own height.
+        for (QJsonObject& s : f.h.server.state().sessions) {
+            const QString state = s.value("state").toString();
+            if (state == "live" || state == "paused")
+                s.insert("state", "ended");
+        }
+        QVERIFY(await(f.live->refresh()).ok());
+        QCOMPARE(panel->section(), Section::noSession);
+        QWidget* page = panel->currentPage();
+        QLabel* caption = nullptr;
+        for (QLabel* l : page->findChildren<QLabel*>()) {
+            if (l->text() == "Balance")
+                caption = l;
+        }
+        auto* amount = page->findChild<FittedText*>("balanceAmount");
+        QVERIFY(caption && amount && amount->hasTabularFigures());
+        QTRY_COMPARE(page->height(), ownHeight(page));
+        QCOMPARE(caption->height(), caption->sizeHint().height());
+        QCOMPARE(amount->height(), amount->sizeHint().height());
+        QCOMPARE(amount->geometry().top() - caption->geometry().bottom() - 1, 2);
+        QTRY_VERIFY(panel->height() < liveHeight);
+        QVERIFY(panel->giftRows().isEmpty());
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(Theme::standardPalette(true));
+        saveShot(*panel, "tray-no-session-dark");
+        QApplication::setPalette(before);
+    }
+
+    // The live amount counts to each new total, as the floating panel's does.
+    void liveAmountCounts() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        Tray tray(f.context, nullptr, [] {});
+        TrayPanel* panel = tray.panel();
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QVERIFY(await(f.live->refresh()).ok());
+        QTRY_VERIFY(f.live->console()->snapshot().has_value());
+        auto* amount = panel->findChild<FittedText*>("liveAmount");
+        QVERIFY(amount && amount->hasTabularFigures());
+        QVERIFY(amount);
+        const qint64 before = f.live->console()->snapshot()->totals.netMinor;
+        // The console's first total shows at once, not counted up from nothing.
+        QCOMPARE(amount->text(), formatRWF(before));
+        QSignalSpy counted(panel->liveAmountRoll(), &NumberRoll::shownChanged);
+        f.h.server.feeds().sendTip(kLive, "acc_fan_new", "newfan", 20000, "Bravo");
+        QTRY_VERIFY(f.live->console()->snapshot()->totals.netMinor != before);
+        const qint64 after = f.live->console()->snapshot()->totals.netMinor;
+        QCOMPARE(panel->liveAmountText(), formatRWF(after));
+        QVERIFY(panel->liveAmountRoll()->isRolling());
+        QVERIFY(amount->text() != formatRWF(after));
+        QTRY_COMPARE(amount->text(), formatRWF(after));
+        // It passed through values between the two.
+        QVERIFY(counted.size() >= 2);
+        QVERIFY(counted.first().first().toLongLong() > before);
+        QVERIFY(counted.first().first().toLongLong() < after);
     }
 
     void pauseWhileNotLiveIsDisabled() {

@@ -21,16 +21,21 @@
 #include "ui/Spinner.h"
 #include "ui/StatTile.h"
 #include "ui/StyledLabel.h"
+#include "ui/TabularFigures.h"
 #include "ui/Theme.h"
 #include "ui/WideLabel.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QBuffer>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -45,6 +50,19 @@
 using namespace vundel;
 
 namespace {
+
+// A font whose own digits differ in width, if one is installed.
+QString proportionalDigitsFamily() {
+    for (const QString& family : QFontDatabase::families()) {
+        QFont font(family);
+        font.setPixelSize(44);
+        const QFontMetricsF metrics(font);
+        if (qAbs(metrics.horizontalAdvance(QLatin1Char('1')) -
+                 metrics.horizontalAdvance(QLatin1Char('8'))) > 2)
+            return family;
+    }
+    return {};
+}
 
 void settle(QWidget& widget) {
     widget.show();
@@ -111,6 +129,67 @@ class TestViews : public QObject {
     Q_OBJECT
 
 private slots:
+    void tabularFiguresTakeEqualCells_data() {
+        QTest::addColumn<bool>("proportional");
+        QTest::newRow("application font") << false;
+        QTest::newRow("font with proportional digits") << true;
+    }
+    void tabularFiguresTakeEqualCells() {
+        QFETCH(bool, proportional);
+        QFont font = QApplication::font();
+        if (proportional) {
+            const QString family = proportionalDigitsFamily();
+            if (family.isEmpty())
+                QSKIP("no font with proportional digits is installed");
+            font = QFont(family);
+        }
+        font.setPixelSize(30);
+        const QFontMetricsF metrics(font);
+        using TabularFigures::horizontalAdvance;
+        QCOMPARE(horizontalAdvance(font, "111,111"), horizontalAdvance(font, "888,888"));
+        QCOMPARE(horizontalAdvance(font, "1"), horizontalAdvance(font, "0"));
+        // Everything else keeps its own width.
+        QCOMPARE(horizontalAdvance(font, " RWF"), metrics.horizontalAdvance(" RWF"));
+        QCOMPARE(horizontalAdvance(font, "1 RWF") - horizontalAdvance(font, "1"),
+                 metrics.horizontalAdvance(" RWF"));
+        const QString cut = TabularFigures::elided(font, "1,234,567 RWF", 90);
+        QVERIFY(cut.endsWith(QChar(0x2026)));
+        QVERIFY(horizontalAdvance(font, cut) <= 90);
+        QCOMPARE(TabularFigures::elided(font, "12 RWF", 1000), QStringLiteral("12 RWF"));
+
+        // Drawn: a narrow digit sits in the middle of its cell, so the text after it
+        // starts where it does after a wide one.
+        const auto inkRight = [&](const QString& text) {
+            QImage image(400, 60, QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            TabularFigures::draw(p, QRectF(10, 0, 380, 60), Qt::AlignLeft | Qt::AlignVCenter, text);
+            p.end();
+            int right = -1;
+            for (int x = 0; x < image.width(); ++x) {
+                for (int y = 0; y < image.height(); ++y) {
+                    if (qGray(image.pixel(x, y)) < 128)
+                        right = std::max(right, x);
+                }
+            }
+            return right;
+        };
+        QVERIFY(inkRight("11.") > 0);
+        QCOMPARE(inkRight("11."), inkRight("88."));
+
+        // The fitted text of an amount measures and draws the same way.
+        const QFont before = QApplication::font();
+        QApplication::setFont(font);
+        FittedText ones("111 RWF", TextStyle::largeTitle, QFont::Bold);
+        FittedText eights("888 RWF", TextStyle::largeTitle, QFont::Bold);
+        ones.setTabularFigures(true);
+        eights.setTabularFigures(true);
+        QApplication::setFont(before);
+        QCOMPARE(ones.sizeHint().width(), eights.sizeHint().width());
+    }
+
     // Qt shows a tooltip as rich text when it merely looks like markup; outside
     // text must come out exactly as typed, and no tag in it may take effect.
     void plainToolTipShowsTheTextAsTyped_data() {

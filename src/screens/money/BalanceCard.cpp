@@ -5,6 +5,7 @@
 #include "ui/MotionSettings.h"
 #include "ui/NumberRoll.h"
 #include "ui/Symbols.h"
+#include "ui/TabularFigures.h"
 #include "ui/Theme.h"
 
 #include <QEvent>
@@ -149,7 +150,7 @@ QRectF BalanceCard::amountRect() const {
 QFont BalanceCard::fittedAmountFont() const {
     QFont font = amountBaseFont();
     const qreal available = amountRect().width();
-    const qreal natural = QFontMetricsF(font).horizontalAdvance(shownText());
+    const qreal natural = TabularFigures::horizontalAdvance(font, shownText());
     if (natural > available && natural > 0) {
         const qreal scale = std::max(0.6, available / natural);
         font.setPixelSize(std::max(1, int(44 * scale)));
@@ -215,9 +216,9 @@ void BalanceCard::paintEvent(QPaintEvent*) {
     const QFont font = fittedAmountFont();
     p.setFont(font);
     p.setPen(dark ? QColor(Qt::white) : Theme::primaryColor(palette()));
-    const QString shown =
-        QFontMetricsF(font).elidedText(shownText(), Qt::ElideRight, amount.width());
-    p.drawText(amount, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    // Digits of equal width: the amount keeps its width as it counts.
+    TabularFigures::draw(p, amount, Qt::AlignLeft | Qt::AlignVCenter,
+                         TabularFigures::elided(font, shownText(), amount.width()));
 }
 
 void BalanceCard::resizeEvent(QResizeEvent* event) {

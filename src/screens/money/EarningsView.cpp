@@ -48,6 +48,7 @@ EarningsView::EarningsView(const AppContext& context, QWidget* parent)
     texts->addWidget(
         new StyledLabel(QStringLiteral("Balance"), TextStyle::subheadline, Theme::Ink::secondary));
     m_amount = new FittedText({}, TextStyle::largeTitle, QFont::Bold, 0.6);
+    m_amount->setTabularFigures(true);
     texts->addWidget(m_amount);
     m_onHold = new StyledLabel({}, TextStyle::caption, Theme::Ink::secondary);
     m_onHold->setWordWrap(true);

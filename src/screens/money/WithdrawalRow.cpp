@@ -2,6 +2,7 @@
 
 #include "model/TextFormatting.h"
 #include "ui/Symbols.h"
+#include "ui/TabularFigures.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -108,9 +109,10 @@ void WithdrawalRow::paint(QPainter& painter, const QRect& rect, const QPalette& 
     const int top = rect.top() + (rect.height() - block) / 2;
     painter.setFont(amountFont);
     painter.setPen(Theme::primaryColor(palette));
-    painter.drawText(QRect(textLeft, top, textWidth, amountMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     amountMetrics.elidedText(amountText(withdrawal), Qt::ElideRight, textWidth));
+    // Digits of equal width, so the amounts of the list line up.
+    TabularFigures::draw(painter, QRectF(textLeft, top, textWidth, amountMetrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         TabularFigures::elided(amountFont, amountText(withdrawal), textWidth));
     painter.setFont(wordFont);
     painter.setPen(tint);
     painter.drawText(

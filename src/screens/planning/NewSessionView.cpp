@@ -18,8 +18,8 @@
 #include "ui/GlassCircle.h"
 #include "ui/HeroButtonLabel.h"
 #include "ui/ImageTools.h"
-#include "ui/Spring.h"
 #include "ui/Spinner.h"
+#include "ui/Spring.h"
 #include "ui/StyledLabel.h"
 #include "ui/SymbolView.h"
 #include "ui/Symbols.h"
@@ -41,6 +41,40 @@
 namespace vundel {
 
 namespace {
+
+/// The plain mode switch: its symbol, then its title 6 px apart (the gap of the app's other
+/// labels); Qt's own button puts them 4 px apart, which with a style sheet's plain look is
+/// closer still.
+class ModeSwitch : public QPushButton {
+public:
+    static constexpr int kPadding = 6;
+    static constexpr int kGap = 6;
+
+    using QPushButton::QPushButton;
+
+    QSize sizeHint() const override {
+        const int title = fontMetrics().horizontalAdvance(text());
+        return QSize(kPadding + iconSize().width() + kGap + title + kPadding,
+                     QPushButton::sizeHint().height());
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        if (!isEnabled())
+            p.setOpacity(0.5);
+        const QSize symbol = iconSize();
+        const QRect symbolRect(kPadding, (height() - symbol.height()) / 2, symbol.width(),
+                               symbol.height());
+        icon().paint(&p, symbolRect);
+        p.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
+        p.setFont(font());
+        const int left = symbolRect.right() + 1 + kGap;
+        p.drawText(QRect(left, 0, width() - left, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   text());
+    }
+};
 
 /// A row of the sheet on the card plate: 18 px insets, at least 54 px high.
 class FieldRow : public QWidget {
@@ -145,7 +179,7 @@ NewSessionView::NewSessionView(const AppContext& context, QWidget* parent)
       m_error(new ErrorText),
       m_main(new HeroButtonLabel(QStringLiteral("Go Live Now"), QStringLiteral("record.circle"),
                                  Theme::heroRed(palette()), Qt::white)),
-      m_spinner(new Spinner), m_mode(new QPushButton) {
+      m_spinner(new Spinner), m_mode(new ModeSwitch) {
     m_venues = cachedVenues(m_context.cache);
 
     auto* outer = new QVBoxLayout(this);

@@ -33,15 +33,19 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        // The opacity alone dims the button: a disabled button's own colours are dimmed
+        // already, so it paints in the enabled ones.
+        QPalette colours = palette();
+        colours.setCurrentColorGroup(QPalette::Active);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setOpacity(opacity);
         p.setPen(Qt::NoPen);
-        p.setBrush(Theme::primaryColor(palette()));
+        p.setBrush(Theme::primaryColor(colours));
         p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
         const int side = Theme::symbolSize(TextStyle::body);
         Symbols::paint(p, QRectF((width() - side) / 2.0, (height() - side) / 2.0, side, side),
-                       QStringLiteral("megaphone.fill"), palette().color(QPalette::Window));
+                       QStringLiteral("megaphone.fill"), colours.color(QPalette::Window));
     }
 };
 

@@ -12,6 +12,7 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
@@ -271,6 +272,26 @@ void ReportSheet::sync() {
     } else {
         m_pages->setCurrentIndex(0);
     }
+    fitHeight();
+}
+
+bool ReportSheet::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        fitHeight();
+    return handled;
+}
+
+void ReportSheet::fitHeight() {
+    // As tall as the page that shows at the sheet's width: a window takes its layout's size
+    // hint, which measures wrapped text at a width it does not have (a long preview made the
+    // sheet far too tall and spread its sections apart), and a stack is as tall as its
+    // tallest page.
+    QWidget* page = m_pages->currentWidget();
+    const int height =
+        page->hasHeightForWidth() ? page->heightForWidth(kWidth) : page->sizeHint().height();
+    if (height > 0 && height != this->height())
+        setFixedHeight(height);
 }
 
 void ReportSheet::finish(bool blocked) {
@@ -343,6 +364,10 @@ QString ReportSheet::headerText() const {
 
 QString ReportSheet::previewText() const {
     return m_preview->text();
+}
+
+QWidget* ReportSheet::previewWidget() const {
+    return m_preview;
 }
 
 bool ReportSheet::showsBlockingNote() const {

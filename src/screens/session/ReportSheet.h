@@ -65,6 +65,7 @@ public:
     QList<QWidget*> reasonButtons() const;
     QString headerText() const;
     QString previewText() const;
+    QWidget* previewWidget() const;
     bool showsBlockingNote() const;
     bool showsThanks() const;
     QString shownThanksTitle() const;
@@ -72,6 +73,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QWidget* buildForm();
@@ -79,6 +81,7 @@ private:
     void sync();
     void finish(bool blocked);
     void followBlocks();
+    void fitHeight();
 
     FeedItem m_item;
     bool m_alreadyBlocked;

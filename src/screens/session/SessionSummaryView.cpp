@@ -12,6 +12,7 @@
 #include "screens/session/FeedModel.h"
 #include "screens/session/FeedSection.h"
 #include "screens/session/FeedView.h"
+#include "ui/AccessibleElement.h"
 #include "ui/Card.h"
 #include "ui/Confirmation.h"
 #include "ui/Divider.h"
@@ -88,6 +89,7 @@ SessionSummaryView::SessionSummaryView(const AppContext& context, const Snapshot
     // One line, shrinking to half its size before it would be cut.
     m_amount = new FittedText({}, TextStyle::largeTitle, QFont::Bold, 0.5);
     m_amount->setAlignment(Qt::AlignCenter);
+    m_amount->setTabularFigures(true);
     m_stats = new StyledLabel({}, TextStyle::caption, Theme::Ink::secondary);
     m_cancelled = new StyledLabel(QStringLiteral("Cancelled before going live"),
                                   TextStyle::subheadline, Theme::Ink::secondary);
@@ -98,6 +100,9 @@ SessionSummaryView::SessionSummaryView(const AppContext& context, const Snapshot
     cardStack->addWidget(m_stats);
     cardStack->addWidget(m_cancelled);
     card->setContent(cardContent);
+    // Read as one sentence, not as its three lines.
+    readAsOneElement(card);
+    m_card = card;
     page->addWidget(card);
 
     auto* feed = new QWidget;
@@ -225,6 +230,9 @@ void SessionSummaryView::refresh() {
     m_cancelled->setVisible(!ended);
     m_amount->setText(formatRWF(m_data.totals.netMinor));
     m_stats->setText(statsLine(m_data));
+    m_card->setAccessibleName(ended ? m_madeLabel->text() + QLatin1Char(' ') + m_amount->text() +
+                                          QLatin1Char(' ') + m_stats->text()
+                                    : m_cancelled->text());
     // Nobody shows as blocked here.
     Snapshot shown = m_data;
     shown.blocked.clear();

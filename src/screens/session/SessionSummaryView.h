@@ -84,6 +84,7 @@ private:
     StyledLabel* m_venue;
     StyledLabel* m_date;
     StyledLabel* m_madeLabel;
+    QWidget* m_card;
     FittedText* m_amount;
     PageToolbar* m_bar;
     StyledLabel* m_stats;

@@ -20,8 +20,13 @@
 #include "ui/MotionSettings.h"
 #include "ui/Skeleton.h"
 #include "ui/StyledLabel.h"
+#include "ui/Theme.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -31,6 +36,19 @@ using namespace vundel::testing;
 using standin::Fixture;
 
 namespace {
+
+// A font whose own digits differ in width, if one is installed.
+QString proportionalDigitsFamily() {
+    for (const QString& family : QFontDatabase::families()) {
+        QFont font(family);
+        font.setPixelSize(44);
+        const QFontMetricsF metrics(font);
+        if (qAbs(metrics.horizontalAdvance(QLatin1Char('1')) -
+                 metrics.horizontalAdvance(QLatin1Char('8'))) > 2)
+            return family;
+    }
+    return {};
+}
 
 Performer performer(std::optional<bool> canGoLive, std::optional<bool> categoryCanGoLive) {
     Performer p = sample::performer();
@@ -372,6 +390,38 @@ private slots:
         QCOMPARE(card.fittedAmountFont().pixelSize(), int(44 * 0.6));
         card.resize(2000, 190);
         QCOMPARE(card.fittedAmountFont().pixelSize(), 44);
+    }
+
+    // The amount's digits are of equal width whatever the desktop's font: it keeps its width
+    // as it counts.
+    void amountDigitsHaveEqualWidth() {
+        const QString family = proportionalDigitsFamily();
+        if (family.isEmpty())
+            QSKIP("no font with proportional digits is installed");
+        const QFont before = QApplication::font();
+        QApplication::setFont(QFont(family));
+        const auto inkRight = [](qint64 amount) {
+            Earnings e;
+            e.availableMinor = amount;
+            BalanceCard card(BalanceLoadable::loaded(e), false, nullptr);
+            card.setPalette(Theme::standardPalette(false));
+            card.resize(900, 190);
+            const QImage image = card.grab().toImage();
+            // Inside the outline, left of the rings and the eye.
+            int right = -1;
+            for (int x = 26; x < 680; ++x) {
+                for (int y = 4; y < image.height() - 4; ++y) {
+                    if (image.pixelColor(x, y).lightness() < 128)
+                        right = std::max(right, x);
+                }
+            }
+            return right;
+        };
+        const int ones = inkRight(111111);
+        const int eights = inkRight(888888);
+        QApplication::setFont(before);
+        QVERIFY(ones > 26);
+        QVERIFY2(qAbs(ones - eights) <= 1, qPrintable(QString("%1 and %2").arg(ones).arg(eights)));
     }
 
     void aGrowingBalanceCountsUp() {

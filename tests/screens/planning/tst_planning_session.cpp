@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -268,6 +269,53 @@ private slots:
         view->modeButton()->click();
         QVERIFY(!view->tellFans());
         QCOMPARE(view->startAt().toSecsSinceEpoch() / 60, later.toSecsSinceEpoch() / 60);
+    }
+
+    void modeSwitchKeepsItsSymbolApart() {
+        // In both modes a clear gap parts the switch's symbol from its title.
+        PlanningKit kit(false);
+        NewSessionSheet sheet(kit.context, nullptr);
+        NewSessionView* view = sheet.view();
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        const auto inkColumns = [](QPushButton& button) {
+            const QImage image = button.grab().toImage();
+            const QColor ground = button.palette().color(QPalette::Window);
+            QList<bool> ink(image.width(), false);
+            for (int x = 0; x < image.width(); ++x) {
+                for (int y = 0; y < image.height(); ++y) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (qAbs(c.lightness() - ground.lightness()) > 40)
+                        ink[x] = true;
+                }
+            }
+            return ink;
+        };
+        for (int mode = 0; mode < 2; ++mode) {
+            QPushButton* button = view->modeButton();
+            // The symbol alone, laid out as in the switch, gives the columns it covers.
+            QPushButton symbolOnly;
+            symbolOnly.setStyleSheet(button->styleSheet());
+            symbolOnly.setFont(button->font());
+            symbolOnly.setPalette(button->palette());
+            symbolOnly.setIcon(button->icon());
+            symbolOnly.setIconSize(button->iconSize());
+            symbolOnly.resize(symbolOnly.sizeHint().width(), button->height());
+            const QList<bool> symbol = inkColumns(symbolOnly);
+            const qsizetype symbolEnd = symbol.lastIndexOf(true);
+            QVERIFY(symbolEnd > 0);
+            // In the switch the symbol stands first; the title's ink begins a gap after it.
+            const QList<bool> whole = inkColumns(*button);
+            qsizetype first = whole.indexOf(true);
+            QVERIFY(first >= 0);
+            qsizetype gapStart = first + symbolEnd - symbol.indexOf(true) + 1;
+            int gap = 0;
+            while (gapStart + gap < whole.size() && !whole[gapStart + gap])
+                ++gap;
+            QVERIFY2(gap >= 5, qPrintable(QStringLiteral("%1 px in mode %2").arg(gap).arg(mode)));
+            QVERIFY(gapStart + gap < whole.size());
+            button->click();
+        }
     }
 
     void heightSpringsWithTheMode() {

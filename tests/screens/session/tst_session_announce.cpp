@@ -9,8 +9,11 @@
 #include "screens/session/FeedSection.h"
 #include "screens/session/SessionContent.h"
 #include "screens/session/SessionScreen.h"
+#include "ui/Theme.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBoundaryFinder>
@@ -30,6 +33,8 @@ private slots:
     void blankTextIsNeverSent();
     void sendsTrimmedAndKeepsTheField();
     void busyBlocksButtonAndReturn();
+    void dimmedButtonIsDimmedOnce_data();
+    void dimmedButtonIsDimmedOnce();
     void consoleSendsAndClearsAfterTheAnswer();
     void failedAnnouncementKeepsTheText();
 };
@@ -134,6 +139,44 @@ void TestSessionAnnounce::busyBlocksButtonAndReturn() {
     bar.setBusy(false);
     QTest::keyClick(bar.field(), Qt::Key_Return);
     QCOMPARE(sent.size(), 1);
+}
+
+void TestSessionAnnounce::dimmedButtonIsDimmedOnce_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("busy");
+    QTest::newRow("light, empty") << false << false;
+    QTest::newRow("light, busy") << false << true;
+    QTest::newRow("dark, empty") << true << false;
+    QTest::newRow("dark, busy") << true << true;
+}
+
+void TestSessionAnnounce::dimmedButtonIsDimmedOnce() {
+    // The disabled button is the primary colour at 0.4 over the bar, not a disabled grey
+    // dimmed again.
+    QFETCH(bool, dark);
+    QFETCH(bool, busy);
+    const QPalette palette = Theme::standardPalette(dark);
+    AnnounceBar bar;
+    bar.setPalette(palette);
+    if (busy) {
+        bar.setText("Hello");
+        bar.setBusy(true);
+    }
+    bar.resize(400, 60);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QVERIFY(!bar.sendButton()->isEnabled());
+    const QImage image = bar.grab().toImage();
+    // Inside the circle, clear of the symbol.
+    const QRect button = bar.sendButton()->geometry();
+    const QColor seen = image.pixelColor(button.left() + 6, button.center().y());
+    const QColor ink = Theme::primaryColor(palette);
+    const QColor ground = palette.color(QPalette::Active, QPalette::Window);
+    const auto blend = [](int over, int under) { return qRound(over * 0.4 + under * 0.6); };
+    QVERIFY2(qAbs(seen.red() - blend(ink.red(), ground.red())) <= 3,
+             qPrintable(QString::number(seen.red())));
+    QVERIFY(qAbs(seen.green() - blend(ink.green(), ground.green())) <= 3);
+    QVERIFY(qAbs(seen.blue() - blend(ink.blue(), ground.blue())) <= 3);
 }
 
 void TestSessionAnnounce::consoleSendsAndClearsAfterTheAnswer() {

@@ -13,6 +13,7 @@
 #include "screens/session/SessionScreen.h"
 
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 
 using namespace vundel;
@@ -28,6 +29,8 @@ private slots:
     void forms_data();
     void forms();
     void reasonGatesTheButtons();
+    void spacingHoldsWhateverThePreview();
+    void heightFollowsWhatShows();
     void reportOnly();
     void reportAndBlock();
     void blockOnly();
@@ -110,6 +113,66 @@ void TestSessionReport::forms() {
     QCOMPARE(sheet.previewText(),
              withText ? *item.text() : QStringLiteral("This gift has no message to report."));
     QVERIFY(sheet.actionButtons().last()->isDefault());
+}
+
+void TestSessionReport::spacingHoldsWhateverThePreview() {
+    // A longer preview makes the sheet taller by its own extra lines and moves nothing apart.
+    Rig rig;
+    const FeedItem base = rig.item("jean_paul", true);
+    struct Measured {
+        int sheet = 0;
+        int preview = 0;
+        int gap = 0;
+    };
+    const auto measure = [&](const QString& text) {
+        Message m = *base.messageRecord();
+        m.body = text;
+        ReportSheet sheet(FeedItem::message(m), false, rig.console());
+        sheet.show();
+        if (!QTest::qWaitForWindowExposed(&sheet))
+            qFatal("sheet never shown");
+        QWidget* section = sheet.previewWidget()->parentWidget();
+        QWidget* reasons = sheet.reasonButtons().first()->parentWidget();
+        return Measured{sheet.height(), sheet.previewWidget()->height(),
+                        reasons->geometry().top() - section->geometry().bottom() - 1};
+    };
+    const Measured one = measure(QStringLiteral("Play it again"));
+    const Measured three =
+        measure(QString(QStringLiteral("Play the one about the lake, ")).repeated(5));
+    QVERIFY2(three.preview > 2 * one.preview, qPrintable(QString::number(three.preview)));
+    QCOMPARE(one.gap, 14);
+    QCOMPARE(three.gap, 14);
+    QCOMPARE(three.sheet - one.sheet, three.preview - one.preview);
+}
+
+void TestSessionReport::heightFollowsWhatShows() {
+    // An error under the form, and then the thanks screen: the sheet is as tall as what shows.
+    Rig rig;
+    FeedItem item = rig.item("jean_paul", true);
+    Message gone = *item.messageRecord();
+    gone.id = "msg_not_there";
+    ReportSheet sheet(FeedItem::message(gone), false, rig.console());
+    sheet.setReason(ReportReason::abuse);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    auto* pages = sheet.findChild<QStackedWidget*>();
+    QVERIFY(pages);
+    const auto ownHeight = [&] { return pages->currentWidget()->heightForWidth(sheet.width()); };
+    QTRY_COMPARE(sheet.height(), ownHeight());
+    const int form = sheet.height();
+    rig.button(sheet, "Report only")->click();
+    QTRY_VERIFY(!sheet.errorMessage().isEmpty());
+    QTRY_COMPARE(sheet.height(), ownHeight());
+    QVERIFY(sheet.height() > form);
+
+    ReportSheet thanks(rig.item("jean_paul", true), false, rig.console());
+    thanks.setReason(ReportReason::spam);
+    thanks.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&thanks));
+    rig.button(thanks, "Report only")->click();
+    QTRY_VERIFY(thanks.showsThanks());
+    auto* thanksPages = thanks.findChild<QStackedWidget*>();
+    QTRY_COMPARE(thanks.height(), thanksPages->currentWidget()->heightForWidth(thanks.width()));
 }
 
 void TestSessionReport::reasonGatesTheButtons() {

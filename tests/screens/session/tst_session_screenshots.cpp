@@ -119,6 +119,13 @@ void TestSessionScreenshots::sheets() {
     ReportSheet report(message, false, kit.live->console());
     report.setReason(ReportReason::spam);
     save(report, "report-sheet");
+    if (const Message* record = message.messageRecord()) {
+        Message longer = *record;
+        longer.body =
+            QString("Play the one about the lake, the slow one from last week. ").repeated(3);
+        ReportSheet longReport(FeedItem::message(longer), false, kit.live->console());
+        save(longReport, "report-sheet-long");
+    }
     EditSessionSheet edit(kit.context, data.session, kit.live->console());
     save(edit, "edit-sheet");
     const auto summary = await(kit.h.api->fetchSessionSummary(Fixture::endedSession));

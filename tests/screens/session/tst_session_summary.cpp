@@ -9,6 +9,7 @@
 #include "ui/PlainToolTip.h"
 #include "ui/StyledLabel.h"
 
+#include <QAccessible>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -31,6 +32,7 @@ private slots:
     void statsLine_data();
     void statsLine();
     void endedAndCancelledCards();
+    void earningsCardReadsAsOneSentence();
     void feedWithoutFlags();
     void reuseDisabledWhileAnotherSessionIsLive();
     void reuseGoesLiveAndRoutes();
@@ -121,6 +123,42 @@ void TestSessionSummary::endedAndCancelledCards() {
     QCOMPARE(view.placeName(), cancelled.session.title);
     QCOMPARE(view.reuseButton()->toolTip(),
              plainToolTip("Go live again at " + cancelled.session.title));
+}
+
+namespace {
+
+// Every element a screen reader reaches under `root`, by name.
+void collectNames(QAccessibleInterface* node, QStringList& names) {
+    if (!node)
+        return;
+    names << node->text(QAccessible::Name);
+    for (int i = 0; i < node->childCount(); ++i)
+        collectNames(node->child(i), names);
+}
+
+} // namespace
+
+void TestSessionSummary::earningsCardReadsAsOneSentence() {
+    SessionKit kit;
+    Snapshot data = ended(1, 0);
+    data.totals.netMinor = 0;
+    SessionSummaryView view(kit.context, data);
+    view.resize(884, 720);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QStringList names;
+    collectNames(QAccessible::queryAccessibleInterface(&view), names);
+    QVERIFY2(names.contains(QStringLiteral("You made 0 RWF in 1 minute")),
+             qPrintable(names.join(" | ")));
+    for (const QString part : {"You made", "0 RWF", "in 1 minute"})
+        QVERIFY2(!names.contains(part), qPrintable(part));
+    // The sentence follows the data.
+    Snapshot cancelled = makeSnapshot(SessionState::cancelled);
+    view.setData(cancelled);
+    names.clear();
+    collectNames(QAccessible::queryAccessibleInterface(&view), names);
+    QVERIFY(names.contains(QStringLiteral("Cancelled before going live")));
+    QVERIFY(!names.contains(QStringLiteral("You made 0 RWF in 1 minute")));
 }
 
 void TestSessionSummary::feedWithoutFlags() {
