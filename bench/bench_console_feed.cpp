@@ -1,8 +1,9 @@
 // Console frames (new gifts and messages) applied to the live store's console while the
 // session screen shows it on the offscreen platform, with 0, 1,000 and 10,000 feed items
 // already there, with no feed row current and with the first row current (as after a click
-// on it: rows then arrive above the current one). Each frame is decoded from its text as off the wire, and the events it
-// posts (the repaint included) are processed before the next one, inside the timing.
+// on it: rows then arrive above the current one). Each frame is decoded from its text as off the
+// wire, and the events it posts (the repaint included) are processed before the next one, inside
+// the timing.
 
 #include "api/APIClient.h"
 #include "api/AuthClient.h"
@@ -130,6 +131,13 @@ void runFeed(benchmark::State& state, bool current) {
             next = 0;
             state.ResumeTiming();
         }
+        if (current && view->currentRow() < 0 && model->rowCount() > 0) {
+            // An empty feed gets its current row with its first row.
+            state.PauseTiming();
+            view->setCurrentRow(0);
+            settle();
+            state.ResumeTiming();
+        }
         const auto start = std::chrono::steady_clock::now();
         console->receiveText(frames[next++]);
         const auto applied = std::chrono::steady_clock::now();
@@ -163,11 +171,7 @@ void BM_ConsoleFeedCurrentRow(benchmark::State& state) {
     runFeed(state, true);
 }
 BENCHMARK(BM_ConsoleFeed)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ConsoleFeedCurrentRow)
-    ->Arg(0)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConsoleFeedCurrentRow)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 class Reporter : public benchmark::ConsoleReporter {
 public:

@@ -251,8 +251,8 @@ int PaintedRowList::columnWidth() const {
 int PaintedRowList::measure(int row) {
     if (!m_delegate || !m_model)
         return 0;
-    return std::max(0,
-                    m_delegate->sizeHint(rowOption(columnWidth()), m_model->index(row, 0)).height());
+    return std::max(
+        0, m_delegate->sizeHint(rowOption(columnWidth()), m_model->index(row, 0)).height());
 }
 
 int PaintedRowList::rowHeight(int row) const {
@@ -345,8 +345,7 @@ QRect PaintedRowList::rowRect(int row) const {
 int PaintedRowList::rowAt(const QPoint& pos) const {
     if (pos.x() < m_margins.left() || pos.x() >= viewport()->width() - m_margins.right())
         return -1;
-    const qint64 y =
-        qint64(pos.y()) - m_margins.top() - m_shift + verticalScrollBar()->value();
+    const qint64 y = qint64(pos.y()) - m_margins.top() - m_shift + verticalScrollBar()->value();
     const int row = m_rows.rowAt(y);
     if (row < 0 || row >= m_rows.count())
         return -1;

@@ -83,7 +83,8 @@ QAccessibleInterface* sectionAccessibleFactory(const QString& key, QObject* obje
 
 FeedSection::FeedSection(QWidget* parent)
     : QWidget(parent), m_model(new FeedModel(this)), m_view(new FeedView(this)),
-      m_ownUnblocking(new ItemGuard(this)), m_blockedBlock(new QWidget(this)), m_blockedLayout(new QVBoxLayout(m_blockedBlock)),
+      m_ownUnblocking(new ItemGuard(this)), m_blockedBlock(new QWidget(this)),
+      m_blockedLayout(new QVBoxLayout(m_blockedBlock)),
       m_empty(new StyledLabel(
           QStringLiteral("Nothing yet. Fans’ messages show up here with their gift."),
           TextStyle::subheadline, Theme::Ink::secondary, this)) {

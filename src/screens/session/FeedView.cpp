@@ -215,8 +215,8 @@ public:
         const int width =
             std::max(option.rect.width() - (flag ? FlagIcon::kSide + FeedView::kFlagGap : 0), 1);
         const int content = ActivityRow::heightFor(it->entry(), width);
-        return QSize(option.rect.width(), std::max(content, flag ? FlagIcon::kSide : 0) +
-                                              2 * m_view->rowPadding());
+        return QSize(option.rect.width(),
+                     std::max(content, flag ? FlagIcon::kSide : 0) + 2 * m_view->rowPadding());
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {

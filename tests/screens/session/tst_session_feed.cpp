@@ -4,16 +4,16 @@
 #include "SessionKit.h"
 #include "model/TextFormatting.h"
 #include "screens/common/AreaService.h"
-#include "screens/settings/SettingsService.h"
 #include "screens/session/FeedItem.h"
 #include "screens/session/FeedModel.h"
 #include "screens/session/FeedSection.h"
 #include "screens/session/FeedView.h"
+#include "screens/settings/SettingsService.h"
+#include "ui/ActivityRow.h"
 #include "ui/AnimationClock.h"
 #include "ui/MotionSettings.h"
 #include "ui/SelectableText.h"
 #include "ui/Spring.h"
-#include "ui/ActivityRow.h"
 #include "ui/StyledLabel.h"
 
 #include <QAccessible>
@@ -805,7 +805,8 @@ void TestSessionFeed::blockedFansFromTheKeyboardAndScreenReaders() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTRY_COMPARE(QApplication::focusWidget(), button);
         const QRect inView(button->mapTo(view->viewport(), QPoint(0, 0)), button->size());
-        QVERIFY2(view->viewport()->rect().contains(inView), qPrintable(button->parentWidget()->objectName()));
+        QVERIFY2(view->viewport()->rect().contains(inView),
+                 qPrintable(button->parentWidget()->objectName()));
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTRY_COMPARE(QApplication::focusWidget(), view);
@@ -820,7 +821,7 @@ void TestSessionFeed::blockedFansFromTheKeyboardAndScreenReaders() {
     int buttons = 0;
     QAccessibleInterface* list = nullptr;
     std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* node,
-                                                              int depth) {
+                                                               int depth) {
         QVERIFY(depth < 12);
         for (int i = 0; i < node->childCount(); ++i) {
             QAccessibleInterface* child = node->child(i);
