@@ -171,7 +171,8 @@ void BM_ConsoleFeedCurrentRow(benchmark::State& state) {
     runFeed(state, true);
 }
 BENCHMARK(BM_ConsoleFeed)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ConsoleFeedCurrentRow)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// A current row needs rows: the empty feed's case is the whole app's (scripts/bench-live).
+BENCHMARK(BM_ConsoleFeedCurrentRow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 class Reporter : public benchmark::ConsoleReporter {
 public:
@@ -201,11 +202,11 @@ int main(int argc, char** argv) {
                 std::printf("%6d items%s: %8.0f frames/s, %.1f us a frame, worst frame %.2f ms\n",
                             items, what, 1e6 / us, us, worstMs[current ? -items - 1 : items]);
         }
-        const double at0 = reporter.times[name + "0"];
+        const double at0 = reporter.times[current ? "BM_ConsoleFeed/0" : name + "0"];
         const double at10k = reporter.times[name + "10000"];
         if (at0 > 0 && at10k > 0)
-            std::printf("a frame at 10,000 items%s costs %.2fx one at 0 (goals: at least 1,000 "
-                        "frames/s at 10,000, no frame over 16 ms)\n",
+            std::printf("a frame at 10,000 items%s costs %.2fx one at 0 items (goals: at least "
+                        "1,000 frames/s at 10,000, no frame over 16 ms)\n",
                         what, at10k / at0);
     }
     benchmark::Shutdown();
