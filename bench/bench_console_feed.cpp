@@ -1,7 +1,9 @@
 // Console frames (new gifts and messages) applied to the live store's console while the
 // session screen shows it on the offscreen platform, with 0, 1,000 and 10,000 feed items
-// already there. Each frame is decoded from its text as off the wire, and the events it
-// posts (the repaint included) are processed before the next one, inside the timing.
+// already there, with no feed row current and with the first row current (as after a click
+// on it: rows then arrive above the current one). Each frame is decoded from its text as off the
+// wire, and the events it posts (the repaint included) are processed before the next one, inside
+// the timing.
 
 #include "api/APIClient.h"
 #include "api/AuthClient.h"
@@ -11,6 +13,7 @@
 #include "live/LiveStore.h"
 #include "screens/session/FeedModel.h"
 #include "screens/session/FeedSection.h"
+#include "screens/session/FeedView.h"
 #include "screens/session/SessionContent.h"
 #include "screens/session/SessionScreen.h"
 
@@ -92,7 +95,7 @@ void settle() {
     QApplication::processEvents();
 }
 
-void BM_ConsoleFeed(benchmark::State& state) {
+void runFeed(benchmark::State& state, bool current) {
     const int items = int(state.range(0));
     const QByteArray snapshot = snapshotText(items);
     const QList<QByteArray> frames = roundFrames(items);
@@ -109,6 +112,12 @@ void BM_ConsoleFeed(benchmark::State& state) {
     }
     FeedModel* model = content->feed()->model();
     const int startRows = model->rowCount();
+    FeedView* view = content->feed()->view();
+    if (current) {
+        view->setFocus();
+        view->setCurrentRow(0);
+        settle();
+    }
     int next = 0;
     double worst = 0;
     double applyMs = 0;
@@ -117,7 +126,16 @@ void BM_ConsoleFeed(benchmark::State& state) {
             state.PauseTiming();
             console->receiveText(snapshot);
             settle();
+            if (current)
+                view->setCurrentRow(0);
             next = 0;
+            state.ResumeTiming();
+        }
+        if (current && view->currentRow() < 0 && model->rowCount() > 0) {
+            // An empty feed gets its current row with its first row.
+            state.PauseTiming();
+            view->setCurrentRow(0);
+            settle();
             state.ResumeTiming();
         }
         const auto start = std::chrono::steady_clock::now();
@@ -133,7 +151,10 @@ void BM_ConsoleFeed(benchmark::State& state) {
         state.SkipWithError("the frames did not reach the feed");
     if (screen.content() != content)
         state.SkipWithError("the console view was rebuilt");
-    worstMs[items] = std::max(worstMs[items], worst);
+    if (current && view->currentRow() < 0)
+        state.SkipWithError("no feed row is current");
+    const int key = current ? -items - 1 : items;
+    worstMs[key] = std::max(worstMs[key], worst);
     state.counters["frames/s"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["worst_ms"] = worst;
@@ -143,7 +164,15 @@ void BM_ConsoleFeed(benchmark::State& state) {
     console->disconnectSession();
     settle();
 }
+void BM_ConsoleFeed(benchmark::State& state) {
+    runFeed(state, false);
+}
+void BM_ConsoleFeedCurrentRow(benchmark::State& state) {
+    runFeed(state, true);
+}
 BENCHMARK(BM_ConsoleFeed)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// A current row needs rows: the empty feed's case is the whole app's (scripts/bench-live).
+BENCHMARK(BM_ConsoleFeedCurrentRow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 class Reporter : public benchmark::ConsoleReporter {
 public:
@@ -164,17 +193,21 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const int items : {0, 1000, 10000}) {
-        const double us = reporter.times["BM_ConsoleFeed/" + std::to_string(items)];
-        if (us > 0)
-            std::printf("%6d items: %8.0f frames/s, %.1f us a frame, worst frame %.2f ms\n", items,
-                        1e6 / us, us, worstMs[items]);
+    for (const bool current : {false, true}) {
+        const std::string name = current ? "BM_ConsoleFeedCurrentRow/" : "BM_ConsoleFeed/";
+        const char* what = current ? ", a row current" : "";
+        for (const int items : {0, 1000, 10000}) {
+            const double us = reporter.times[name + std::to_string(items)];
+            if (us > 0)
+                std::printf("%6d items%s: %8.0f frames/s, %.1f us a frame, worst frame %.2f ms\n",
+                            items, what, 1e6 / us, us, worstMs[current ? -items - 1 : items]);
+        }
+        const double at0 = reporter.times[current ? "BM_ConsoleFeed/0" : name + "0"];
+        const double at10k = reporter.times[name + "10000"];
+        if (at0 > 0 && at10k > 0)
+            std::printf("a frame at 10,000 items%s costs %.2fx one at 0 items (goals: at least "
+                        "1,000 frames/s at 10,000, no frame over 16 ms)\n",
+                        what, at10k / at0);
     }
-    const double at0 = reporter.times["BM_ConsoleFeed/0"];
-    const double at10k = reporter.times["BM_ConsoleFeed/10000"];
-    if (at0 > 0 && at10k > 0)
-        std::printf("a frame at 10,000 items costs %.2fx one at 0 (goals: at least 1,000 frames/s "
-                    "at 10,000, no frame over 16 ms)\n",
-                    at10k / at0);
     benchmark::Shutdown();
 }

@@ -19,7 +19,7 @@ namespace vundel {
 
 /// Rows of `Record`s told apart by `IdOf` (the record's `id` member unless
 /// another member or a function is named; ids are unique within the list).
-/// A subclass adds `data()` and its roles:
+/// A subclass adds `data()` and its roles, the id's under `idRole`:
 ///
 ///     class TipModel : public IdListModel<Tip> { ... QVariant data(...) const override; };
 ///     model.setItems(snapshot.tips);  // rows inserted, removed, moved, changed
@@ -47,8 +47,13 @@ public:
         return parent.isValid() ? 0 : int(m_items.size());
     }
 
+    /// The rows themselves (no copy).
     const QList<Record>& items() const { return m_items; }
     const Record& at(int row) const { return m_items.at(row); }
+    /// The record at `row`, or null out of range.
+    const Record* record(int row) const {
+        return row >= 0 && row < m_items.size() ? &m_items.at(row) : nullptr;
+    }
     /// The record at `index`, or null for an index of no row of this model.
     const Record* record(const QModelIndex& index) const {
         if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))

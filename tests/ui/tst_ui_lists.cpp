@@ -4,6 +4,7 @@
 // and the row delegate's hover plate and row menus, drawn to PNG files.
 
 #include "ui/IdListModel.h"
+#include "ui/PaintedRowList.h"
 #include "ui/RowDelegate.h"
 #include "ui/Theme.h"
 
@@ -13,8 +14,11 @@
 #include <QListView>
 #include <QMenu>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 
 using namespace vundel;
@@ -109,6 +113,9 @@ private slots:
     void menuOnlyForRowsThatOfferOne();
     void rightClickOpensTheRowMenu();
     void hoveredRowGetsThePlate();
+    void rowExtentsFollowEveryEdit_data();
+    void rowExtentsFollowEveryEdit();
+    void paintedListPlacesRowsAndKeepsTheReadPlace();
     void screenshots();
 };
 
@@ -450,4 +457,134 @@ void TestLists::screenshots() {
 }
 
 QTEST_MAIN(TestLists)
+void TestLists::rowExtentsFollowEveryEdit_data() {
+    QTest::addColumn<int>("spacing");
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("no spacing") << 0 << 7u;
+    QTest::newRow("spacing") << 6 << 11u;
+}
+
+void TestLists::rowExtentsFollowEveryEdit() {
+    QFETCH(int, spacing);
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    QList<int> plain;
+    RowExtents rows;
+    rows.reset({}, spacing);
+    const auto check = [&] {
+        QCOMPARE(rows.count(), int(plain.size()));
+        qint64 y = 0;
+        for (int r = 0; r < plain.size(); ++r) {
+            QCOMPARE(rows.top(r), y);
+            QCOMPARE(rows.height(r), plain[r]);
+            QCOMPARE(rows.rowAt(y), r);
+            QCOMPARE(rows.rowAt(y + plain[r] + spacing - 1), plain[r] + spacing > 0 ? r : r + 1);
+            y += plain[r] + spacing;
+        }
+        QCOMPARE(rows.total(), plain.isEmpty() ? 0 : y - spacing);
+        QCOMPARE(rows.rowAt(-1), -1);
+        QCOMPARE(rows.rowAt(y), int(plain.size()));
+    };
+    for (int step = 0; step < 400; ++step) {
+        const int n = int(plain.size());
+        const int op = int(random.bounded(4));
+        // Edits at the front, the back and anywhere between, as frames and resizes make them.
+        const int at = random.bounded(3) == 0   ? 0
+                       : random.bounded(2) == 0 ? n
+                                                : int(random.bounded(n + 1));
+        if (op <= 1 || n == 0) {
+            QList<int> added;
+            for (int k = int(random.bounded(3)); k >= 0; --k)
+                added << int(random.bounded(1, 80));
+            rows.insert(at, added);
+            for (int k = 0; k < added.size(); ++k)
+                plain.insert(at + k, added[k]);
+        } else if (op == 2) {
+            const int row = std::min(at, n - 1);
+            const int count = std::min(int(random.bounded(1, 4)), n - row);
+            rows.remove(row, count);
+            plain.remove(row, count);
+        } else {
+            const int row = std::min(at, n - 1);
+            const int height = int(random.bounded(0, 120));
+            rows.setHeight(row, height);
+            plain[row] = height;
+        }
+        check();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QList<int> fresh{3, 9, 27};
+    rows.reset(fresh, spacing);
+    plain = fresh;
+    check();
+}
+
+namespace {
+
+/// Rows as tall as the number in their text.
+class NumberRowDelegate : public QAbstractItemDelegate {
+public:
+    using QAbstractItemDelegate::QAbstractItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex&) const override {
+        painter->fillRect(option.rect, Qt::gray);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QSize(option.rect.width(), index.data().toString().toInt());
+    }
+};
+
+} // namespace
+
+void TestLists::paintedListPlacesRowsAndKeepsTheReadPlace() {
+    QStandardItemModel model;
+    QStringList heights;
+    for (int i = 0; i < 60; ++i) {
+        heights << QString::number(20 + i % 5 * 10);
+        model.appendRow(new QStandardItem(heights.last()));
+    }
+    NumberRowDelegate delegate;
+    PaintedRowList list;
+    list.setItemDelegate(&delegate);
+    list.setModel(&model);
+    list.setSpacing(4);
+    list.setMargins(QMargins(10, 30, 12, 8));
+    list.resize(300, 400);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QCOMPARE(list.rowRect(0), QRect(10, 30, list.viewport()->width() - 22, 20));
+    QCOMPARE(list.rowRect(1).top(), 30 + 20 + 4);
+    QCOMPARE(list.rowAt(QPoint(20, 30 + 20 + 2)), -1); // the spacing
+    QCOMPARE(list.rowAt(QPoint(20, 30 + 20 + 4)), 1);
+    QCOMPARE(list.rowAt(QPoint(5, 40)), -1); // the margin
+    int total = 0;
+    for (const QString& h : std::as_const(heights))
+        total += h.toInt() + 4;
+    QCOMPARE(list.contentHeight(), total - 4);
+    QScrollBar* bar = list.verticalScrollBar();
+    QCOMPARE(bar->maximum(), 30 + list.contentHeight() + 8 - list.viewport()->height());
+
+    // Scrolled down, rows arriving above leave the row being read where it stands.
+    bar->setValue(500);
+    const int read = list.rowAt(QPoint(20, 100)) >= 0 ? list.rowAt(QPoint(20, 100))
+                                                      : list.rowAt(QPoint(20, 110));
+    QVERIFY(read > 0);
+    const QRect before = list.rowRect(read);
+    model.insertRow(0, new QStandardItem(QStringLiteral("35")));
+    model.insertRow(0, new QStandardItem(QStringLiteral("45")));
+    QCOMPARE(list.rowRect(read + 2), before);
+    // A row that grows moves those below it by as much.
+    const QRect below = list.rowRect(read + 3);
+    model.setData(model.index(read + 2, 0), QString::number(before.height() + 7));
+    QCOMPARE(list.rowRect(read + 3).top(), below.top() + 7);
+    model.removeRows(read + 2, 1);
+    QCOMPARE(list.rowRect(read + 2).top(), below.top() - 4 - before.height());
+
+    // As tall as its rows.
+    list.setFitsContent(true);
+    QCOMPARE(list.height(), 30 + list.contentHeight() + 8);
+    QCOMPARE(list.sizeHint().height(), list.height());
+}
+
 #include "tst_ui_lists.moc"

@@ -86,6 +86,20 @@ private:
     QSet<QString> m_held;
 };
 
+/// The fans whose block is being lifted, shared by every screen that lifts one (the live
+/// feed over the console, Settings over the API): one request per fan at a time, whichever
+/// screen it came from.
+class UnblockingFans : public AreaService {
+    Q_OBJECT
+
+public:
+    explicit UnblockingFans(APIClient* api) : AreaService(api), m_guard(new ItemGuard(this)) {}
+    ItemGuard* guard() const { return m_guard; }
+
+private:
+    ItemGuard* m_guard;
+};
+
 class SharedValue : public QObject {
     Q_OBJECT
 public:

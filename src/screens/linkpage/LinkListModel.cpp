@@ -10,27 +10,19 @@ namespace vundel {
 
 LinkListModel::LinkListModel(QObject* parent) : IdListModel<PerformerLink>(parent) {}
 
-const PerformerLink* LinkListModel::link(int row) const {
-    return row >= 0 && row < rowCount() ? &at(row) : nullptr;
-}
-
-void LinkListModel::setLinks(const QList<PerformerLink>& links) {
-    setItems(links);
-}
-
 QVariant LinkListModel::data(const QModelIndex& index, int role) const {
-    const PerformerLink* l = index.isValid() ? link(index.row()) : nullptr;
+    const PerformerLink* l = record(index);
     if (!l)
         return {};
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return l->title;
-    case IdRole:
+    case idRole:
         return l->id;
-    case KindRole:
+    case kindRole:
         return int(l->kind);
-    case EnabledRole:
+    case enabledRole:
         return l->enabled;
     default:
         return {};
@@ -39,9 +31,9 @@ QVariant LinkListModel::data(const QModelIndex& index, int role) const {
 
 QHash<int, QByteArray> LinkListModel::roleNames() const {
     QHash<int, QByteArray> names = IdListModel<PerformerLink>::roleNames();
-    names.insert(IdRole, "id");
-    names.insert(KindRole, "kind");
-    names.insert(EnabledRole, "enabled");
+    names.insert(idRole, "id");
+    names.insert(kindRole, "kind");
+    names.insert(enabledRole, "enabled");
     return names;
 }
 
@@ -67,7 +59,7 @@ QMimeData* LinkListModel::mimeData(const QModelIndexList& indexes) const {
     // Ids, not rows: the page may change while the drag is under way.
     QStringList ids;
     for (int row : rows) {
-        if (const PerformerLink* link = this->link(row))
+        if (const PerformerLink* link = record(row))
             ids.append(link->id);
     }
     QByteArray bytes;
@@ -97,7 +89,7 @@ bool LinkListModel::dropMimeData(const QMimeData* data, Qt::DropAction action, i
     int destination = row;
     if (destination < 0)
         destination = parent.isValid() ? parent.row() : rowCount();
-    const PerformerLink* before = link(std::clamp(destination, 0, rowCount()));
+    const PerformerLink* before = record(std::clamp(destination, 0, rowCount()));
     emit moveRequested(ids, before ? before->id : QString());
     // Nothing moved: the view must not remove the dragged rows either.
     return false;

@@ -13,15 +13,10 @@ class LinkListModel : public IdListModel<PerformerLink> {
     Q_OBJECT
 
 public:
-    enum Role { IdRole = Qt::UserRole + 1, KindRole, EnabledRole };
+    enum Role { idRole = Qt::UserRole + 1, kindRole, enabledRole };
     static constexpr auto kMimeType = "application/x-vundel-link-rows";
 
     explicit LinkListModel(QObject* parent = nullptr);
-
-    /// Removes, moves, inserts and replaces rows so they match `links`.
-    void setLinks(const QList<PerformerLink>& links);
-    const QList<PerformerLink>& links() const { return items(); }
-    const PerformerLink* link(int row) const;
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;

@@ -278,7 +278,7 @@ void LinkPageView::present() {
             buildContent();
         m_noticeSection->setVisible(page->premium.freeForEveryone);
         m_emptyHint->setVisible(page->links.isEmpty());
-        m_model->setLinks(page->links);
+        m_model->setItems(page->links);
         m_list->setVisible(!page->links.isEmpty());
         m_list->updateGeometry();
         m_linksSection->setFooter(
@@ -354,7 +354,7 @@ void LinkPageView::addLink() {
 }
 
 void LinkPageView::rowAction(int row, bool edit) {
-    const PerformerLink* link = m_model ? m_model->link(row) : nullptr;
+    const PerformerLink* link = m_model ? m_model->record(row) : nullptr;
     if (!link || !LinkRowDelegate::offersEditing(*link))
         return;
     if (edit)
@@ -401,7 +401,7 @@ bool LinkPageView::eventFilter(QObject* watched, QEvent* event) {
 
 void LinkPageView::showContextMenu(const QPoint& at) {
     const QModelIndex index = m_list->indexAt(at);
-    const PerformerLink* link = m_model->link(index.row());
+    const PerformerLink* link = m_model->record(index.row());
     if (!link)
         return;
     QMenu* menu = contextMenuFor(*link, this);
@@ -444,7 +444,7 @@ QList<QString> LinkPageView::movedIds(const QList<QString>& ids, const QList<int
 
 QCoro::Task<void> LinkPageView::move(QList<int> sources, int destination) {
     QList<QString> ids;
-    for (const PerformerLink& link : m_model->links())
+    for (const PerformerLink& link : m_model->items())
         ids.append(link.id);
     QList<QString> moved;
     for (int row : sources) {
@@ -472,7 +472,7 @@ QCoro::Task<void> LinkPageView::moveIds(QList<QString> moving, std::optional<QSt
     // The order is worked out from the links as shown now, whatever rows they
     // stood at when the drag began.
     QList<QString> ids;
-    for (const PerformerLink& link : m_model->links())
+    for (const PerformerLink& link : m_model->items())
         ids.append(link.id);
     const QList<QString> order = movedIds(ids, moving, before);
     if (QPointer<LinkPageService> service = m_service)

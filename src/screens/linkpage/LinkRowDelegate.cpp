@@ -25,7 +25,7 @@ constexpr int kEyeSide = 26;
 
 const PerformerLink* linkAt(const QModelIndex& index) {
     const auto* model = qobject_cast<const LinkListModel*>(index.model());
-    return model ? model->link(index.row()) : nullptr;
+    return model ? model->record(index.row()) : nullptr;
 }
 } // namespace
 

@@ -11,11 +11,11 @@
 namespace vundel {
 
 void GiftListModel::setGifts(QList<ConsoleTip> gifts) {
-    replaceRows(std::move(gifts), dividerRole);
+    setItems(std::move(gifts), dividerRole);
 }
 
 QVariant GiftListModel::data(const QModelIndex& index, int role) const {
-    const ConsoleTip* g = rowAt(index.row());
+    const ConsoleTip* g = record(index.row());
     if (!g || index.parent().isValid())
         return {};
     switch (role) {
@@ -25,7 +25,7 @@ QVariant GiftListModel::data(const QModelIndex& index, int role) const {
     case giftRole:
         return QVariant::fromValue(*g);
     case dividerRole:
-        return g->id != rows().last().id;
+        return g->id != items().last().id;
     default:
         return {};
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The shared list kit's id-diffed model, with the row look-ups the money lists use.
+// The shared list kit's id-diffed model, with the last row's divider the money lists draw.
 
 #include "ui/IdListModel.h"
 
@@ -9,19 +9,16 @@ namespace vundel {
 template <class T, auto IdOf = &T::id> class IdRowsModel : public IdListModel<T, IdOf> {
 public:
     using IdListModel<T, IdOf>::IdListModel;
-
-    const QList<T>& rows() const { return this->items(); }
-    const T* rowAt(int row) const {
-        return row >= 0 && row < this->rowCount() ? &this->at(row) : nullptr;
-    }
+    using IdListModel<T, IdOf>::setItems;
 
 protected:
     /// Applied as inserted, removed, moved and changed rows; the last row's divider follows.
-    void replaceRows(QList<T> next, int dividerRole = -1) {
+    void setItems(QList<T> next, int dividerRole) {
         const QString lastBefore =
-            this->rowCount() > 0 ? QString(this->idOf(rows().last())) : QString();
+            this->rowCount() > 0 ? QString(this->idOf(this->items().last())) : QString();
         this->setItems(std::move(next));
-        if (dividerRole >= 0 && this->rowCount() > 0 && this->idOf(rows().last()) != lastBefore)
+        if (dividerRole >= 0 && this->rowCount() > 0 &&
+            this->idOf(this->items().last()) != lastBefore)
             emit this->dataChanged(this->index(0), this->index(this->rowCount() - 1),
                                    {dividerRole});
     }

@@ -28,7 +28,7 @@ SessionListEntry SessionListEntry::sessionRow(const Session& session,
 }
 
 QVariant SessionListModel::data(const QModelIndex& index, int role) const {
-    const SessionListEntry* e = rowAt(index.row());
+    const SessionListEntry* e = record(index.row());
     if (!e || index.parent().isValid())
         return {};
     switch (role) {
@@ -48,8 +48,9 @@ QVariant SessionListModel::data(const QModelIndex& index, int role) const {
 }
 
 int SessionListModel::sessionRow(const QString& sessionId) const {
-    for (int i = 0; i < rows().size(); ++i)
-        if (rows()[i].kind == SessionListEntry::Kind::session && rows()[i].session.id == sessionId)
+    for (int i = 0; i < items().size(); ++i)
+        if (items()[i].kind == SessionListEntry::Kind::session &&
+            items()[i].session.id == sessionId)
             return i;
     return -1;
 }

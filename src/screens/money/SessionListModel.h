@@ -41,7 +41,7 @@ public:
     enum Role { entryRole = Qt::UserRole + 1 };
     using IdRowsModel<SessionListEntry, &SessionListEntry::key>::IdRowsModel;
 
-    void setEntries(QList<SessionListEntry> entries) { replaceRows(std::move(entries)); }
+    void setEntries(QList<SessionListEntry> entries) { setItems(std::move(entries)); }
     QVariant data(const QModelIndex& index, int role) const override;
     /// The session row of a session id, or -1.
     int sessionRow(const QString& sessionId) const;

@@ -135,7 +135,7 @@ void SessionListView::setCanReuse(bool can) {
 }
 
 const SessionListEntry* SessionListView::entryAt(int row) const {
-    return m_model->rowAt(row);
+    return m_model->record(row);
 }
 
 QRect SessionListView::rowRect(int row) const {

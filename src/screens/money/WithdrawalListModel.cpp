@@ -8,11 +8,11 @@ WithdrawalListModel::WithdrawalListModel(QObject* parent)
     : IdRowsModel<Withdrawal>(parent), m_clock([] { return QDateTime::currentDateTimeUtc(); }) {}
 
 void WithdrawalListModel::setWithdrawals(QList<Withdrawal> withdrawals) {
-    replaceRows(std::move(withdrawals), dividerRole);
+    setItems(std::move(withdrawals), dividerRole);
 }
 
 QVariant WithdrawalListModel::data(const QModelIndex& index, int role) const {
-    const Withdrawal* w = rowAt(index.row());
+    const Withdrawal* w = record(index.row());
     if (!w || index.parent().isValid())
         return {};
     switch (role) {
@@ -28,7 +28,7 @@ QVariant WithdrawalListModel::data(const QModelIndex& index, int role) const {
     case cancellableRole:
         return WithdrawalRow::isCancellable(*w, now());
     case dividerRole:
-        return w->id != rows().last().id;
+        return w->id != items().last().id;
     default:
         return {};
     }

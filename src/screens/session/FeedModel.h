@@ -5,28 +5,27 @@
 #include "live/SnapshotChange.h"
 #include "model/Records.h"
 #include "screens/session/FeedItem.h"
+#include "ui/IdListModel.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QSet>
 #include <QString>
 
-#include <deque>
 #include <optional>
 
 namespace vundel {
 
 /// Follows a console snapshot with row inserts, removals and changes by feed id; a frame
-/// that adds one gift or message inserts one row, whatever the feed's length. A whole new
-/// list of items resets the model once.
-class FeedModel : public QAbstractListModel {
+/// that adds one gift or message inserts one row, whatever the feed's length, and a row is
+/// found by its feed id without a scan. A whole new list of items resets the model once.
+class FeedModel : public IdListModel<FeedItem, &FeedItem::id> {
     Q_OBJECT
 
 public:
     enum Role {
-        authorRole = Qt::UserRole + 1,
+        idRole = Qt::UserRole + 1,
+        authorRole,
         textRole,
-        idRole,
         blockedRole,
         canFlagRole,
         reportingRole,
@@ -35,12 +34,9 @@ public:
 
     explicit FeedModel(QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    QList<FeedItem> items() const { return QList<FeedItem>(m_items.begin(), m_items.end()); }
-    const FeedItem& item(int row) const { return m_items[row]; }
     const QList<Block>& blocked() const { return m_blocked; }
     bool isBlocked(const FeedItem& item) const;
     bool canFlag(const FeedItem& item) const;
@@ -62,20 +58,15 @@ private:
     bool applyAdded(const Snapshot& snapshot, const SnapshotChange& change);
     bool applyReplaced(const Snapshot& snapshot, const SnapshotChange& change);
     void applyWhole(const Snapshot& snapshot);
-    void resetTo(QList<FeedItem> items);
     void setBlocked(const QList<Block>& blocked);
     void allRowsChanged(const QList<int>& roles);
-    int rowOf(const QString& feedId) const;
 
-    // Items of one date keep the feed's list order, so a new gift whose date equals those at
-    // the top goes below them: a deque moves only the rows above it.
-    std::deque<FeedItem> m_items;
-    QSet<QString> m_ids;
     QList<Block> m_blocked;
     QSet<QString> m_blockedIds;
     bool m_hasConsole = false;
     std::optional<QString> m_reporting;
     Update m_lastUpdate = Update::none;
+    bool m_wasReset = false;
 };
 
 } // namespace vundel

@@ -3,6 +3,7 @@
 #include "api/APIClient.h"
 #include "api/APIError.h"
 #include "live/ConsoleSocket.h"
+#include "screens/common/AreaService.h"
 #include "screens/session/FeedModel.h"
 #include "screens/session/FeedView.h"
 #include "ui/Divider.h"
@@ -10,6 +11,7 @@
 #include "ui/SectionLabel.h"
 #include "ui/StyledLabel.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
@@ -19,12 +21,79 @@
 
 namespace vundel {
 
+namespace {
+
+const QString kBlockedName = QStringLiteral("vundel_blockedFans");
+
+/// The blocked fans stand in the feed's scrolling view but are no rows of its list: screen
+/// readers find them beside the list, as a group under the section.
+class BlockedFansAccessible : public QAccessibleWidget {
+public:
+    BlockedFansAccessible(QWidget* block, FeedSection* section)
+        : QAccessibleWidget(block, QAccessible::Grouping,
+                            QStringLiteral("Blocked from messaging you")),
+          m_section(section) {}
+    QAccessibleInterface* parent() const override {
+        return m_section ? QAccessible::queryAccessibleInterface(m_section) : nullptr;
+    }
+
+private:
+    QPointer<FeedSection> m_section;
+};
+
+/// The section: the blocked fans while they show, then the feed's list.
+class FeedSectionAccessible : public QAccessibleWidget {
+public:
+    explicit FeedSectionAccessible(FeedSection* section)
+        : QAccessibleWidget(section, QAccessible::Grouping) {}
+    FeedSection* section() const { return static_cast<FeedSection*>(widget()); }
+    QList<QWidget*> parts() const {
+        QList<QWidget*> out;
+        if (!section()->blockedBlock()->isHidden())
+            out << section()->blockedBlock();
+        out << section()->view();
+        return out;
+    }
+    int childCount() const override { return int(parts().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> all = parts();
+        return index >= 0 && index < all.size() ? QAccessible::queryAccessibleInterface(all[index])
+                                                : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? int(parts().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
+    }
+};
+
+QAccessibleInterface* sectionAccessibleFactory(const QString& key, QObject* object) {
+    if (key == QLatin1String("vundel::FeedSection")) {
+        if (auto* section = qobject_cast<FeedSection*>(object))
+            return new FeedSectionAccessible(section);
+    }
+    if (key == QLatin1String("QWidget") && object->objectName() == kBlockedName) {
+        for (QObject* up = object->parent(); up; up = up->parent()) {
+            if (auto* section = qobject_cast<FeedSection*>(up))
+                return new BlockedFansAccessible(static_cast<QWidget*>(object), section);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 FeedSection::FeedSection(QWidget* parent)
     : QWidget(parent), m_model(new FeedModel(this)), m_view(new FeedView(this)),
-      m_blockedBlock(new QWidget(this)), m_blockedLayout(new QVBoxLayout(m_blockedBlock)),
+      m_ownUnblocking(new ItemGuard(this)), m_blockedBlock(new QWidget(this)),
+      m_blockedLayout(new QVBoxLayout(m_blockedBlock)),
       m_empty(new StyledLabel(
           QStringLiteral("Nothing yet. Fans’ messages show up here with their gift."),
           TextStyle::subheadline, Theme::Ink::secondary, this)) {
+    static const bool installed = [] {
+        QAccessible::installFactory(sectionAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    m_blockedBlock->setObjectName(kBlockedName);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -49,7 +118,7 @@ FeedSection::FeedSection(QWidget* parent)
     m_blockedBlock->hide();
 
     connect(m_view, &FeedView::flagClicked, this,
-            [this](int row) { emit reportRequested(m_model->item(row)); });
+            [this](int row) { emit reportRequested(m_model->at(row)); });
     connect(m_view, &FeedView::copyRequested, this,
             [](int, const QString& text) { copyToPasteboard(text); });
     connect(m_view, &FeedView::contextMenuRequestedFor, this, [this](int row, const QPoint& at) {
@@ -102,6 +171,7 @@ void FeedSection::rebuildBlocked() {
     auto* caption = new SectionLabel(QStringLiteral("Blocked from messaging you"), m_blockedBlock);
     caption->setContentsMargins(0, 0, 0, 6);
     m_blockedLayout->addWidget(caption);
+    QWidget* previous = nullptr;
     for (const Block& block : std::as_const(m_blocked)) {
         auto* row = new QWidget(m_blockedBlock);
         row->setObjectName(block.accountId);
@@ -123,7 +193,13 @@ void FeedSection::rebuildBlocked() {
         h->addWidget(button);
         m_blockedLayout->addWidget(row);
         m_blockedRows.push_back(row);
+        // Tab takes the buttons in the block's order, before the rows below them.
+        if (previous)
+            QWidget::setTabOrder(previous, button);
+        previous = button;
     }
+    if (previous)
+        QWidget::setTabOrder(previous, m_view);
     auto* divider = new QWidget(m_blockedBlock);
     auto* d = new QVBoxLayout(divider);
     d->setContentsMargins(0, 12, 0, 12);
@@ -135,7 +211,7 @@ QStringList FeedSection::menuEntries(int row) const {
     QStringList entries;
     if (row < 0 || row >= m_model->rowCount())
         return entries;
-    const FeedItem& it = m_model->item(row);
+    const FeedItem& it = m_model->at(row);
     if (it.hasText())
         entries << QStringLiteral("Copy message");
     if (m_model->canFlag(it)) {
@@ -150,7 +226,7 @@ QMenu* FeedSection::contextMenu(int row, QWidget* parent) {
     auto* menu = new QMenu(parent);
     if (row < 0 || row >= m_model->rowCount())
         return menu;
-    const FeedItem item = m_model->item(row);
+    const FeedItem item = m_model->at(row);
     const QStringList entries = menuEntries(row);
     for (const QString& entry : entries) {
         QAction* action = menu->addAction(entry);
@@ -171,9 +247,19 @@ void FeedSection::copyToPasteboard(const QString& text) {
     clipboard->setText(text);
 }
 
+ItemGuard* FeedSection::unblocking() const {
+    if (m_console && m_console->api())
+        return AreaService::of<UnblockingFans>(m_console->api())->guard();
+    return m_ownUnblocking;
+}
+
 QCoro::Task<void> FeedSection::unblock(QString accountId) {
     QPointer<ConsoleSocket> console = m_console;
     if (!console)
+        co_return;
+    // A second press while the first waits would send the fan's unblock twice.
+    QPointer<ItemGuard> guard = unblocking();
+    if (!guard->take(accountId))
         co_return;
     QPointer<FeedSection> self(this);
     emit unblockStarted();
@@ -183,6 +269,8 @@ QCoro::Task<void> FeedSection::unblock(QString accountId) {
     } catch (...) {
         error = std::current_exception();
     }
+    if (guard)
+        guard->release(accountId);
     // The row goes when the server's new blocked list arrives; only a failure is news.
     if (error && self)
         emit self->unblockFailed(error);

@@ -24,6 +24,7 @@ namespace vundel {
 class ConsoleSocket;
 class FeedModel;
 class FeedView;
+class ItemGuard;
 class StyledLabel;
 
 /// Opens no sheet itself: choosing an item to report asks the host, and a failed unblock
@@ -51,8 +52,11 @@ public:
     QStringList menuEntries(int row) const;
     /// Builds the context menu of a row; the caller shows it.
     QMenu* contextMenu(int row, QWidget* parent);
-    /// Sends the unblock; runs to its end even when the section goes meanwhile.
+    /// Sends the unblock; runs to its end even when the section goes meanwhile. A fan whose
+    /// unblock is under way (from here or from Settings) is not sent another.
     QCoro::Task<void> unblock(QString accountId);
+    /// The fans being unblocked: the client's one guard, shared with Settings.
+    ItemGuard* unblocking() const;
 
     static void copyToPasteboard(const QString& text);
 
@@ -70,6 +74,8 @@ private:
     QList<Block> m_blocked;
     FeedModel* m_model;
     FeedView* m_view;
+    // For a console without a client (nothing else can unblock then).
+    ItemGuard* m_ownUnblocking;
     QWidget* m_blockedBlock;
     QVBoxLayout* m_blockedLayout;
     QList<QWidget*> m_blockedRows;

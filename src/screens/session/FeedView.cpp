@@ -7,8 +7,10 @@
 #include "ui/Spring.h"
 #include "ui/Theme.h"
 
+#include <QAbstractItemDelegate>
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -19,23 +21,17 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QStyleOptionViewItem>
 #include <QToolTip>
 
-#include <numeric>
+#include <cmath>
 
 namespace vundel {
 
 namespace {
 
 int rowOfId(const FeedModel* model, const QString& id) {
-    if (!model || id.isEmpty())
-        return -1;
-    const QList<FeedItem>& items = model->items();
-    for (qsizetype r = 0; r < items.size(); ++r) {
-        if (items[r].id() == id)
-            return int(r);
-    }
-    return -1;
+    return model && !id.isEmpty() ? model->rowOf(id) : -1;
 }
 
 /// One row, or its flag, as a screen reader sees it; found again by the item's feed id, so
@@ -191,8 +187,55 @@ QAccessibleInterface* feedAccessibleFactory(const QString& key, QObject* object)
 
 } // namespace
 
+/// A row's height and its drawing (author, text, amount and time); the view adds the flag,
+/// the focus ring and the selectable text.
+class FeedRowDelegate : public QAbstractItemDelegate {
+public:
+    explicit FeedRowDelegate(FeedView* view) : QAbstractItemDelegate(view), m_view(view) {}
+
+    static const FeedItem* item(const QModelIndex& index, const FeedModel** model) {
+        *model = qobject_cast<const FeedModel*>(index.model());
+        return *model ? (*model)->record(index) : nullptr;
+    }
+    /// Where the row's text and amounts go inside the row's rectangle.
+    QRect contentRect(const QRect& row, const FeedModel& model, const FeedItem& it) const {
+        const int pad = m_view->rowPadding();
+        QRect content = row.adjusted(0, pad, 0, -pad);
+        if (model.canFlag(it))
+            content.setRight(content.right() - FlagIcon::kSide - FeedView::kFlagGap);
+        return content;
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const FeedModel* model = nullptr;
+        const FeedItem* it = item(index, &model);
+        if (!it)
+            return {};
+        const bool flag = model->canFlag(*it);
+        const int width =
+            std::max(option.rect.width() - (flag ? FlagIcon::kSide + FeedView::kFlagGap : 0), 1);
+        const int content = ActivityRow::heightFor(it->entry(), width);
+        return QSize(option.rect.width(),
+                     std::max(content, flag ? FlagIcon::kSide : 0) + 2 * m_view->rowPadding());
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        paintContent(*painter, option, index, true);
+    }
+    void paintContent(QPainter& painter, const QStyleOptionViewItem& option,
+                      const QModelIndex& index, bool withText) const {
+        const FeedModel* model = nullptr;
+        if (const FeedItem* it = item(index, &model))
+            ActivityRow::paint(painter, contentRect(option.rect, *model, *it), it->entry(),
+                               model->isBlocked(*it), option.palette, withText);
+    }
+
+private:
+    FeedView* m_view;
+};
+
 FeedView::FeedView(QWidget* parent)
-    : QAbstractScrollArea(parent),
+    : PaintedRowList(parent), m_delegate(new FeedRowDelegate(this)),
       m_selectable(new SelectableText({}, TextStyle::body, Theme::Ink::primary)),
       m_slide(new SpringAnimation(viewport(), Spring::standard(), this)),
       m_flagSpring(new SpringAnimation(viewport(), Spring(0.15, 0.85), this)) {
@@ -201,17 +244,19 @@ FeedView::FeedView(QWidget* parent)
         return true;
     }();
     Q_UNUSED(installed);
-    setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setMouseTracking(true);
-    viewport()->setAutoFillBackground(false);
-    verticalScrollBar()->setSingleStep(24);
+    setPictureIdRole(FeedModel::idRole);
+    setItemDelegate(m_delegate);
+    applyMargins();
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         placeHeader();
         placeSelectable();
-        viewport()->update();
+    });
+    // What the keyboard reaches in the header (a button) comes into sight.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && m_header && m_header->isAncestorOf(now))
+            ensureHeaderPartVisible(now);
     });
 
     m_selectable->setParent(viewport());
@@ -225,8 +270,8 @@ FeedView::FeedView(QWidget* parent)
     m_slide->setPrecision(0.5);
     m_slide->setValue(0);
     connect(m_slide, &SpringAnimation::valueChanged, this, [this] {
+        setRowShift(int(std::lround(m_slide->value())));
         placeSelectable();
-        viewport()->update();
     });
     m_flagSpring->setPrecision(0.01);
     m_flagSpring->setValue(0);
@@ -243,26 +288,24 @@ FeedView::~FeedView() {
 }
 
 void FeedView::setModel(FeedModel* model) {
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
-    if (m_model) {
-        connect(m_model, &QAbstractItemModel::rowsInserted, this,
-                [this](const QModelIndex&, int first, int last) { rowsInserted(first, last); });
-        connect(m_model, &QAbstractItemModel::rowsRemoved, this,
-                [this](const QModelIndex&, int first, int last) { rowsRemoved(first, last); });
-        connect(
-            m_model, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& a, const QModelIndex& b) { rowsChanged(a.row(), b.row()); });
-        connect(m_model, &QAbstractItemModel::modelReset, this, &FeedView::relayoutAll);
-        connect(m_model, &QObject::destroyed, this, [this] {
-            m_heights.clear();
-            m_total = 0;
-            forgetAccessible(true);
-            updateScrollRange();
-        });
-    }
+    PaintedRowList::setModel(model);
+}
+
+void FeedView::setPadding(const QMargins& padding) {
+    m_padding = padding;
+    applyMargins();
+}
+
+void FeedView::setRowPadding(int padding) {
+    m_rowPadding = padding;
     relayoutAll();
+}
+
+void FeedView::applyMargins() {
+    const bool header = m_header && !m_header->isHidden();
+    setMargins(QMargins(m_padding.left(), header ? m_headerHeight : m_padding.top(),
+                        m_padding.right(), m_padding.bottom()));
 }
 
 void FeedView::setHeader(QWidget* header) {
@@ -276,7 +319,7 @@ void FeedView::setHeader(QWidget* header) {
         m_selectable->raise();
     }
     placeHeader();
-    updateScrollRange();
+    applyMargins();
     viewport()->update();
 }
 
@@ -293,183 +336,65 @@ void FeedView::placeHeader() {
     }
     if (height != m_headerHeight) {
         m_headerHeight = height;
-        updateScrollRange();
+        applyMargins();
         placeSelectable();
         viewport()->update();
     }
 }
 
-int FeedView::top() const {
-    return m_header && !m_header->isHidden() ? m_headerHeight : kPadding;
-}
-
-int FeedView::shift() const {
-    return int(std::lround(m_slide->value()));
-}
-
-int FeedView::rowContentWidth(int row) const {
-    int width = viewport()->width() - 2 * kPadding;
-    if (m_model && m_model->canFlag(m_model->item(row)))
-        width -= FlagIcon::kSide + kFlagGap;
-    return std::max(width, 1);
-}
-
-int FeedView::measure(int row) const {
-    const int content = ActivityRow::heightFor(m_model->item(row).entry(), rowContentWidth(row));
-    return std::max(content, m_model->canFlag(m_model->item(row)) ? FlagIcon::kSide : 0) +
-           2 * kRowPadding;
-}
-
-int FeedView::rowHeight(int row) const {
-    return m_heights.value(row, 0);
-}
-
-int FeedView::rowTop(int row) const {
-    int y = 0;
-    for (int r = 0; r < row; ++r)
-        y += m_heights[r];
-    return y;
-}
-
-void FeedView::relayoutAll() {
-    m_pictures.clear();
-    m_layoutWidth = viewport()->width();
-    m_heights.clear();
-    const int rows = m_model ? m_model->rowCount() : 0;
-    m_heights.reserve(rows);
-    for (int r = 0; r < rows; ++r)
-        m_heights.push_back(measure(r));
-    m_total = std::accumulate(m_heights.begin(), m_heights.end(), 0);
+void FeedView::laidOut() {
     m_hoverFlag = m_pressedFlag = -1;
-    if (currentRow() < 0) {
-        m_currentId.clear();
-        m_flagFocus = false;
-    }
-    forgetAccessible(false);
+    forgetGoneRows();
     placeHeader();
-    updateScrollRange();
     syncFlagLight();
     placeSelectable();
-    viewport()->update();
 }
 
-void FeedView::setFitsContent(bool fits) {
-    m_fits = fits;
-    setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    setSizePolicy(QSizePolicy::Expanding, fits ? QSizePolicy::Fixed : QSizePolicy::Expanding);
-    updateScrollRange();
-}
-
-QSize FeedView::sizeHint() const {
-    if (!m_fits)
-        return QAbstractScrollArea::sizeHint();
-    return QSize(QAbstractScrollArea::sizeHint().width(), top() + m_total + kPadding);
-}
-
-void FeedView::updateScrollRange() {
-    const int content = top() + m_total + kPadding;
-    if (m_fits && height() != content) {
-        setFixedHeight(content);
-        updateGeometry();
-    }
-    QScrollBar* bar = verticalScrollBar();
-    bar->setPageStep(viewport()->height());
-    bar->setRange(0, std::max(0, content - viewport()->height()));
-}
-
-void FeedView::rowsInserted(int first, int last) {
-    const int scroll = verticalScrollBar()->value();
-    const int above = first == 0 ? 0 : rowTop(first);
-    int added = 0;
-    for (int r = first; r <= last; ++r) {
-        const int h = measure(r);
-        m_heights.insert(r, h);
-        added += h;
-    }
-    m_total += added;
-    updateScrollRange();
-    // Rows arriving above what the performer is reading push nothing out of view; at the
-    // top they push the others down on a spring.
-    if (scroll > 0 && above <= scroll)
-        verticalScrollBar()->setValue(scroll + added);
-    else if (scroll == 0 && first == 0)
-        m_slide->animate(std::max(m_slide->value() - added, -double(viewport()->height())),
+void FeedView::rowsArrived(int first, int, int height) {
+    // At the top new rows push the others down on a spring (further down, the list kept the
+    // place being read).
+    if (first == 0 && verticalScrollBar()->value() == 0)
+        m_slide->animate(std::max(m_slide->value() - height, -double(viewport()->height())),
                          m_slide->velocity(), 0);
     m_hoverFlag = m_pressedFlag = -1;
     syncFlagLight();
     placeSelectable();
-    viewport()->update();
 }
 
-void FeedView::rowsRemoved(int first, int last) {
-    // The removed rows are gone from the model already: their pictures go at the next paint.
-    for (int r = last; r >= first; --r) {
-        m_total -= m_heights[r];
-        m_heights.removeAt(r);
-    }
+void FeedView::rowsGone() {
     m_hoverFlag = m_pressedFlag = -1;
+    forgetGoneRows();
+    syncFlagLight();
+    placeSelectable();
+}
+
+void FeedView::rowsUpdated(int, int) {
+    if (m_flagFocus && flagRect(currentRow()).isNull())
+        m_flagFocus = false;
+    syncFlagLight();
+    placeSelectable();
+}
+
+void FeedView::forgetGoneRows() {
     if (currentRow() < 0) {
         m_currentId.clear();
         m_flagFocus = false;
     }
     forgetAccessible(false);
-    updateScrollRange();
-    syncFlagLight();
-    placeSelectable();
-    viewport()->update();
-}
-
-void FeedView::rowsChanged(int first, int last) {
-    if (!m_model || first < 0)
-        return;
-    if (first == 0 && last >= m_heights.size() - 1)
-        m_pictures.clear();
-    for (int r = first; r <= last && r < m_heights.size(); ++r) {
-        if (!m_pictures.isEmpty())
-            m_pictures.remove(m_model->item(r).id());
-        const int h = measure(r);
-        m_total += h - m_heights[r];
-        m_heights[r] = h;
-    }
-    if (m_flagFocus && flagRect(currentRow()).isNull())
-        m_flagFocus = false;
-    updateScrollRange();
-    syncFlagLight();
-    placeSelectable();
-    viewport()->update();
-}
-
-QRect FeedView::rowRect(int row) const {
-    if (row < 0 || row >= m_heights.size())
-        return {};
-    const int y = top() + shift() + rowTop(row) - verticalScrollBar()->value();
-    return QRect(kPadding, y, viewport()->width() - 2 * kPadding, m_heights[row]);
 }
 
 QRect FeedView::flagRect(int row) const {
-    if (!m_model || row < 0 || row >= m_model->rowCount() || !m_model->canFlag(m_model->item(row)))
+    if (!m_model || row < 0 || row >= m_model->rowCount() || !m_model->canFlag(m_model->at(row)))
         return {};
     const QRect r = rowRect(row);
-    return QRect(r.right() - FlagIcon::kSide + 1, r.top() + kRowPadding, FlagIcon::kSide,
+    return QRect(r.right() - FlagIcon::kSide + 1, r.top() + m_rowPadding, FlagIcon::kSide,
                  FlagIcon::kSide);
-}
-
-int FeedView::rowAt(const QPoint& pos) const {
-    int y = top() + shift() - verticalScrollBar()->value();
-    if (pos.y() < y || pos.x() < kPadding || pos.x() >= viewport()->width() - kPadding)
-        return -1;
-    for (int r = 0; r < m_heights.size(); ++r) {
-        if (pos.y() < y + m_heights[r])
-            return r;
-        y += m_heights[r];
-    }
-    return -1;
 }
 
 QString FeedView::flagToolTip(int row) const {
     if (!m_model || row < 0 || row >= m_model->rowCount())
         return {};
-    const FeedItem& it = m_model->item(row);
+    const FeedItem& it = m_model->at(row);
     if (!it.reportTarget())
         return QStringLiteral("Block ") + it.author();
     return QStringLiteral("Report this message");
@@ -478,13 +403,13 @@ QString FeedView::flagToolTip(int row) const {
 QString FeedView::flagAccessibleName(int row) const {
     if (!m_model || row < 0 || row >= m_model->rowCount())
         return {};
-    return QStringLiteral("Report ") + m_model->item(row).author();
+    return QStringLiteral("Report ") + m_model->at(row).author();
 }
 
 QString FeedView::rowAccessibleText(int row) const {
     if (!m_model || row < 0 || row >= m_model->rowCount())
         return {};
-    const FeedItem& it = m_model->item(row);
+    const FeedItem& it = m_model->at(row);
     QStringList parts{it.author()};
     if (m_model->isBlocked(it))
         parts << QStringLiteral("Blocked");
@@ -511,7 +436,7 @@ void FeedView::moveCurrent(int row, bool flag) {
         m_currentId.clear();
         m_flagFocus = false;
     } else {
-        const QString id = m_model->item(row).id();
+        const QString id = m_model->at(row).id();
         flag = flag && !flagRect(row).isNull();
         if (id == m_currentId && flag == m_flagFocus)
             return;
@@ -528,7 +453,7 @@ void FeedView::moveCurrent(int row, bool flag) {
 qreal FeedView::flagLight(int row) const {
     if (!m_model || row < 0 || row >= m_model->rowCount() || m_flagId.isEmpty())
         return 0;
-    return m_model->item(row).id() == m_flagId ? m_flagSpring->value() : 0;
+    return m_model->at(row).id() == m_flagId ? m_flagSpring->value() : 0;
 }
 
 void FeedView::syncFlagLight() {
@@ -539,7 +464,7 @@ void FeedView::syncFlagLight() {
     if (m_model->reporting() && rowOfId(m_model, *m_model->reporting()) >= 0)
         lit = *m_model->reporting();
     else if (m_pressedFlag >= 0 && m_pressedFlag < m_model->rowCount())
-        lit = m_model->item(m_pressedFlag).id();
+        lit = m_model->at(m_pressedFlag).id();
     if (!lit.isEmpty()) {
         if (lit != m_flagId) {
             m_flagId = lit;
@@ -558,13 +483,13 @@ void FeedView::ensureRowVisible(int row) {
     const QRect r = rowRect(row);
     if (r.isNull())
         return;
-    if (m_fits) {
+    if (fitsContent()) {
         // The page scrolls, not the view.
         for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
             if (auto* area = qobject_cast<QScrollArea*>(w)) {
                 if (area->widget()) {
                     const QPoint c = viewport()->mapTo(area->widget(), r.center());
-                    area->ensureVisible(c.x(), c.y(), 0, r.height() / 2 + kRowPadding);
+                    area->ensureVisible(c.x(), c.y(), 0, r.height() / 2 + m_rowPadding);
                 }
                 break;
             }
@@ -573,24 +498,33 @@ void FeedView::ensureRowVisible(int row) {
     }
     QScrollBar* bar = verticalScrollBar();
     if (r.top() < 0)
-        bar->setValue(bar->value() + r.top() - kRowPadding);
+        bar->setValue(bar->value() + r.top() - m_rowPadding);
     else if (r.bottom() > viewport()->height())
-        bar->setValue(bar->value() + r.bottom() - viewport()->height() + kRowPadding);
+        bar->setValue(bar->value() + r.bottom() - viewport()->height() + m_rowPadding);
+}
+
+void FeedView::ensureHeaderPartVisible(QWidget* part) {
+    if (fitsContent())
+        return;
+    const QRect r(part->mapTo(viewport(), QPoint(0, 0)), part->size());
+    QScrollBar* bar = verticalScrollBar();
+    if (r.top() < 0)
+        bar->setValue(bar->value() + r.top() - m_rowPadding);
+    else if (r.bottom() > viewport()->height())
+        bar->setValue(bar->value() + r.bottom() - viewport()->height() + m_rowPadding);
 }
 
 void FeedView::placeSelectable() {
     const int row = currentRow();
-    if (!m_model || row < 0 || !m_model->item(row).hasText()) {
+    if (!m_model || row < 0 || !m_model->at(row).hasText()) {
         if (!m_selectable->isHidden()) {
             m_selectable->hide();
             viewport()->update();
         }
         return;
     }
-    const FeedItem& it = m_model->item(row);
-    QRect content = rowRect(row).adjusted(0, kRowPadding, 0, -kRowPadding);
-    if (m_model->canFlag(it))
-        content.setRight(content.right() - FlagIcon::kSide - kFlagGap);
+    const FeedItem& it = m_model->at(row);
+    const QRect content = m_delegate->contentRect(rowRect(row), *m_model, it);
     const QRect text = ActivityRow::textRect(content, it.entry());
     m_selectable->setInk(m_model->isBlocked(it) ? Theme::Ink::secondary : Theme::Ink::primary);
     m_selectable->setText(*it.text());
@@ -602,99 +536,49 @@ void FeedView::placeSelectable() {
     }
 }
 
-void FeedView::paintEvent(QPaintEvent* event) {
-    QPainter painter(viewport());
-    if (!m_model)
-        return;
+void FeedView::paintRow(QPainter& painter, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) {
     const QPalette pal = palette();
-    const QRect exposed = event->rect();
-    const int height = std::min(viewport()->height(), exposed.bottom() + 1);
-    int y = top() + shift() - verticalScrollBar()->value();
-    const int rows = int(m_heights.size());
-    int r = 0;
-    // Skip what is above the view without touching the rows themselves.
-    while (r < rows && y + m_heights[r] <= std::max(0, exposed.top()))
-        y += m_heights[r++];
-    QSet<QString> painted;
-    const bool focused = hasFocus();
-    for (; r < rows && y < height; ++r) {
-        const FeedItem& it = m_model->item(r);
-        painted.insert(it.id());
-        const bool flag = m_model->canFlag(it);
-        const bool current = !m_currentId.isEmpty() && it.id() == m_currentId;
-        const QRect row(kPadding, y, viewport()->width() - 2 * kPadding, m_heights[r]);
-        QRect content = row.adjusted(0, kRowPadding, 0, -kRowPadding);
-        if (flag)
-            content.setRight(content.right() - FlagIcon::kSide - kFlagGap);
-        if (current && focused && !m_flagFocus) {
+    const int r = index.row();
+    const FeedItem& it = m_model->at(r);
+    const bool flag = m_model->canFlag(it);
+    const bool current = !m_currentId.isEmpty() && it.id() == m_currentId;
+    const bool focused = current && hasFocus();
+    const QRect row = option.rect;
+    if (focused && !m_flagFocus) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor accent = Theme::accentColor(pal);
+        painter.setPen(QPen(accent, 2));
+        painter.setBrush(Theme::withOpacity(accent, 0.06));
+        painter.drawRoundedRect(QRectF(row).adjusted(-6, 1, 6, -1), 8, 8);
+        painter.restore();
+    }
+    if (current && !m_selectable->isHidden()) {
+        // The text is the selectable copy's to draw.
+        m_delegate->paintContent(painter, option, index, false);
+    } else {
+        PaintedRowList::paintRow(painter, option, index);
+    }
+    if (flag) {
+        const QRect square(row.right() - FlagIcon::kSide + 1, row.top() + m_rowPadding,
+                           FlagIcon::kSide, FlagIcon::kSide);
+        FlagIcon::paint(painter, square, flagLight(r), m_hoverFlag == r, pal);
+        if (focused && m_flagFocus) {
             painter.save();
             painter.setRenderHint(QPainter::Antialiasing);
-            const QColor accent = Theme::accentColor(pal);
-            painter.setPen(QPen(accent, 2));
-            painter.setBrush(Theme::withOpacity(accent, 0.06));
-            painter.drawRoundedRect(QRectF(row).adjusted(-6, 1, 6, -1), 8, 8);
+            painter.setPen(QPen(Theme::accentColor(pal), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(QRectF(square).adjusted(-2, -2, 2, 2));
             painter.restore();
         }
-        if (current && !m_selectable->isHidden()) {
-            // The text is the selectable copy's to draw.
-            ActivityRow::paint(painter, content, it.entry(), m_model->isBlocked(it), pal, false);
-        } else {
-            painter.drawPixmap(content.topLeft(), rowPicture(r, content.size()));
-        }
-        if (flag) {
-            const QRect square(row.right() - FlagIcon::kSide + 1, row.top() + kRowPadding,
-                               FlagIcon::kSide, FlagIcon::kSide);
-            FlagIcon::paint(painter, square, flagLight(r), m_hoverFlag == r, pal);
-            if (current && focused && m_flagFocus) {
-                painter.save();
-                painter.setRenderHint(QPainter::Antialiasing);
-                painter.setPen(QPen(Theme::accentColor(pal), 2));
-                painter.setBrush(Qt::NoBrush);
-                painter.drawEllipse(QRectF(square).adjusted(-2, -2, 2, 2));
-                painter.restore();
-            }
-        }
-        y += m_heights[r];
     }
-    // Only what is near the view stays drawn ahead.
-    if (m_pictures.size() > 4 * std::max(1, int(painted.size())) + 64) {
-        for (auto it = m_pictures.begin(); it != m_pictures.end();) {
-            if (painted.contains(it.key()))
-                ++it;
-            else
-                it = m_pictures.erase(it);
-        }
-    }
-}
-
-QPixmap FeedView::rowPicture(int row, const QSize& size) {
-    const FeedItem& it = m_model->item(row);
-    const QString id = it.id();
-    const qreal ratio = viewport()->devicePixelRatioF();
-    QPixmap picture = m_pictures.value(id);
-    if (!picture.isNull() && picture.size() == size * ratio)
-        return picture;
-    picture = QPixmap(size * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    {
-        QPainter painter(&picture);
-        ActivityRow::paint(painter, QRect(QPoint(0, 0), size), it.entry(), m_model->isBlocked(it),
-                           palette());
-    }
-    m_pictures.insert(id, picture);
-    return picture;
 }
 
 void FeedView::resizeEvent(QResizeEvent* event) {
-    QAbstractScrollArea::resizeEvent(event);
-    if (viewport()->width() != m_layoutWidth) {
-        relayoutAll();
-    } else {
-        placeHeader();
-        updateScrollRange();
-        placeSelectable();
-    }
+    PaintedRowList::resizeEvent(event);
+    placeHeader();
+    placeSelectable();
 }
 
 bool FeedView::eventFilter(QObject* watched, QEvent* event) {
@@ -705,7 +589,7 @@ bool FeedView::eventFilter(QObject* watched, QEvent* event) {
         // The header's contents changed (fans blocked or unblocked): it and the rows move.
         QMetaObject::invokeMethod(this, &FeedView::placeHeader, Qt::QueuedConnection);
     }
-    return QAbstractScrollArea::eventFilter(watched, event);
+    return PaintedRowList::eventFilter(watched, event);
 }
 
 void FeedView::setHoverFlag(int row) {
@@ -726,7 +610,7 @@ void FeedView::mouseMoveEvent(QMouseEvent* event) {
     }
     const int row = rowAt(event->position().toPoint());
     setHoverFlag(flagRect(row).contains(event->position().toPoint()) ? row : -1);
-    QAbstractScrollArea::mouseMoveEvent(event);
+    PaintedRowList::mouseMoveEvent(event);
 }
 
 void FeedView::mousePressEvent(QMouseEvent* event) {
@@ -756,7 +640,7 @@ void FeedView::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    QAbstractScrollArea::mousePressEvent(event);
+    PaintedRowList::mousePressEvent(event);
 }
 
 void FeedView::mouseReleaseEvent(QMouseEvent* event) {
@@ -778,17 +662,17 @@ void FeedView::mouseReleaseEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    QAbstractScrollArea::mouseReleaseEvent(event);
+    PaintedRowList::mouseReleaseEvent(event);
 }
 
 void FeedView::keyPressEvent(QKeyEvent* event) {
     const int rows = m_model ? m_model->rowCount() : 0;
     const int row = currentRow();
     if (event->matches(QKeySequence::Copy)) {
-        if (row >= 0 && m_model->item(row).hasText()) {
+        if (row >= 0 && m_model->at(row).hasText()) {
             const QString selected =
                 m_selectable->isHidden() ? QString() : m_selectable->selectedText();
-            emit copyRequested(row, selected.isEmpty() ? *m_model->item(row).text() : selected);
+            emit copyRequested(row, selected.isEmpty() ? *m_model->at(row).text() : selected);
         }
         event->accept();
         return;
@@ -797,7 +681,7 @@ void FeedView::keyPressEvent(QKeyEvent* event) {
         // The row a viewport's height away.
         int travelled = 0, r = from;
         while (r + direction >= 0 && r + direction < rows && travelled < viewport()->height()) {
-            travelled += m_heights[r];
+            travelled += rowHeight(r);
             r += direction;
         }
         return r;
@@ -837,14 +721,14 @@ void FeedView::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     default:
-        QAbstractScrollArea::keyPressEvent(event);
+        PaintedRowList::keyPressEvent(event);
         return;
     }
     event->accept();
 }
 
 void FeedView::focusInEvent(QFocusEvent* event) {
-    QAbstractScrollArea::focusInEvent(event);
+    PaintedRowList::focusInEvent(event);
     // Tabbing in lands on the first row in sight, without scrolling; a window coming to the
     // front moves nothing.
     const bool byKeyboard = event->reason() == Qt::TabFocusReason ||
@@ -859,7 +743,7 @@ void FeedView::focusInEvent(QFocusEvent* event) {
                 break;
             }
         }
-        m_currentId = m_model->item(first).id();
+        m_currentId = m_model->at(first).id();
         m_flagFocus = false;
         placeSelectable();
         emit currentRowChanged(first);
@@ -869,7 +753,7 @@ void FeedView::focusInEvent(QFocusEvent* event) {
 }
 
 void FeedView::focusOutEvent(QFocusEvent* event) {
-    QAbstractScrollArea::focusOutEvent(event);
+    PaintedRowList::focusOutEvent(event);
     viewport()->update();
 }
 
@@ -888,7 +772,7 @@ void FeedView::notifyFocus() {
 QAccessibleInterface* FeedView::accessibleRow(int row) {
     if (!m_model || row < 0 || row >= m_model->rowCount())
         return nullptr;
-    const QString id = m_model->item(row).id();
+    const QString id = m_model->at(row).id();
     if (const auto found = m_accessibleRows.constFind(id); found != m_accessibleRows.cend())
         return QAccessible::accessibleInterface(*found);
     QAccessibleInterface* part = new FeedPartAccessible(this, id, false);
@@ -899,7 +783,7 @@ QAccessibleInterface* FeedView::accessibleRow(int row) {
 QAccessibleInterface* FeedView::accessibleFlag(int row) {
     if (flagRect(row).isNull())
         return nullptr;
-    const QString id = m_model->item(row).id();
+    const QString id = m_model->at(row).id();
     if (const auto found = m_accessibleFlags.constFind(id); found != m_accessibleFlags.cend())
         return QAccessible::accessibleInterface(*found);
     QAccessibleInterface* part = new FeedPartAccessible(this, id, true);
@@ -923,7 +807,7 @@ void FeedView::forgetAccessible(bool all) {
 
 void FeedView::leaveEvent(QEvent* event) {
     setHoverFlag(-1);
-    QAbstractScrollArea::leaveEvent(event);
+    PaintedRowList::leaveEvent(event);
 }
 
 void FeedView::contextMenuEvent(QContextMenuEvent* event) {
@@ -951,17 +835,7 @@ bool FeedView::viewportEvent(QEvent* event) {
     }
     if (event->type() == QEvent::Leave)
         setHoverFlag(-1);
-    return QAbstractScrollArea::viewportEvent(event);
-}
-
-void FeedView::changeEvent(QEvent* event) {
-    QAbstractScrollArea::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        relayoutAll();
-    if (event->type() == QEvent::PaletteChange) {
-        m_pictures.clear();
-        viewport()->update();
-    }
+    return PaintedRowList::viewportEvent(event);
 }
 
 } // namespace vundel

@@ -2,11 +2,11 @@
 
 // The scrolling feed: rows painted from the model, only those on screen.
 
-#include <QAbstractScrollArea>
+#include "ui/PaintedRowList.h"
+
 #include <QAccessible>
 #include <QHash>
-#include <QList>
-#include <QPixmap>
+#include <QMargins>
 #include <QPointer>
 
 #include <optional>
@@ -16,23 +16,24 @@ class QAccessibleInterface;
 namespace vundel {
 
 class FeedModel;
+class FeedRowDelegate;
 class SelectableText;
 class SpringAnimation;
 
-/// Keeps one height per row, worked out when the row arrives (and again when the width
-/// changes), so a new row costs its own layout and nothing more. A row inserted above the
-/// visible part while the feed is scrolled down keeps what the performer reads in place; at
-/// the top, new rows push the others down on a spring.
+/// The list kit's painted rows: one height per row, worked out when the row arrives, and a
+/// picture per row. A row inserted above the visible part while the feed is scrolled down
+/// keeps what the performer reads in place; at the top, new rows push the others down on a
+/// spring.
 ///
 /// From the keyboard: the arrows (and Home, End, Page Up and Down) move between rows, Right
 /// and Left between a row and its flag, Space or Return presses the flag, Ctrl+C copies the
 /// row's text and the menu key opens its menu. The current row's text can be selected with
 /// the mouse. Screen readers see a list of rows, each with its flag as a button.
-class FeedView : public QAbstractScrollArea {
+class FeedView : public PaintedRowList {
     Q_OBJECT
 
 public:
-    static constexpr int kPadding = 20; // around the column
+    static constexpr int kPadding = 20; // around the column, by default
     static constexpr int kRowPadding = 12;
     static constexpr int kFlagGap = 8;
 
@@ -42,14 +43,17 @@ public:
     void setModel(FeedModel* model);
     FeedModel* model() const { return m_model; }
 
+    /// Around the column (the header, when there is one, stands in for the top), and above
+    /// and below each row's content.
+    void setPadding(const QMargins& padding);
+    void setRowPadding(int padding);
+    int rowPadding() const { return m_rowPadding; }
+
     /// A widget that scrolls above the rows, as wide as the view (it brings its own side
     /// padding); the rows start below it. Null: the rows start after the padding.
     void setHeader(QWidget* header);
     QWidget* header() const { return m_header; }
 
-    /// The row under a point of the viewport; -1 for none.
-    int rowAt(const QPoint& viewportPos) const;
-    QRect rowRect(int row) const;
     /// The flag's square of a row that has one, in viewport coordinates; null otherwise.
     QRect flagRect(int row) const;
     /// The tooltip of a row's flag: "Block " and the author, or "Report this message".
@@ -59,10 +63,6 @@ public:
     QString flagAccessibleName(int row) const;
     int hoveredFlag() const { return m_hoverFlag; }
     int pressedFlag() const { return m_pressedFlag; }
-    int contentHeight() const { return m_total; }
-    /// As tall as its rows, without a scroll bar of its own, for a list inside a page.
-    void setFitsContent(bool fits);
-    QSize sizeHint() const override;
 
     /// The row the keyboard is on; -1 for none.
     int currentRow() const;
@@ -89,7 +89,6 @@ signals:
     void currentRowChanged(int row);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -100,46 +99,37 @@ protected:
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    void paintRow(QPainter& painter, const QStyleOptionViewItem& option,
+                  const QModelIndex& index) override;
+    void rowsArrived(int first, int last, int height) override;
+    void rowsGone() override;
+    void rowsUpdated(int first, int last) override;
+    void laidOut() override;
+
 private:
-    int rowHeight(int row) const;
-    int rowContentWidth(int row) const;
-    int measure(int row) const;
-    int rowTop(int row) const;
-    /// Where the first row starts, below the header and the padding.
-    int top() const;
-    int shift() const;
-    void relayoutAll();
-    void updateScrollRange();
-    void rowsInserted(int first, int last);
-    void rowsRemoved(int first, int last);
-    void rowsChanged(int first, int last);
+    void applyMargins();
+    void forgetGoneRows();
     void setHoverFlag(int row);
     void placeHeader();
     void placeSelectable();
     void ensureRowVisible(int row);
+    void ensureHeaderPartVisible(QWidget* part);
     void moveCurrent(int row, bool flag);
     void syncFlagLight();
     void notifyFocus();
     void forgetAccessible(bool all);
     QString currentId() const { return m_currentId; }
 
-    /// The row's drawing, made once and reused until the row, the width or the colours change:
-    /// a new row at the top moves the others without laying their text out again.
-    QPixmap rowPicture(int row, const QSize& size);
-
     QPointer<FeedModel> m_model;
+    FeedRowDelegate* m_delegate;
     QPointer<QWidget> m_header;
     int m_headerHeight = 0;
-    QHash<QString, QPixmap> m_pictures;
-    QList<int> m_heights;
-    int m_total = 0;
-    int m_layoutWidth = -1;
+    QMargins m_padding{kPadding, kPadding, kPadding, kPadding};
+    int m_rowPadding = kRowPadding;
     int m_hoverFlag = -1;
     int m_pressedFlag = -1;
-    bool m_fits = false;
     QString m_currentId;
     bool m_flagFocus = false;
     SelectableText* m_selectable;

@@ -115,6 +115,11 @@ SessionSummaryView::SessionSummaryView(const AppContext& context, const Snapshot
     feedStack->addWidget(m_empty);
     m_model = new FeedModel(this);
     m_feed = new FeedView;
+    // The rows stand on the page's own edges, 24 points apart; the stack's spacing puts the
+    // first 16 points under the heading.
+    m_feed->setPadding(QMargins());
+    m_feed->setRowPadding(0);
+    m_feed->setSpacing(24);
     m_feed->setFitsContent(true);
     m_feed->setModel(m_model);
     feedStack->addWidget(m_feed);
@@ -123,7 +128,7 @@ SessionSummaryView::SessionSummaryView(const AppContext& context, const Snapshot
 
     // The summary offers copying only: no report, no block.
     connect(m_feed, &FeedView::contextMenuRequestedFor, this, [this](int row, const QPoint& at) {
-        const FeedItem& item = m_model->item(row);
+        const FeedItem& item = m_model->at(row);
         if (!item.hasText())
             return;
         auto* menu = new QMenu(this);

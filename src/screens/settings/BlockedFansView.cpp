@@ -88,7 +88,7 @@ void BlockedFansView::showBlocks() {
                         QStringLiteral("Unblock")});
         }
         m_empty->setVisible(list.isEmpty());
-        m_list->rowModel()->setRows(rows);
+        m_list->rowModel()->setItems(rows);
     });
     emit blocksChanged();
 }

@@ -3,7 +3,7 @@
 namespace vundel {
 
 QVariant RowListModel::data(const QModelIndex& index, int role) const {
-    const TextRow* r = index.isValid() ? row(index.row()) : nullptr;
+    const TextRow* r = record(index);
     if (!r)
         return {};
     switch (role) {
@@ -33,10 +33,6 @@ QHash<int, QByteArray> RowListModel::roleNames() const {
     names.insert(trailingDetailRole, "trailingDetail");
     names.insert(buttonTextRole, "buttonText");
     return names;
-}
-
-const TextRow* RowListModel::row(int index) const {
-    return index >= 0 && index < items().size() ? &items()[index] : nullptr;
 }
 
 } // namespace vundel

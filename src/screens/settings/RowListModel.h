@@ -38,10 +38,6 @@ public:
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-    const QList<TextRow>& rows() const { return items(); }
-    const TextRow* row(int index) const;
-    void setRows(const QList<TextRow>& rows) { setItems(rows); }
 };
 
 } // namespace vundel

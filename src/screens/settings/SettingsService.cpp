@@ -15,7 +15,9 @@ const QString kBlocksKey = QStringLiteral("blocks");
 
 SettingsService::SettingsService(APIClient* api)
     : AreaService(api), m_blocks(new SharedLoadable<QList<Block>>(this, kBlocksKey)),
-      m_unblocking(new ItemGuard(this)) {}
+      m_unblocking(AreaService::of<UnblockingFans>(api)
+                       ? AreaService::of<UnblockingFans>(api)->guard()
+                       : new ItemGuard(this)) {}
 
 void SettingsService::pictureRunStarted() {
     if (m_pictureRuns++ == 0)
@@ -105,7 +107,7 @@ QCoro::Task<void> SettingsService::loadBlocks(CancelToken cancel) {
 }
 
 void SettingsService::unblock(const QString& accountId) {
-    if (!api() || !m_unblocking->take(accountId))
+    if (!api() || !m_unblocking || !m_unblocking->take(accountId))
         return;
     emit unblockStarted();
     runUnblock(accountId);
@@ -134,7 +136,8 @@ QCoro::Task<void> SettingsService::runUnblock(QString accountId) {
                 co_return;
         }
     }
-    self->m_unblocking->release(accountId);
+    if (self->m_unblocking)
+        self->m_unblocking->release(accountId);
 }
 
 } // namespace vundel

@@ -33,7 +33,7 @@ public:
     SharedValue* blocksValue() const { return m_blocks; }
     QCoro::Task<void> loadBlocks(CancelToken cancel = {});
     /// Lifts the block, then reloads the list; a second press for the same fan
-    /// while that runs sends nothing.
+    /// while that runs (here or in the live feed) sends nothing.
     void unblock(const QString& accountId);
     ItemGuard* unblocking() const { return m_unblocking; }
 
@@ -57,7 +57,7 @@ private:
 
     int m_pictureRuns = 0;
     SharedLoadable<QList<Block>>* m_blocks;
-    ItemGuard* m_unblocking;
+    QPointer<ItemGuard> m_unblocking;
 };
 
 } // namespace vundel

@@ -194,7 +194,7 @@ void VenueDetailView::setHistory(Loadable<QList<VenuePerformance>> history) {
             rows.push_back(row(p));
         m_empty->setVisible(list.isEmpty());
         m_list->setVisible(!list.isEmpty());
-        m_list->rowModel()->setRows(rows);
+        m_list->rowModel()->setItems(rows);
     });
     emit historyChanged();
 }

@@ -114,7 +114,7 @@ void VenuesSettingsView::setVenues(Loadable<QList<Venue>> venues) {
                 venue.id, venue.name, {venue.locationLabel, performedText(venue)}, {}, {}, {}});
         m_empty->setVisible(list.isEmpty());
         m_list->setVisible(!list.isEmpty());
-        m_list->rowModel()->setRows(rows);
+        m_list->rowModel()->setItems(rows);
     });
     emit venuesChanged();
 }

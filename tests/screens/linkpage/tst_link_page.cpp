@@ -59,12 +59,12 @@ struct Screen {
     }
     QStringList rowIds() const {
         QStringList ids;
-        for (const PerformerLink& link : view.linkModel()->links())
+        for (const PerformerLink& link : view.linkModel()->items())
             ids << link.id;
         return ids;
     }
     const PerformerLink& row(const QString& id) const {
-        for (const PerformerLink& link : view.linkModel()->links()) {
+        for (const PerformerLink& link : view.linkModel()->items()) {
             if (link.id == id)
                 return link;
         }
@@ -184,7 +184,7 @@ void TestLinkPage::addLinkLimit() {
     QCOMPARE(s.view.linkModel()->rowCount(), links);
     QCOMPARE(s.view.addLinkButton()->isEnabled(), enabled);
     // The rows stay editable at the limit.
-    const PerformerLink first = s.view.linkModel()->links().first();
+    const PerformerLink first = s.view.linkModel()->items().first();
     QCOMPARE(s.menuTexts(first), QStringList({QString::fromUtf8("Edit…"), "Hide", "-", "Delete"}));
 }
 
@@ -499,25 +499,25 @@ void TestLinkPage::modelDiffsById() {
         l.kind = LinkKind::link;
         return l;
     };
-    model.setLinks({link("a", "A"), link("b", "B"), link("c", "C")});
+    model.setItems({link("a", "A"), link("b", "B"), link("c", "C")});
     QCOMPARE(model.rowCount(), 3);
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
     QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-    model.setLinks({link("c", "C"), link("a", "A2"), link("d", "D")});
+    model.setItems({link("c", "C"), link("a", "A2"), link("d", "D")});
     QCOMPARE(removed.size(), 1);
     QCOMPARE(inserted.size(), 1);
     QCOMPARE(moved.size(), 1);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(reset.size(), 0);
     QStringList ids;
-    for (const PerformerLink& l : model.links())
+    for (const PerformerLink& l : model.items())
         ids << l.id;
     QCOMPARE(ids, QStringList({"c", "a", "d"}));
     QCOMPARE(model.data(model.index(1)).toString(), QString("A2"));
-    model.setLinks({});
+    model.setItems({});
     QCOMPARE(model.rowCount(), 0);
 }
 
@@ -576,7 +576,7 @@ void TestLinkPage::rowActionsOutliveTheScreen() {
     LinkPageKit kit;
     kit.giveLinks(3);
     auto view = shownPage(kit);
-    const PerformerLink first = view->linkModel()->links().first();
+    const PerformerLink first = view->linkModel()->items().first();
     if (action == "hide") {
         kit.h.server.delayNext("PUT", kLinks + "/lnk_1", 1, 400);
         view->toggle(first);
@@ -608,7 +608,7 @@ void TestLinkPage::rowActionsOutliveTheScreen() {
     auto next = std::make_unique<LinkPageView>(kit.context(), [](const QUrl&) {});
     QVERIFY(next->page().isLoaded());
     if (action == "hide")
-        QVERIFY(!next->linkModel()->links().first().enabled);
+        QVERIFY(!next->linkModel()->items().first().enabled);
 }
 
 void TestLinkPage::editorRequestsOutliveTheSheet_data() {
@@ -632,13 +632,13 @@ void TestLinkPage::editorRequestsOutliveTheSheet() {
         view->editor()->save();
         QTRY_COMPARE(kit.count("POST", kLinks), 1);
     } else if (request == "delete") {
-        view->edit(view->linkModel()->links().first());
+        view->edit(view->linkModel()->items().first());
         QTRY_VERIFY(view->editor());
         kit.h.server.delayNext("DELETE", kLinks + "/lnk_1", 1, 500);
         view->editor()->deleteLink();
         QTRY_COMPARE(kit.count("DELETE", kLinks + "/lnk_1"), 1);
     } else {
-        view->edit(view->linkModel()->links().first());
+        view->edit(view->linkModel()->items().first());
         QTRY_VERIFY(view->editor());
         kit.h.server.delayNext("PUT", kLinks + "/lnk_1/thumbnail", 1, 500);
         view->editor()->uploadThumbnail(picture(QSize(300, 300)));
@@ -651,7 +651,7 @@ void TestLinkPage::editorRequestsOutliveTheSheet() {
     // Once the answer is in, the page is loaded again and shows the change.
     QTRY_COMPARE(kit.count("GET", kPage), 2);
     const auto shows = [&] {
-        const QList<PerformerLink>& links = view->linkModel()->links();
+        const QList<PerformerLink>& links = view->linkModel()->items();
         if (request == "create")
             return links.size() == 3;
         if (request == "delete")
@@ -678,7 +678,7 @@ void TestLinkPage::reloadCalledOffKeepsWhatIsShown() {
     const QStringList moved{"lnk_2", "lnk_3", "lnk_1"};
     const auto shown = [&] {
         QStringList ids;
-        for (const PerformerLink& link : view->linkModel()->links())
+        for (const PerformerLink& link : view->linkModel()->items())
             ids << link.id;
         return ids;
     };

@@ -41,7 +41,7 @@ struct Shown {
 QModelIndex rowOf(EarningsView& view, const QString& id) {
     auto* model = view.list()->withdrawals();
     for (int i = 0; i < model->rowCount(); ++i)
-        if (model->rowAt(i)->id == id)
+        if (model->record(i)->id == id)
             return model->index(i);
     return {};
 }
@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(s.view.list()->withdrawals()->rowCount(), 6);
         QVERIFY(s.view.emptyLabel()->isHidden());
         // In the service's order, not sorted.
-        QCOMPARE(s.view.list()->withdrawals()->rowAt(0)->id,
+        QCOMPARE(s.view.list()->withdrawals()->record(0)->id,
                  QString(standin::Fixture::requestedWithdrawal));
         // Written to the cache for the next start.
         const auto cached = kit.h.cache.read<QList<Withdrawal>>("withdrawals");
@@ -210,7 +210,7 @@ private slots:
         QVERIFY(box);
         buttonNamed(box, "Cancel withdrawal")->click();
         // A second ask while the first runs sends nothing (no failure line can follow a success).
-        const Withdrawal w = *s.view.list()->withdrawals()->rowAt(0);
+        const Withdrawal w = *s.view.list()->withdrawals()->record(0);
         s.view.cancelWithdrawal(w);
         QTRY_VERIFY(rowOf(s.view, standin::Fixture::requestedWithdrawal)
                         .data(WithdrawalListModel::withdrawalRole)
@@ -228,14 +228,14 @@ private slots:
         Shown s(kit);
         kit.h.server.failNextWithError("POST", kCancel, 1, 409, "withdrawal_not_cancellable",
                                        "This withdrawal is already on its way.");
-        const Withdrawal w = *s.view.list()->withdrawals()->rowAt(0);
+        const Withdrawal w = *s.view.list()->withdrawals()->record(0);
         s.view.cancelWithdrawal(w);
         QTRY_VERIFY(s.view.actionError()->hasError());
-        QCOMPARE(s.view.list()->withdrawals()->rowAt(0)->status, WithdrawalStatus::requested);
+        QCOMPARE(s.view.list()->withdrawals()->record(0)->status, WithdrawalStatus::requested);
         kit.h.server.delayNext("POST", QRegularExpression(kCancel), 1, 200);
         s.view.cancelWithdrawal(w);
         QVERIFY(!s.view.actionError()->hasError());
-        QTRY_COMPARE(s.view.list()->withdrawals()->rowAt(0)->status, WithdrawalStatus::cancelled);
+        QTRY_COMPARE(s.view.list()->withdrawals()->record(0)->status, WithdrawalStatus::cancelled);
     }
 
     void withdrawThroughTheSheet() {
@@ -289,16 +289,16 @@ private slots:
         MoneyKit kit;
         Shown s(kit);
         kit.h.server.clearRequests();
-        const Withdrawal w = *s.view.list()->withdrawals()->rowAt(0);
+        const Withdrawal w = *s.view.list()->withdrawals()->record(0);
         QCOMPARE(w.id, QString(standin::Fixture::requestedWithdrawal));
         // The list that no longer shows it pending comes late.
         kit.h.server.delayNext("GET", kList, 1, 500);
         s.view.cancelWithdrawal(w);
         QTRY_COMPARE(kit.h.requestCount("GET", kList), 1);
-        QCOMPARE(s.view.list()->withdrawals()->rowAt(0)->status, WithdrawalStatus::requested);
+        QCOMPARE(s.view.list()->withdrawals()->record(0)->status, WithdrawalStatus::requested);
         // The row still reads "Pending": a second click.
         s.view.cancelWithdrawal(w);
-        QTRY_COMPARE(s.view.list()->withdrawals()->rowAt(0)->status, WithdrawalStatus::cancelled);
+        QTRY_COMPARE(s.view.list()->withdrawals()->record(0)->status, WithdrawalStatus::cancelled);
         QTest::qWait(200);
         QCOMPARE(kit.h.requestCount("POST", kCancel), 1);
         QVERIFY(!s.view.actionError()->hasError());
@@ -341,7 +341,7 @@ private slots:
         QVERIFY(await(kit.h.api->cancelWithdrawal(standin::Fixture::requestedWithdrawal)).ok());
         QVERIFY(await(s.view.refreshWithdrawals()).ok());
         QVERIFY(waitFor(older));
-        QCOMPARE(s.view.list()->withdrawals()->rowAt(0)->status, WithdrawalStatus::cancelled);
+        QCOMPARE(s.view.list()->withdrawals()->record(0)->status, WithdrawalStatus::cancelled);
         const auto cached = kit.h.cache.read<QList<Withdrawal>>("withdrawals");
         QVERIFY(cached);
         QCOMPARE(cached->first().status, WithdrawalStatus::cancelled);

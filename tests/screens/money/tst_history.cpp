@@ -64,7 +64,7 @@ QStringList ids(const QList<Session>& list) {
 
 QStringList shown(SessionListModel* model) {
     QStringList out;
-    for (const SessionListEntry& e : model->rows())
+    for (const SessionListEntry& e : model->items())
         out << (e.kind == SessionListEntry::Kind::heading ? "[" + e.heading + "]" : e.session.id);
     return out;
 }
@@ -126,7 +126,7 @@ private slots:
                                              "[Beta]", "b7", "b3"}));
         // Dividers between the rows of a group, never under its last.
         QList<bool> dividers;
-        for (const SessionListEntry& e : model.rows())
+        for (const SessionListEntry& e : model.items())
             if (e.kind == SessionListEntry::Kind::session)
                 dividers << e.divider;
         QCOMPARE(dividers, QList<bool>({true, true, false, false, true, false}));
@@ -282,7 +282,7 @@ private slots:
         QAbstractItemModelTester tester(model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(model->rowCount() > 0);
-        for (const SessionListEntry& e : model->rows()) {
+        for (const SessionListEntry& e : model->items()) {
             if (e.kind == SessionListEntry::Kind::session) {
                 QVERIFY(HistoryView::matches(Filter::ended, e.session.state));
                 QVERIFY(e.underVenue);
@@ -291,7 +291,7 @@ private slots:
         QVERIFY(!view.list()->reuseGiven());
         QTest::mouseClick(view.filterButton(Filter::upcoming), Qt::LeftButton);
         QCOMPARE(view.filter(), Filter::upcoming);
-        for (const SessionListEntry& e : model->rows())
+        for (const SessionListEntry& e : model->items())
             if (e.kind == SessionListEntry::Kind::session)
                 QVERIFY(HistoryView::matches(Filter::upcoming, e.session.state));
         // No row offers going live again.

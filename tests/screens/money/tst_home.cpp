@@ -194,16 +194,16 @@ private slots:
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model8->rowCount(), 8);
         int dividers = 0;
-        for (const SessionListEntry& e : model8->rows()) {
+        for (const SessionListEntry& e : model8->items()) {
             QVERIFY(!e.session.id.startsWith("ses_old_"));
             QVERIFY(!e.underVenue);
             dividers += e.divider ? 1 : 0;
         }
         QCOMPARE(dividers, 7);
-        QVERIFY(!model8->rows().last().divider);
+        QVERIFY(!model8->items().last().divider);
         // Rows carry their venue by id.
         const int live = model8->sessionRow(Fixture::liveSession);
-        QVERIFY(model8->rows()[live].venue.has_value());
+        QVERIFY(model8->items()[live].venue.has_value());
     }
 
     void emptyListSaysSo() {
@@ -271,7 +271,7 @@ private slots:
         ShownHome s(kit);
         kit.h.server.clearRequests();
         SessionListModel* model = s.list()->sessions();
-        const Session draft = model->rowAt(model->sessionRow(Fixture::draftSession))->session;
+        const Session draft = model->record(model->sessionRow(Fixture::draftSession))->session;
         s.page()->goLiveAgain(draft);
         QTRY_COMPARE(kit.router->liveSessionId(), std::optional<QString>(Fixture::draftSession));
         QCOMPARE(kit.router->section(), Router::Section::live());
@@ -291,7 +291,7 @@ private slots:
         const Session ended =
             s.list()
                 ->sessions()
-                ->rowAt(s.list()->sessions()->sessionRow(Fixture::endedJazzSession))
+                ->record(s.list()->sessions()->sessionRow(Fixture::endedJazzSession))
                 ->session;
         s.page()->goLiveAgain(ended);
         QTRY_VERIFY(s.page()->alert());

@@ -200,7 +200,7 @@ void TestSessionAnnounce::consoleSendsAndClearsAfterTheAnswer() {
     QTRY_COMPARE(bar->text(), QString());
     QVERIFY(!bar->isBusy());
     // The announcement shows in the feed as the performer's own.
-    QTRY_COMPARE(screen.content()->feed()->model()->item(0).author(),
+    QTRY_COMPARE(screen.content()->feed()->model()->at(0).author(),
                  QStringLiteral("You · announcement"));
 }
 

@@ -3,15 +3,17 @@
 
 #include "SessionKit.h"
 #include "model/TextFormatting.h"
+#include "screens/common/AreaService.h"
 #include "screens/session/FeedItem.h"
 #include "screens/session/FeedModel.h"
 #include "screens/session/FeedSection.h"
 #include "screens/session/FeedView.h"
+#include "screens/settings/SettingsService.h"
+#include "ui/ActivityRow.h"
 #include "ui/AnimationClock.h"
 #include "ui/MotionSettings.h"
 #include "ui/SelectableText.h"
 #include "ui/Spring.h"
-#include "ui/ActivityRow.h"
 #include "ui/StyledLabel.h"
 
 #include <QAccessible>
@@ -19,6 +21,8 @@
 #include <QContextMenuEvent>
 #include <QScrollBar>
 #include <QTextCursor>
+
+#include <type_traits>
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -64,6 +68,9 @@ private slots:
     void currentRowTextCanBeSelected();
     void longWordsWrapInsideTheRow();
     void newRowsSlideInAndFlagsLightOnSprings();
+    void rowsAreFoundByIdWithoutACopy();
+    void blockedFansFromTheKeyboardAndScreenReaders();
+    void unblockIsSentOncePerFanWhileItWaits();
 };
 
 namespace {
@@ -276,13 +283,16 @@ void TestSessionFeed::modelReplacesInPlace() {
     model.setSnapshot(s, SnapshotChange{Kind::tipReplaced, "1"});
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed[0][0].toModelIndex().row(), 1);
-    QCOMPARE(model.item(1).author(), QStringLiteral("edited"));
-    // A new date moves the row: the whole feed is compared.
+    QCOMPARE(model.at(1).author(), QStringLiteral("edited"));
+    // A new date moves the row: the whole feed is compared, and the row moves (a view keeps
+    // its current row and scroll place).
+    QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
     s.tips[0].confirmedAt = at(30);
     model.setSnapshot(s, SnapshotChange{Kind::tipReplaced, "1"});
-    QCOMPARE(model.lastUpdate(), FeedModel::Update::reset);
+    QCOMPARE(model.lastUpdate(), FeedModel::Update::diff);
     QCOMPARE(modelIds(model), ids(feedItems(s)));
-    QCOMPARE(resets.size(), 1);
+    QCOMPARE(moves.size(), 1);
+    QCOMPARE(resets.size(), 0);
 }
 
 void TestSessionFeed::modelDiffsWithoutAChange_data() {
@@ -431,7 +441,7 @@ void TestSessionFeed::flagLightsWhileReporting() {
     Snapshot s = makeSnapshot();
     s.messages = {makeMessage("1", at(1), "hey")};
     section.setSnapshot(s);
-    const FeedItem item = section.model()->item(0);
+    const FeedItem item = section.model()->at(0);
     QVERIFY(!section.model()->index(0).data(FeedModel::reportingRole).toBool());
     section.setReporting(item);
     QVERIFY(section.model()->index(0).data(FeedModel::reportingRole).toBool());
@@ -548,7 +558,7 @@ void TestSessionFeed::rowsAndFlagsFromTheKeyboard() {
     s.tips.prepend(makeTip("new", at(40)));
     section.setSnapshot(s);
     QCOMPARE(view->currentRow(), 3);
-    QCOMPARE(view->model()->item(view->currentRow()).id(), QStringLiteral("tsaid"));
+    QCOMPARE(view->model()->at(view->currentRow()).id(), QStringLiteral("tsaid"));
 }
 
 void TestSessionFeed::rowsAndFlagsForScreenReaders() {
@@ -708,7 +718,7 @@ void TestSessionFeed::newRowsSlideInAndFlagsLightOnSprings() {
     QVERIFY(view->rowRect(1).top() > firstTop);
 
     // The flag lights on its spring and goes out the same way.
-    section.setReporting(view->model()->item(1));
+    section.setReporting(view->model()->at(1));
     QVERIFY(view->flagAnimation()->isRunning());
     QVERIFY(view->flagLight(1) < 1);
     QCOMPARE(view->flagLight(0), 0.0);
@@ -723,9 +733,174 @@ void TestSessionFeed::newRowsSlideInAndFlagsLightOnSprings() {
     s.messages.prepend(makeMessage("3", at(3), "third"));
     section.setSnapshot(s);
     QVERIFY(!view->slideAnimation()->isRunning());
-    section.setReporting(view->model()->item(0));
+    section.setReporting(view->model()->at(0));
     QVERIFY(!view->flagAnimation()->isRunning());
     QCOMPARE(view->flagLight(0), 1.0);
+}
+
+void TestSessionFeed::rowsAreFoundByIdWithoutACopy() {
+    FeedModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    static_assert(std::is_lvalue_reference_v<decltype(model.items())>);
+    Snapshot s = makeSnapshot();
+    for (int i = 0; i < 50; ++i)
+        s.tips << makeTip(QString::number(i), at(i % 60, i / 60));
+    model.setSnapshot(s);
+    // The rows themselves, not a new list on every call.
+    QCOMPARE(model.items().constData(), model.items().constData());
+    QCOMPARE(&model.items(), &model.items());
+    // Rows arriving above, at the end and between equals keep every id's row right.
+    for (int i = 50; i < 80; ++i) {
+        s.tips << makeTip(QString::number(i), at(i % 3 == 0 ? 59 : i % 60, 30));
+        model.setSnapshot(s, SnapshotChange{Kind::tipAdded, QString::number(i)});
+        QCOMPARE(model.lastUpdate(), FeedModel::Update::increment);
+    }
+    QCOMPARE(modelIds(model), ids(feedItems(s)));
+    for (int row = 0; row < model.rowCount(); ++row)
+        QCOMPARE(model.rowOf(model.at(row).id()), row);
+    QCOMPARE(model.rowOf(QStringLiteral("tnone")), -1);
+
+    // The view finds its current row by id as rows arrive above it.
+    FeedView view;
+    view.resize(500, 400);
+    view.setModel(&model);
+    view.setCurrentRow(10);
+    const QString current = model.at(10).id();
+    s.tips << makeTip("top", at(59, 59));
+    model.setSnapshot(s, SnapshotChange{Kind::tipAdded, "top"});
+    QCOMPARE(view.currentRow(), 11);
+    QCOMPARE(model.at(view.currentRow()).id(), current);
+}
+
+void TestSessionFeed::blockedFansFromTheKeyboardAndScreenReaders() {
+    QWidget window;
+    auto* before = new QPushButton(QStringLiteral("Before"), &window);
+    auto* section = new FeedSection(&window);
+    before->setGeometry(0, 0, 100, 30);
+    section->setGeometry(0, 40, 600, 360);
+    window.resize(600, 400);
+    APIClient* none = nullptr;
+    ConsoleSocket console(none);
+    section->setConsole(&console);
+    Snapshot s = makeSnapshot();
+    for (int i = 0; i < 8; ++i)
+        s.blocked << makeBlock(QStringLiteral("acc_%1").arg(i), QStringLiteral("fan %1").arg(i),
+                               BlockScope::forever);
+    for (int i = 0; i < 12; ++i)
+        s.tips << makeTip(QString::number(i), at(i), QStringLiteral("gift %1").arg(i));
+    section->setSnapshot(s);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    FeedView* view = section->view();
+    QList<QPushButton*> unblock;
+    for (QWidget* row : section->blockedRows())
+        unblock << row->findChild<QPushButton*>();
+    QCOMPARE(unblock.size(), 8);
+
+    // Tab goes from the button before into the block, through every "Unblock" in order, each
+    // scrolled into sight, then to the rows.
+    before->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(before->hasFocus());
+    for (QPushButton* button : std::as_const(unblock)) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), button);
+        const QRect inView(button->mapTo(view->viewport(), QPoint(0, 0)), button->size());
+        QVERIFY2(view->viewport()->rect().contains(inView),
+                 qPrintable(button->parentWidget()->objectName()));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), view);
+    // Back again.
+    QTest::keyClick(view, Qt::Key_Backtab);
+    QTRY_COMPARE(QApplication::focusWidget(), unblock.last());
+
+    // Screen readers find every fan's name and button under the section, beside the list.
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(section);
+    QVERIFY(root);
+    QStringList names;
+    int buttons = 0;
+    QAccessibleInterface* list = nullptr;
+    std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* node,
+                                                               int depth) {
+        QVERIFY(depth < 12);
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface* child = node->child(i);
+            QVERIFY(child);
+            QCOMPARE(child->parent(), node);
+            QCOMPARE(node->indexOfChild(child), i);
+            if (child->role() == QAccessible::List) {
+                list = child;
+                continue;
+            }
+            if (child->role() == QAccessible::Button &&
+                child->text(QAccessible::Name) == QStringLiteral("Unblock")) {
+                ++buttons;
+                QVERIFY(child->actionInterface());
+            }
+            if (child->role() == QAccessible::StaticText)
+                names << child->text(QAccessible::Name);
+            walk(child, depth + 1);
+        }
+    };
+    walk(root, 0);
+    QCOMPARE(buttons, 8);
+    for (int i = 0; i < 8; ++i)
+        QVERIFY2(names.contains(QStringLiteral("fan %1").arg(i)), qPrintable(names.join(", ")));
+    QVERIFY(names.contains(QStringLiteral("Blocked from messaging you")));
+    // The list is still the rows alone.
+    QVERIFY(list);
+    QCOMPARE(list->childCount(), 12);
+
+    // Without blocked fans the block leaves the tree.
+    s.blocked.clear();
+    section->setSnapshot(s);
+    buttons = 0;
+    names.clear();
+    walk(root, 0);
+    QCOMPARE(buttons, 0);
+    QVERIFY(!names.contains(QStringLiteral("Blocked from messaging you")));
+}
+
+void TestSessionFeed::unblockIsSentOncePerFanWhileItWaits() {
+    SessionKit kit;
+    QVERIFY(kit.refresh());
+    ConsoleSocket* console = kit.live->console();
+    QTRY_VERIFY_WITH_TIMEOUT(console->status() == LiveSocket::Status::live, 10000);
+    FeedSection section;
+    section.resize(600, 400);
+    section.setConsole(console);
+    Snapshot s = makeSnapshot();
+    s.blocked = {makeBlock("acc_a", "aline.m", BlockScope::forever),
+                 makeBlock("acc_b", "bosco", BlockScope::session)};
+    section.setSnapshot(s);
+    section.show();
+    QSignalSpy failed(&section, &FeedSection::unblockFailed);
+    kit.wire().setWithholdAnswers(true);
+    const QList<QWidget*> rows = section.blockedRows();
+    QCOMPARE(rows.size(), 2);
+    rows[0]->findChild<QPushButton*>()->click();
+    QTRY_COMPARE(kit.commandCount("unblock_user"), 1);
+    // Settings holds the same fan: its own press would send nothing either.
+    ItemGuard* settings = AreaService::of<SettingsService>(kit.h.api.get())->unblocking();
+    QCOMPARE(settings, section.unblocking());
+    QVERIFY(settings->holds("acc_a"));
+    // A second press while the first waits sends nothing; another fan's is sent.
+    rows[0]->findChild<QPushButton*>()->click();
+    rows[1]->findChild<QPushButton*>()->click();
+    QTRY_COMPARE(kit.commandCount("unblock_user"), 2);
+    QStringList accounts;
+    for (const QJsonObject& c : kit.wire().commands()) {
+        if (c.value("type").toString() == "unblock_user")
+            accounts << c.value("account_id").toString();
+    }
+    QCOMPARE(accounts, (QStringList{"acc_a", "acc_b"}));
+    kit.wire().setWithholdAnswers(false);
+    QTRY_VERIFY(!settings->holds("acc_a") && !settings->holds("acc_b"));
+    QCOMPARE(failed.size(), 0);
+    // Once it has ended, a press sends again.
+    rows[0]->findChild<QPushButton*>()->click();
+    QTRY_COMPARE(kit.commandCount("unblock_user"), 3);
+    QTRY_VERIFY(!settings->holds("acc_a"));
 }
 
 QTEST_MAIN(TestSessionFeed)

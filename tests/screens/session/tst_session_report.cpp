@@ -361,7 +361,7 @@ void TestSessionReport::openedFromTheFeed() {
     QTest::mouseClick(feed->view()->viewport(), Qt::LeftButton, {}, flag.center());
     QTRY_VERIFY(content->reportSheet());
     QVERIFY(qobject_cast<ReportSheet*>(content->reportSheet()));
-    QCOMPARE(content->reporting()->id(), feed->model()->item(0).id());
+    QCOMPARE(content->reporting()->id(), feed->model()->at(0).id());
     QVERIFY(feed->model()->index(0).data(FeedModel::reportingRole).toBool());
     qobject_cast<ReportSheet*>(content->reportSheet())->cancelButton()->click();
     QTRY_VERIFY(!content->reporting());

@@ -579,7 +579,7 @@ void TestSessionScreen::feedFollowsFramesInPlace() {
     kit.wire().sendTip(kLive, "acc_new_fan", "newbie", 3000, "Hello from the back");
     QTRY_COMPARE(model->rowCount(), rows + 1);
     QCOMPARE(model->lastUpdate(), FeedModel::Update::increment);
-    QCOMPARE(model->item(0).author(), QStringLiteral("newbie"));
+    QCOMPARE(model->at(0).author(), QStringLiteral("newbie"));
     kit.wire().sendMessage(kLive, "acc_new_fan", "newbie", "And a message");
     QTRY_COMPARE(model->rowCount(), rows + 2);
     QCOMPARE(model->lastUpdate(), FeedModel::Update::increment);

@@ -6,6 +6,7 @@
 #include "screens/session/FeedModel.h"
 #include "screens/session/FeedView.h"
 #include "screens/session/SessionSummaryView.h"
+#include "ui/PageHeading.h"
 #include "ui/PlainToolTip.h"
 #include "ui/StyledLabel.h"
 
@@ -34,6 +35,7 @@ private slots:
     void endedAndCancelledCards();
     void earningsCardReadsAsOneSentence();
     void feedWithoutFlags();
+    void feedStandsOnThePageEdges();
     void reuseDisabledWhileAnotherSessionIsLive();
     void reuseGoesLiveAndRoutes();
     void reuseFailureShowsCouldntStart();
@@ -169,13 +171,46 @@ void TestSessionSummary::feedWithoutFlags() {
     data.blocked = {makeBlock("acc_fan", "aline.m", BlockScope::forever)};
     SessionSummaryView view(kit.context, data);
     QCOMPARE(view.feedModel()->rowCount(), 2);
-    QCOMPARE(view.feedModel()->item(0).author(), QStringLiteral("You · announcement"));
+    QCOMPARE(view.feedModel()->at(0).author(), QStringLiteral("You · announcement"));
     for (int r = 0; r < 2; ++r) {
         QVERIFY(!view.feedModel()->index(r).data(FeedModel::blockedRole).toBool());
         QVERIFY(!view.feedModel()->index(r).data(FeedModel::canFlagRole).toBool());
         QVERIFY(view.feedView()->flagRect(r).isNull());
     }
     QVERIFY(!view.emptyText()->isVisibleTo(&view));
+}
+
+void TestSessionSummary::feedStandsOnThePageEdges() {
+    SessionKit kit;
+    Snapshot data = ended(30, std::nullopt);
+    data.tips = {makeTip("1", at(5), QString("Thank you")), makeTip("2", at(4))};
+    data.messages = {makeMessage("3", at(6), "See you next week")};
+    SessionSummaryView view(kit.context, data);
+    view.resize(900, 1600);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    PageHeading* heading = nullptr;
+    for (PageHeading* h : view.findChildren<PageHeading*>()) {
+        if (h->text() == QStringLiteral("Activity"))
+            heading = h;
+    }
+    QVERIFY(heading);
+    FeedView* feed = view.feedView();
+    QTRY_COMPARE(feed->model()->rowCount(), 3);
+    const auto inView = [&](QWidget* w, const QRect& r) {
+        return QRect(w->mapTo(&view, r.topLeft()), r.size());
+    };
+    const QRect title = inView(heading, heading->rect());
+    QTRY_VERIFY(feed->rowRect(0).height() > 0);
+    const QRect first = inView(feed->viewport(), feed->rowRect(0));
+    // The rows start at the heading's edge, the first 16 points under it, each 24 below the
+    // one above.
+    QCOMPARE(first.left(), title.left());
+    QCOMPARE(first.top() - (title.bottom() + 1), 16);
+    for (int r = 1; r < 3; ++r)
+        QCOMPARE(feed->rowRect(r).top() - (feed->rowRect(r - 1).bottom() + 1), 24);
+    // As tall as its rows, nothing below the last.
+    QCOMPARE(feed->height(), feed->rowRect(2).bottom() + 1);
 }
 
 void TestSessionSummary::reuseDisabledWhileAnotherSessionIsLive() {

@@ -394,12 +394,12 @@ void TestSettingsPages::blockedFansList() {
     RowListModel* model = view->list()->rowModel();
     QCOMPARE(model->rowCount(), 2);
     // Blocked for good and for one session are listed alike.
-    QCOMPARE(model->row(0)->id, Fixture::foreverBlockedFan);
-    QCOMPARE(model->row(0)->title, "@nightowl_250");
-    QVERIFY(model->row(0)->lines.front().startsWith("Since "));
-    QCOMPARE(model->row(0)->buttonText, "Unblock");
-    QCOMPARE(model->row(1)->title, "@loudguy");
-    QCOMPARE(model->row(1)->lines.size(), 1);
+    QCOMPARE(model->record(0)->id, Fixture::foreverBlockedFan);
+    QCOMPARE(model->record(0)->title, "@nightowl_250");
+    QVERIFY(model->record(0)->lines.front().startsWith("Since "));
+    QCOMPARE(model->record(0)->buttonText, "Unblock");
+    QCOMPARE(model->record(1)->title, "@loudguy");
+    QCOMPARE(model->record(1)->lines.size(), 1);
     QVERIFY(!view->emptyLabel()->isVisible());
     QVERIFY(kit.h.cache.read<QList<Block>>("blocks").has_value());
 }
@@ -427,7 +427,7 @@ void TestSettingsPages::unblockReloads() {
     const QRect button = view->list()->buttonRect(0);
     QTest::mouseClick(view->list()->viewport(), Qt::LeftButton, {}, button.center());
     QTRY_COMPARE(view->list()->rowModel()->rowCount(), 1);
-    QCOMPARE(view->list()->rowModel()->row(0)->id, Fixture::sessionBlockedFan);
+    QCOMPARE(view->list()->rowModel()->record(0)->id, Fixture::sessionBlockedFan);
     const QString path =
         QStringLiteral("/api/v1/performers/me/blocks/") + Fixture::foreverBlockedFan;
     QCOMPARE(kit.h.requestCount("DELETE", path), 1);

@@ -244,12 +244,12 @@ void TestVenuePages::historyRowsAndEmpty() {
     RowListModel* model = view.list()->rowModel();
     QCOMPARE(model->rowCount(), 3);
     QVERIFY(view.emptyLabel()->isHidden());
-    const TextRow& row = *model->row(1);
+    const TextRow& row = *model->record(1);
     QCOMPARE(row.title, "Night 1");
     QVERIFY(row.lines.front().endsWith(" · 1 h 5 min"));
     QCOMPARE(row.trailingTitle, formatRWF(1000));
     QCOMPARE(row.trailingDetail, "1 gift");
-    QCOMPARE(model->row(0)->trailingDetail, "0 gifts");
+    QCOMPARE(model->record(0)->trailingDetail, "0 gifts");
 
     SettingsKit empty;
     empty.h.server.state().sessions.removeIf([](const QJsonObject& s) {
@@ -340,9 +340,9 @@ void TestVenuePages::venuesList() {
     QTRY_VERIFY(view->venues().isLoaded());
     RowListModel* model = view->list()->rowModel();
     QCOMPARE(model->rowCount(), 3);
-    QCOMPARE(model->row(0)->id, Fixture::rooftopVenue);
-    QCOMPARE(model->row(0)->lines.front(), "Kiyovu, Kigali");
-    QCOMPARE(model->row(2)->title, "Nyamirambo Arts Hub");
+    QCOMPARE(model->record(0)->id, Fixture::rooftopVenue);
+    QCOMPARE(model->record(0)->lines.front(), "Kiyovu, Kigali");
+    QCOMPARE(model->record(2)->title, "Nyamirambo Arts Hub");
     QVERIFY(kit.h.cache.read<QList<Venue>>("venues"));
     QCOMPARE(view->addButton()->text(), "Add venue");
     // A plain list across the page, not rows grouped on a card.
@@ -418,7 +418,7 @@ void TestVenuePages::addVenueOpensTheSheetAndCreationReloads() {
     // The sheet closes; the list reloads from the service, which now holds the venue.
     QTRY_VERIFY(!view->isShowingNewVenue());
     QTRY_COMPARE(view->list()->rowModel()->rowCount(), 4);
-    QCOMPARE(view->list()->rowModel()->row(3)->title, "New Place");
+    QCOMPARE(view->list()->rowModel()->record(3)->title, "New Place");
     QVERIFY(kit.h.requestCount("GET", "/api/v1/venues") > before);
 }
 
