@@ -1,7 +1,7 @@
 // The QR code card: cache first, offline, undecodable pictures, copying,
 // saving, sharing and replacing, against the stand-in.
 
-#include "PlanningKit.h"
+#include "PlanningFakes.h"
 #include "api/APIClient.h"
 #include "api/AuthClient.h"
 #include "api/DataCache.h"
@@ -66,7 +66,7 @@ private slots:
     }
     void firstStartShowsTheSkeletonUntilThePictureArrives() {
         QFETCH(bool, row);
-        PlanningKit kit;
+        ScreenTestKit kit;
         kit.h.server.delayNext("GET", kPNG, 1, 300);
         QRCodeCard card(kit.context, true, row);
         QVERIFY(card.qr().isLoading());
@@ -89,7 +89,7 @@ private slots:
     }
 
     void withoutManageThereAreNoButtons() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard card(kit.context);
         card.show();
         QTRY_VERIFY(card.pictureDecodes());
@@ -98,7 +98,7 @@ private slots:
     }
 
     void offlineWithACacheShowsEverything() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         const QByteArray png = *await(kit.h.api->fetchQRImage()).value;
         kit.h.cache.write("qr", cachedQR());
         kit.h.cache.writeData("qr-png", png);
@@ -134,7 +134,7 @@ private slots:
     void pictureIsDecodedOffTheWindowsThreadAtTheSizeShown() {
         QFETCH(bool, row);
         QFETCH(int, side);
-        PlanningKit kit;
+        ScreenTestKit kit;
         QImage big(1200, 1200, QImage::Format_RGB32);
         big.fill(Qt::white);
         for (int y = 0; y < big.height(); y += 40)
@@ -182,7 +182,7 @@ private slots:
 
     // After a replacement the cards show the new picture, decoded from its own bytes.
     void aReplacedPictureIsDecodedAfresh() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard card(kit.context, true);
         card.show();
         QTRY_VERIFY(card.pictureDecodes());
@@ -218,7 +218,7 @@ private slots:
     void undecodablePicture() {
         QFETCH(bool, row);
         QFETCH(QByteArray, bytes);
-        PlanningKit kit;
+        ScreenTestKit kit;
         kit.h.cache.writeData("qr-png", bytes);
         kit.h.server.failNextWithError("GET", kPNG, 5, 503, "down", "Down.");
         QRCodeCard card(kit.context, true, row);
@@ -239,7 +239,7 @@ private slots:
     }
 
     void copiedMarkLastsTwoSeconds() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard card(kit.context, true, true);
         card.show();
         QElapsedTimer clock;
@@ -255,7 +255,7 @@ private slots:
     }
 
     void copiedPicture() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard card(kit.context, true);
         card.show();
         QTRY_VERIFY(card.pictureDecodes());
@@ -268,7 +268,7 @@ private slots:
     }
 
     void savedPicture() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard card(kit.context, true);
         card.show();
         QTRY_VERIFY(card.pictureDecodes());
@@ -288,7 +288,7 @@ private slots:
     }
 
     void shareByEmailWhereXdgEmailExists() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QTemporaryDir bin;
         const QString log = bin.filePath("args");
         QFile script(bin.filePath("xdg-email"));
@@ -321,7 +321,7 @@ private slots:
     }
 
     void keepItChangesNothing() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard card(kit.context, true);
         card.show();
         QTRY_VERIFY(card.pictureDecodes());
@@ -338,7 +338,7 @@ private slots:
 
     // Return never replaces the code, even with the focus on "Replace code".
     void returnKeepsTheCode() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard card(kit.context, true);
         card.show();
         QTRY_VERIFY(card.pictureDecodes());
@@ -360,7 +360,7 @@ private slots:
     }
 
     void replaceGivesTheNextCardTheNewCode() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard card(kit.context, true);
         card.show();
         QTRY_VERIFY(card.pictureDecodes());
@@ -380,7 +380,7 @@ private slots:
     }
 
     void replacedCodeWhosePictureFailsIsNeverShown() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard card(kit.context, true);
         card.show();
         QTRY_VERIFY(card.pictureDecodes());
@@ -400,7 +400,7 @@ private slots:
     }
 
     void aLoadFromBeforeTheReplacementIsDropped() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard card(kit.context, true);
         // The card's own load waits on its picture while the code is replaced.
         kit.h.server.delayNext("GET", kPNG, 1, 800);
@@ -416,7 +416,7 @@ private slots:
     }
 
     void everyCardShowsTheReplacedCode() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard first(kit.context, true);
         QRCodeCard second(kit.context, true, true);
         first.show();
@@ -443,7 +443,7 @@ private slots:
     }
 
     void aReplacementAnsweredAfterSignOutWritesNothing() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard card(kit.context, true);
         card.show();
         QTRY_VERIFY(card.pictureDecodes());
@@ -458,7 +458,7 @@ private slots:
     }
 
     void fullSize() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard card(kit.context, true, true);
         card.show();
         QTRY_VERIFY(card.pictureDecodes());
@@ -473,7 +473,7 @@ private slots:
     }
 
     void withoutPerformerNoCode() {
-        PlanningKit kit(false);
+        ScreenTestKit kit(ScreenTestKit::Start::signedOut);
         kit.h.signIn();
         QRCodeCard card(kit.context, true);
         card.show();

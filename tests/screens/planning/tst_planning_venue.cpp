@@ -1,7 +1,7 @@
 // The new-venue sheet: header, search key, the throttled place search, picks
 // and the creation, against the stand-in.
 
-#include "PlanningKit.h"
+#include "PlanningFakes.h"
 #include "platform/OneShotLocation.h"
 #include "screens/planning/NewVenueView.h"
 #include "screens/planning/PlaceSuggestionModel.h"
@@ -21,7 +21,7 @@ namespace {
 using A = LocationSource::Authorization;
 
 struct VenueSheet {
-    explicit VenueSheet(PlanningKit& kit, A authorization = A::authorized)
+    explicit VenueSheet(ScreenTestKit& kit, A authorization = A::authorized)
         : source(new ScriptedLocation(authorization)), location(new OneShotLocation(source)),
           view(
               kit.context, [this](const Venue& v) { created.append(v); }, nullptr, location) {}
@@ -61,7 +61,7 @@ private slots:
         QFETCH(QString, search);
         QFETCH(int, state);
         QFETCH(QString, header);
-        PlanningKit kit;
+        ScreenTestKit kit;
         VenueSheet sheet(kit, state == 3 ? A::denied : A::authorized);
         if (state > 0)
             sheet.location->start();
@@ -86,7 +86,7 @@ private slots:
         QFETCH(QString, search);
         QFETCH(bool, located);
         QFETCH(QString, key);
-        PlanningKit kit;
+        ScreenTestKit kit;
         VenueSheet sheet(kit);
         sheet.location->start();
         if (located)
@@ -114,7 +114,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, area);
         QFETCH(bool, enabled);
-        PlanningKit kit;
+        ScreenTestKit kit;
         VenueSheet sheet(kit);
         sheet.view.nameField()->setText(name);
         sheet.view.areaField()->setText(area);
@@ -123,7 +123,7 @@ private slots:
     }
 
     void typingQuicklySendsOneRequest() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         VenueSheet sheet(kit, A::denied);
         sheet.view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet.view));
@@ -138,7 +138,7 @@ private slots:
     }
 
     void theSearchWaitIsPrecise() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         VenueSheet sheet(kit, A::denied);
         // A coarse timer fires up to 5 % early or late: 332 to 368 ms.
         QCOMPARE(sheet.view.searchWait()->timerType(), Qt::PreciseTimer);
@@ -146,7 +146,7 @@ private slots:
     }
 
     void nearbySearchWithOneLetter() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         VenueSheet sheet(kit);
         QAbstractItemModelTester tester(sheet.view.suggestions(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -171,7 +171,7 @@ private slots:
     }
 
     void twoLettersWithoutPosition() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         VenueSheet sheet(kit, A::denied);
         sheet.view.show();
         QCOMPARE(sheet.view.headerText(),
@@ -204,7 +204,7 @@ private slots:
         QFETCH(QString, search);
         QFETCH(bool, fail);
         QFETCH(QString, message);
-        PlanningKit kit;
+        ScreenTestKit kit;
         kit.h.server.state().placesAvailable = !fail;
         VenueSheet sheet(kit, A::denied);
         sheet.view.show();
@@ -214,7 +214,7 @@ private slots:
     }
 
     void pickAndChange() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         VenueSheet sheet(kit, A::denied);
         sheet.view.show();
         sheet.view.searchField()->setText("lounge");
@@ -245,7 +245,7 @@ private slots:
     }
 
     void createSendsTheFieldsAndThePickOnly() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         VenueSheet sheet(kit);
         sheet.view.show();
         sheet.source->deliver({QGeoCoordinate(-2.5, 29.5)});
@@ -268,7 +268,7 @@ private slots:
     }
 
     void failedCreateKeepsEverything() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         kit.h.server.failNextWithError("POST", "/api/v1/venues", 1, 422, "duplicate",
                                        "You already have this venue.");
         VenueSheet sheet(kit);
@@ -288,7 +288,7 @@ private slots:
     }
 
     void creationOutlivesTheSheet() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         kit.h.server.delayNext("POST", "/api/v1/venues", 1, 300);
         QList<Venue> created;
         auto* view = new NewVenueView(

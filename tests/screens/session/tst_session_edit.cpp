@@ -3,7 +3,7 @@
 // over the stand-in's console.
 
 #include "Fixture.h"
-#include "SessionKit.h"
+#include "SessionRecords.h"
 #include "live/ConsoleSocket.h"
 #include "screens/session/EditSessionSheet.h"
 
@@ -76,7 +76,7 @@ void TestSessionEdit::goalFilter_data() {
 void TestSessionEdit::goalFilter() {
     QFETCH(QString, typed);
     QFETCH(QString, kept);
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     EditSessionSheet sheet(kit.context, draft(), kit.live->console());
     sheet.goalField()->setText(typed);
     QCOMPARE(sheet.goalField()->text(), kept);
@@ -119,7 +119,7 @@ void TestSessionEdit::saveRules() {
     QFETCH(QString, title);
     QFETCH(QString, goal);
     QFETCH(bool, enabled);
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     EditSessionSheet sheet(kit.context, draft(), kit.live->console());
     sheet.titleField()->setText(title);
     sheet.goalField()->setText(goal);
@@ -168,7 +168,7 @@ void TestSessionEdit::changes() {
 }
 
 void TestSessionEdit::startsShowsOnlyWhileScheduled() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     Session s = draft();
     s.scheduledStartAt.reset();
     EditSessionSheet sheet(kit.context, s, kit.live->console());
@@ -190,7 +190,7 @@ void TestSessionEdit::startsShowsOnlyWhileScheduled() {
 }
 
 void TestSessionEdit::pastScheduleIsNeverSentByItself() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     Session s = draft();
     s.scheduledStartAt = QDateTime::currentDateTimeUtc().addDays(-1);
     EditSessionSheet sheet(kit.context, s, kit.live->console());
@@ -210,7 +210,7 @@ void TestSessionEdit::pastScheduleIsNeverSentByItself() {
 }
 
 void TestSessionEdit::saveOverTheConsole() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     QTRY_VERIFY(kit.live->console()->snapshot().has_value());
     const Session live = kit.live->console()->snapshot()->session;
@@ -238,7 +238,7 @@ void TestSessionEdit::saveOverTheConsole() {
 }
 
 void TestSessionEdit::failedSaveKeepsTheEdits() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     QTRY_VERIFY(kit.live->console()->snapshot().has_value());
     const Session live = kit.live->console()->snapshot()->session;
@@ -259,7 +259,7 @@ void TestSessionEdit::failedSaveKeepsTheEdits() {
 // Minimising and restoring the window hides and shows the sheet again: the fields were
 // filled once, when it was presented, and keep what the performer typed since.
 void TestSessionEdit::shownAgainKeepsWhatWasTyped() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     EditSessionSheet sheet(kit.context, draft(), kit.live->console());
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));

@@ -1,7 +1,7 @@
 // The feed of a session: the order of gifts and messages, what can be reported or flagged,
 // the list model that follows each frame, and the feed section around it.
 
-#include "SessionKit.h"
+#include "SessionRecords.h"
 #include "model/TextFormatting.h"
 #include "screens/session/FeedItem.h"
 #include "screens/session/FeedModel.h"

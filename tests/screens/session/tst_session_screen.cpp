@@ -3,7 +3,7 @@
 // confirmations, the commands and their failures, and presence.
 
 #include "Fixture.h"
-#include "SessionKit.h"
+#include "SessionRecords.h"
 #include "live/ConsoleSocket.h"
 #include "screens/session/FeedModel.h"
 #include "screens/session/FeedSection.h"
@@ -75,7 +75,7 @@ const QString kPlainDraft = QString::fromLatin1(Fixture::plainDraftSession);
 const QString kEnded = QString::fromLatin1(Fixture::endedSession);
 
 struct Shown {
-    Shown(SessionKit& kit, const QString& id, bool liveSection = false)
+    Shown(ScreenTestKit& kit, const QString& id, bool liveSection = false)
         : screen(new SessionScreen(kit.context, id, liveSection)) {
         screen->resize(1120, 760);
         screen->show();
@@ -98,7 +98,7 @@ bool waitForLiveLayout(SessionScreen& screen) {
 } // namespace
 
 void TestSessionScreen::liveSessionOnTheStoresConsole() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     QVERIFY(kit.live->console()->sessionId() == kLive);
     Shown shown(kit, kLive, true);
@@ -118,7 +118,7 @@ void TestSessionScreen::liveSessionOnTheStoresConsole() {
 }
 
 void TestSessionScreen::cachedLiveSessionWaitsForTheStoresConsole() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     // Next start: the list comes from the cache and the console is not connected yet.
     kit.rebuildLive();
@@ -131,7 +131,7 @@ void TestSessionScreen::cachedLiveSessionWaitsForTheStoresConsole() {
 }
 
 void TestSessionScreen::draftOpensItsOwnConsole() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, kDraft);
     QVERIFY(shown.screen->ownConsole());
@@ -147,7 +147,7 @@ void TestSessionScreen::draftOpensItsOwnConsole() {
 }
 
 void TestSessionScreen::draftListArrivingLaterStillOpensTheConsole() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     Shown shown(kit, kDraft);
     QVERIFY(!shown.screen->ownConsole());
     QVERIFY(kit.refresh());
@@ -156,7 +156,7 @@ void TestSessionScreen::draftListArrivingLaterStillOpensTheConsole() {
 }
 
 void TestSessionScreen::startHandsOverToTheStoresConsole() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     kit.endActiveSessions();
     QVERIFY(kit.refresh());
     QVERIFY(!kit.live->liveSession());
@@ -181,7 +181,7 @@ void TestSessionScreen::startHandsOverToTheStoresConsole() {
 }
 
 void TestSessionScreen::leavingADraftClosesOnlyItsOwnConsole() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     auto* screen = new SessionScreen(kit.context, kDraft, false);
     screen->show();
@@ -201,7 +201,7 @@ void TestSessionScreen::leavingADraftClosesOnlyItsOwnConsole() {
 }
 
 void TestSessionScreen::finishedSessionShowsItsCachedSummary() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     const auto fetched = await(kit.h.api->fetchSessionSummary(kEnded));
     QVERIFY(fetched.ok());
@@ -221,7 +221,7 @@ void TestSessionScreen::finishedSessionShowsItsCachedSummary() {
 }
 
 void TestSessionScreen::finishedSessionWithoutCacheLoadsOrFails() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     {
         Shown shown(kit, kEnded);
@@ -239,7 +239,7 @@ void TestSessionScreen::finishedSessionWithoutCacheLoadsOrFails() {
 }
 
 void TestSessionScreen::unknownSessionLoadsItsSummary() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     // No session list and no console: the summary, which for a draft is the console view
     // without a console.
     Shown shown(kit, kPlainDraft);
@@ -253,7 +253,7 @@ void TestSessionScreen::unknownSessionLoadsItsSummary() {
 }
 
 void TestSessionScreen::liveSessionWithoutConsoleHasFinished() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     // The list says paused, but the store follows the live one: this screen has no console.
     QVERIFY(kit.live->liveSession()->id == kLive);
@@ -279,7 +279,7 @@ void TestSessionScreen::toolbarPerState() {
     QFETCH(QString, state);
     QFETCH(QStringList, items);
     QFETCH(bool, running);
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, kLive, true);
     QVERIFY(waitForLiveLayout(*shown.screen));
@@ -306,7 +306,7 @@ void TestSessionScreen::toolbarPerState() {
 }
 
 void TestSessionScreen::endDialogSendsOnlyWhenConfirmed() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, kLive, true);
     QVERIFY(waitForLiveLayout(*shown.screen));
@@ -346,7 +346,7 @@ void TestSessionScreen::endDialogSendsOnlyWhenConfirmed() {
 }
 
 void TestSessionScreen::cancelDialogSendsOnlyWhenConfirmed() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, kDraft);
     QVERIFY(waitForFace(*shown.screen, Face::content));
@@ -385,7 +385,7 @@ void TestSessionScreen::confirmationsAnsweredWithReturn() {
     QFETCH(QString, dialog);
     QFETCH(bool, focusOnTheAction);
     const bool end = dialog == "end";
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, end ? kLive : kDraft, end);
     QVERIFY(end ? waitForLiveLayout(*shown.screen) : waitForFace(*shown.screen, Face::content));
@@ -415,7 +415,7 @@ void TestSessionScreen::confirmationsAnsweredWithReturn() {
 
 // The question was asked of a draft; the answer comes after the draft went live.
 void TestSessionScreen::cancelConfirmedAfterTheDraftWentLiveSendsNothing() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, kDraft);
     QVERIFY(waitForFace(*shown.screen, Face::content));
@@ -437,7 +437,7 @@ void TestSessionScreen::cancelConfirmedAfterTheDraftWentLiveSendsNothing() {
 }
 
 void TestSessionScreen::pauseAndOpenAgain() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, kLive, true);
     QVERIFY(waitForLiveLayout(*shown.screen));
@@ -454,7 +454,7 @@ void TestSessionScreen::pauseAndOpenAgain() {
 }
 
 void TestSessionScreen::commandWhileReconnectingFails() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, kLive, true);
     QVERIFY(waitForLiveLayout(*shown.screen));
@@ -472,7 +472,7 @@ void TestSessionScreen::commandWhileReconnectingFails() {
 }
 
 void TestSessionScreen::busyCountsEveryCommand() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, kLive, true);
     QVERIFY(waitForLiveLayout(*shown.screen));
@@ -495,7 +495,7 @@ void TestSessionScreen::busyCountsEveryCommand() {
 }
 
 void TestSessionScreen::presence() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, kLive, true);
     QVERIFY(waitForLiveLayout(*shown.screen));
@@ -506,14 +506,14 @@ void TestSessionScreen::presence() {
     QTRY_COMPARE(kit.commandCount("active"), before + 1);
     // Within the presence interval a tap sends nothing; becoming active always does.
     QTest::mouseClick(shown.content()->hero(), Qt::LeftButton);
-    kit.desktop.becomeActive();
+    kit.desktop.activate();
     QTRY_COMPARE(kit.commandCount("active"), before + 2);
     QTest::qWait(50);
     QCOMPARE(kit.commandCount("active"), before + 2);
 }
 
 void TestSessionScreen::draftSubtitle() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, kDraft);
     QVERIFY(waitForFace(*shown.screen, Face::content));
@@ -532,7 +532,7 @@ void TestSessionScreen::draftSubtitle() {
 }
 
 void TestSessionScreen::feedFollowsFramesInPlace() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, kLive, true);
     QVERIFY(waitForLiveLayout(*shown.screen));
@@ -552,7 +552,7 @@ void TestSessionScreen::feedFollowsFramesInPlace() {
 }
 
 void TestSessionScreen::endedWhileShownShowsTheSummary() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, kLive, true);
     QVERIFY(waitForLiveLayout(*shown.screen));

@@ -2,7 +2,7 @@
 // card, the feed with copying only, and going live again with its routing and failure.
 
 #include "Fixture.h"
-#include "SessionKit.h"
+#include "SessionRecords.h"
 #include "screens/session/FeedModel.h"
 #include "screens/session/FeedView.h"
 #include "screens/session/SessionSummaryView.h"
@@ -102,7 +102,7 @@ void TestSessionSummary::statsLine() {
 }
 
 void TestSessionSummary::endedAndCancelledCards() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     Snapshot data = ended(65, 12);
     data.totals.netMinor = 38700;
     SessionSummaryView view(kit.context, data);
@@ -124,7 +124,7 @@ void TestSessionSummary::endedAndCancelledCards() {
 }
 
 void TestSessionSummary::feedWithoutFlags() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     Snapshot data = ended(30, std::nullopt);
     data.tips = {makeTip("1", at(5))};
     data.messages = {makeMessage("2", at(6), "Break", MessageKind::announcement)};
@@ -141,7 +141,7 @@ void TestSessionSummary::feedWithoutFlags() {
 }
 
 void TestSessionSummary::reuseDisabledWhileAnotherSessionIsLive() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     const auto summary = await(kit.h.api->fetchSessionSummary(Fixture::endedSession));
     QVERIFY(summary.ok());
@@ -155,7 +155,7 @@ void TestSessionSummary::reuseDisabledWhileAnotherSessionIsLive() {
 }
 
 void TestSessionSummary::reuseGoesLiveAndRoutes() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     kit.endActiveSessions();
     QVERIFY(kit.refresh());
     QVERIFY(!kit.live->liveSession());
@@ -182,7 +182,7 @@ void TestSessionSummary::reuseGoesLiveAndRoutes() {
 }
 
 void TestSessionSummary::reuseFailureShowsCouldntStart() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     kit.endActiveSessions();
     QVERIFY(kit.refresh());
     const auto summary = await(kit.h.api->fetchSessionSummary(Fixture::endedSession));
@@ -200,7 +200,7 @@ void TestSessionSummary::reuseFailureShowsCouldntStart() {
 
 // The question was asked while nothing ran; the answer comes after another session went live.
 void TestSessionSummary::reuseConfirmedAfterAnotherWentLiveStartsNothing() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     kit.endActiveSessions();
     QVERIFY(kit.refresh());
     const auto summary = await(kit.h.api->fetchSessionSummary(Fixture::endedSession));
@@ -226,7 +226,7 @@ void TestSessionSummary::reuseConfirmedAfterAnotherWentLiveStartsNothing() {
 }
 
 void TestSessionSummary::reuseEndingAfterSignOutRoutesNowhere() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     kit.endActiveSessions();
     QVERIFY(kit.refresh());
     const auto summary = await(kit.h.api->fetchSessionSummary(Fixture::endedSession));

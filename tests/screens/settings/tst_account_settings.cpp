@@ -2,7 +2,7 @@
 // profile editor (dirty and Save rules, the body sent, pictures, sign-out
 // during a save) and account deletion against the stand-in.
 
-#include "SettingsTestKit.h"
+#include "ScreenTestKit.h"
 #include "model/TextFormatting.h"
 #include "screens/settings/AccountDetailsView.h"
 #include "screens/settings/DeleteAccountView.h"
@@ -37,7 +37,7 @@ const QString kBullets3 = QString(3, QChar(0x2022));
 const QString kBullets6 = QString(6, QChar(0x2022));
 const QString kDash(QChar(0x2014));
 
-QJsonObject lastBody(SettingsKit& kit, const QByteArray& method, const QString& path) {
+QJsonObject lastBody(ScreenTestKit& kit, const QByteArray& method, const QString& path) {
     const auto requests = kit.h.server.requestsTo(method, path);
     if (requests.isEmpty())
         return {};
@@ -123,7 +123,7 @@ void TestAccountSettings::maskEmail() {
 }
 
 void TestAccountSettings::privateRows() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     AccountDetailsView view(kit.context);
     QCOMPARE(view.windowTitle(), "Account details");
     QCOMPARE(view.detailRows().size(), 7);
@@ -141,7 +141,7 @@ void TestAccountSettings::privateRows() {
 }
 
 void TestAccountSettings::missingValuesShowADash() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     Performer p = *kit.auth->performer();
     p.fullName.reset();
     p.email.reset();
@@ -155,7 +155,7 @@ void TestAccountSettings::missingValuesShowADash() {
 }
 
 void TestAccountSettings::eyeButtonRevealsAndHelps() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     AccountDetailsView view(kit.context);
     PrivateDetailRow* row = view.privateRow("Mobile Money number");
     QCOMPARE(row->eyeButton()->toolTip(), "Show your mobile money number");
@@ -194,7 +194,7 @@ void TestAccountSettings::businessTypeAndCode() {
     QFETCH(QString, code);
     QFETCH(QString, type);
     QFETCH(QString, shownCode);
-    SettingsKit kit;
+    ScreenTestKit kit;
     Performer p = *kit.auth->performer();
     if (!category)
         p.category.reset();
@@ -208,7 +208,7 @@ void TestAccountSettings::businessTypeAndCode() {
 }
 
 void TestAccountSettings::noTermsAccepted() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     Performer p = *kit.auth->performer();
     p.terms.acceptedVersion.reset();
     kit.auth->setPerformer(p);
@@ -219,7 +219,7 @@ void TestAccountSettings::noTermsAccepted() {
 }
 
 void TestAccountSettings::noProfileShowsAnEmptyForm() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     kit.auth->setPerformer(std::nullopt);
     AccountDetailsView view(kit.context);
     QVERIFY(view.detailRows().isEmpty());
@@ -228,7 +228,7 @@ void TestAccountSettings::noProfileShowsAnEmptyForm() {
 }
 
 void TestAccountSettings::supportOpensOncePerFetch() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     QList<QUrl> opened;
     AccountDetailsView view(kit.context);
     view.setUrlOpener([&opened](const QUrl& url) { opened.append(url); });
@@ -280,7 +280,7 @@ void TestAccountSettings::dirtyRule() {
     QFETCH(bool, storedBio);
     QFETCH(bool, dirty);
     QFETCH(bool, canSave);
-    SettingsKit kit;
+    ScreenTestKit kit;
     Performer p = *kit.auth->performer();
     if (!storedBio)
         p.bio.reset();
@@ -293,7 +293,7 @@ void TestAccountSettings::dirtyRule() {
 }
 
 void TestAccountSettings::saveSendsTrimmedValues() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     ProfileEditor editor(kit.context, *kit.auth->performer(), {});
     editor.stageNameField()->setText("  Keza U. ");
     editor.bioField()->setPlainText("\n New bio \n");
@@ -306,7 +306,7 @@ void TestAccountSettings::saveSendsTrimmedValues() {
 }
 
 void TestAccountSettings::saveLeavesAnEmptyBioOut() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     AccountDetailsView view(kit.context);
     ProfileEditor& editor = *view.editor();
     editor.bioField()->setPlainText("   ");
@@ -321,7 +321,7 @@ void TestAccountSettings::saveLeavesAnEmptyBioOut() {
 }
 
 void TestAccountSettings::saveUpdatesModelAndCache() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     AccountDetailsView view(kit.context);
     ProfileEditor* editor = view.editor();
     int saves = 0;
@@ -337,7 +337,7 @@ void TestAccountSettings::saveUpdatesModelAndCache() {
 }
 
 void TestAccountSettings::savedMarkFollowsTheFields() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     auto* view = kit.show(new AccountDetailsView(kit.context));
     ProfileEditor* editor = view->editor();
     QVERIFY(!editor->savedMark()->isVisible());
@@ -351,7 +351,7 @@ void TestAccountSettings::savedMarkFollowsTheFields() {
 }
 
 void TestAccountSettings::saveFailureKeepsTheFields() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     ProfileEditor editor(kit.context, *kit.auth->performer(), {});
     kit.h.server.failNextWithError("PUT", "/api/v1/performers/me", 1, 422, "invalid_request",
                                    "Nope.");
@@ -369,7 +369,7 @@ void TestAccountSettings::saveFailureKeepsTheFields() {
 }
 
 void TestAccountSettings::ctrlSSavesOnlyWhenEnabled() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     auto* view = kit.show(new AccountDetailsView(kit.context));
     QVERIFY(QTest::qWaitForWindowExposed(view));
     view->activateWindow();
@@ -383,7 +383,7 @@ void TestAccountSettings::ctrlSSavesOnlyWhenEnabled() {
 }
 
 void TestAccountSettings::signOutDuringSaveWritesNothing() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     const Performer before = *kit.h.cache.read<Performer>("performer");
     ProfileEditor editor(kit.context, *kit.auth->performer(), {});
     kit.h.server.delayNext("PUT", "/api/v1/performers/me", 1, 400);
@@ -407,7 +407,7 @@ void TestAccountSettings::closeAfterSave_data() {
 
 void TestAccountSettings::closeAfterSave() {
     QFETCH(bool, pushed);
-    SettingsKit kit;
+    ScreenTestKit kit;
     kit.router->setSection(Router::Section::settings(pushed ? SPage::linkPage : SPage::account));
     if (pushed)
         kit.router->push(Router::Destination::settings(SPage::account));
@@ -419,7 +419,7 @@ void TestAccountSettings::closeAfterSave() {
 }
 
 void TestAccountSettings::uploadPicture() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     QTemporaryDir dir;
     Performer p = *kit.auth->performer();
     p.avatarUrl.reset();
@@ -443,7 +443,7 @@ void TestAccountSettings::uploadPicture() {
 }
 
 void TestAccountSettings::undecodablePictureSendsNothing() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     ProfileEditor editor(kit.context, *kit.auth->performer(), {});
     editor.uploadPicture("not a picture at all");
     QTRY_VERIFY(!editor.isBusy());
@@ -453,7 +453,7 @@ void TestAccountSettings::undecodablePictureSendsNothing() {
 }
 
 void TestAccountSettings::dropWhileBusyStillUploads() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     QTemporaryDir dir;
     ProfileEditor editor(kit.context, *kit.auth->performer(), {});
     kit.h.server.delayNext("PUT", "/api/v1/performers/me", 1, 300);
@@ -467,7 +467,7 @@ void TestAccountSettings::dropWhileBusyStillUploads() {
 }
 
 void TestAccountSettings::dropTakesTheFirstPictureOnly() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     QTemporaryDir dir;
     ProfileEditor editor(kit.context, *kit.auth->performer(), {});
     const QString text = dir.filePath("notes.txt");
@@ -486,7 +486,7 @@ void TestAccountSettings::dropTakesTheFirstPictureOnly() {
 }
 
 void TestAccountSettings::removePicture() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     ProfileEditor editor(kit.context, *kit.auth->performer(), {});
     QVERIFY(editor.avatarURL());
     QVERIFY(!editor.removeButton()->isHidden());
@@ -510,7 +510,7 @@ void TestAccountSettings::pictureChangesOutliveTheEditor_data() {
 void TestAccountSettings::pictureChangesOutliveTheEditor() {
     QFETCH(QString, change);
     QFETCH(bool, whileSending);
-    SettingsKit kit;
+    ScreenTestKit kit;
     QTemporaryDir dir;
     const std::optional<QString> before = kit.auth->performer()->avatarUrl;
     QVERIFY(before);
@@ -552,7 +552,7 @@ void TestAccountSettings::deleteRule_data() {
 void TestAccountSettings::deleteRule() {
     QFETCH(QString, typed);
     QFETCH(bool, enabled);
-    SettingsKit kit;
+    ScreenTestKit kit;
     DeleteAccountView view(kit.context);
     QCOMPARE(view.windowTitle(), "Delete my account");
     QVERIFY(!view.deleteButton()->isEnabled());
@@ -564,7 +564,7 @@ void TestAccountSettings::deleteRule() {
 // With the word typed, Return in the field or on the focused button deletes nothing: the
 // account goes only by a click, or Space on the button.
 void TestAccountSettings::returnNeverDeletes() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     DeleteAccountView view(kit.context);
     view.show();
     view.activateWindow();
@@ -583,7 +583,7 @@ void TestAccountSettings::returnNeverDeletes() {
 }
 
 void TestAccountSettings::deleteSendsTheBodyAndMovesToDeleted() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     QVERIFY(kit.h.cache.read<Performer>("performer"));
     QVERIFY(kit.h.cache.read<Account>("account"));
     DeleteAccountView view(kit.context);
@@ -607,7 +607,7 @@ void TestAccountSettings::deleteSendsTheBodyAndMovesToDeleted() {
 }
 
 void TestAccountSettings::deleteFailureKeepsTheTypedText() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     DeleteAccountView view(kit.context);
     view.field()->setText(" DELETE");
     kit.h.server.failNextWithError("DELETE", "/api/v1/account/me", 1, 409, "balance_remaining",
@@ -624,7 +624,7 @@ void TestAccountSettings::deleteFailureKeepsTheTypedText() {
 }
 
 void TestAccountSettings::deleteLabels() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     DeleteAccountView view(kit.context);
     QStringList texts, symbols;
     for (SymbolLabel* label : view.labels()) {
