@@ -1,7 +1,10 @@
 #include "ScreenTestKit.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QEvent>
+#include <QNetworkReply>
 #include <QRegularExpression>
 
 namespace vundel::testing {
@@ -110,6 +113,13 @@ int ScreenTestKit::commandCount(const QString& type, const QString& action) {
             ++n;
     }
     return n;
+}
+
+bool ScreenTestKit::requestsEnded() const {
+    // Replies stay children of their manager until they are deleted.
+    const auto replies = h.network.findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
+    return std::all_of(replies.begin(), replies.end(),
+                       [](const QNetworkReply* r) { return r->isFinished(); });
 }
 
 void ScreenTestKit::goOffline() {

@@ -107,6 +107,9 @@ struct ScreenTestKit {
         return page;
     }
 
+    /// Whether every request the client sent has ended: answered, timed out or called off.
+    bool requestsEnded() const;
+
     /// The network goes away: every request ends without an answer.
     void goOffline();
     void goOnline();

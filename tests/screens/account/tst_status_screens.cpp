@@ -184,7 +184,7 @@ void TestStatusScreens::pendingRechecksUntilApproved() {
     // under way may still finish.
     view.hide();
     QVERIFY(!view.isRechecking());
-    QTest::qWait(100);
+    QTRY_VERIFY(kit.requestsEnded());
 }
 
 void TestStatusScreens::pendingRechecksOnlyWhileShown() {

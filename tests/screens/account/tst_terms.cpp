@@ -588,7 +588,7 @@ void TestTerms::signOutLeaves() {
     QVERIFY(!kit.h.api->isSignedIn());
     // Replaced while its load still waits: the load stops with it.
     delete view;
-    QTest::qWait(400);
+    QTRY_VERIFY(kit.requestsEnded());
 }
 
 QTEST_MAIN(TestTerms)

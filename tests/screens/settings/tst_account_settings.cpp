@@ -391,7 +391,7 @@ void TestAccountSettings::signOutDuringSaveWritesNothing() {
     editor.save();
     QVERIFY(await(kit.auth->signOut()).ok());
     QTRY_VERIFY(!editor.isBusy());
-    QTest::qWait(500);
+    QTRY_VERIFY(kit.requestsEnded());
     QVERIFY(!kit.auth->performer());
     QCOMPARE(kit.auth->state().kind(), Kind::signedOut);
     QVERIFY(!kit.h.cache.read<Performer>("performer") ||

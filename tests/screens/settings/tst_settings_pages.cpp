@@ -170,7 +170,7 @@ void TestSettingsPages::termsCachedAndOfflineShowNoError() {
     auto* view = kit.show(new PerformerTermsView(kit.context));
     QCOMPARE(documentText(*view), "# Cached terms");
     QTRY_VERIFY(kit.h.requestCount("GET", "/api/v1/legal/performer-terms") >= 1);
-    QTest::qWait(700); // past the request's time-out
+    QTRY_VERIFY(kit.requestsEnded()); // past the request's time-out
     QCOMPARE(view->loadView()->state(), LoadView::State::loaded);
     QCOMPARE(documentText(*view), "# Cached terms");
 }
@@ -410,7 +410,7 @@ void TestSettingsPages::unblockReloadWithoutAnswerKeepsTheList() {
     kit.h.server.delayNext("GET", "/api/v1/performers/me/blocks", 1, 20000);
     view->unblock(Fixture::foreverBlockedFan);
     QTRY_COMPARE(kit.h.requestCount("GET", "/api/v1/performers/me/blocks"), 2);
-    QTest::qWait(700);
+    QTRY_VERIFY(kit.requestsEnded());
     QCOMPARE(view->list()->rowModel()->rowCount(), 2);
     QVERIFY(view->blocks().isLoaded());
     QVERIFY(!view->errorText()->hasError());

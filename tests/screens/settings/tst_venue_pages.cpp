@@ -280,7 +280,7 @@ void TestVenuePages::offlineWithCacheShowsBothSilently() {
     kit.goOffline();
     auto* view = kit.show(new VenueDetailView(kit.context, "ven_x"));
     QTRY_VERIFY(kit.h.requestCount("GET", "/api/v1/venues/ven_x/history") >= 1);
-    QTest::qWait(700);
+    QTRY_VERIFY(kit.requestsEnded());
     QCOMPARE(view->venue()->name, "Somewhere");
     QCOMPARE(view->loadView()->state(), LoadView::State::loaded);
     QCOMPARE(view->list()->rowModel()->rowCount(), 2);
