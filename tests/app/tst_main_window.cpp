@@ -423,8 +423,9 @@ private slots:
         QTRY_VERIFY(!first && !second);
 
         // And every later request still opens one.
-        window.newSessionSheet()->reject();
-        QTest::qWait(0);
+        QPointer<QDialog> third = window.newSessionSheet();
+        third->reject();
+        QTRY_VERIFY(!third);
         f.router->setShowNewSession(true);
         QTRY_VERIFY(window.newSessionSheet() && window.newSessionSheet()->isVisible());
     }

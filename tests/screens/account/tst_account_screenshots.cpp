@@ -1,7 +1,7 @@
 // Every account screen drawn at the main window's size into PNG files under
 // the build folder, for people to look at.
 
-#include "AccountTestKit.h"
+#include "AccountTestContext.h"
 #include "screens/account/AccountDeletedView.h"
 #include "screens/account/OnboardingPanel.h"
 #include "screens/account/PendingView.h"
@@ -77,15 +77,15 @@ void TestAccountScreenshots::signIn_data() {
 
 void TestAccountScreenshots::signIn() {
     QFETCH(int, page);
-    AccountKit kit(AccountKit::Start::signedOut);
-    SignInView view(kit.context());
+    ScreenTestKit kit(ScreenTestKit::Start::signedOut);
+    SignInView view(accountContext(kit));
     view.onboarding()->setPage(page);
     save(view, QTest::currentDataTag());
 }
 
 void TestAccountScreenshots::signInCodeStep() {
-    AccountKit kit(AccountKit::Start::signedOut);
-    SignInView view(kit.context());
+    ScreenTestKit kit(ScreenTestKit::Start::signedOut);
+    SignInView view(accountContext(kit));
     view.form()->emailField()->setText("keza.uwase@example.com");
     QVERIFY(await(view.form()->sendCode()).ok());
     view.form()->codeField()->insert("654321");
@@ -95,12 +95,12 @@ void TestAccountScreenshots::signInCodeStep() {
 }
 
 void TestAccountScreenshots::terms() {
-    AccountKit kit;
+    ScreenTestKit kit;
     kit.reshapePerformer("terms", QJsonObject{{"current_version", Fixture::termsVersion},
                                               {"accepted_version", Fixture::outdatedTermsVersion},
                                               {"acceptance_required", true}});
     kit.h.server.delayNext("GET", "/api/v1/legal/performer-terms", 1, 400);
-    TermsView view(kit.context());
+    TermsView view(accountContext(kit));
     save(view, "terms-gate-loading");
     QTRY_VERIFY(view.terms().isLoaded());
     save(view, "terms-gate");
@@ -112,8 +112,8 @@ void TestAccountScreenshots::terms() {
 }
 
 void TestAccountScreenshots::termsReader() {
-    AccountKit kit(AccountKit::Start::signedIn, Fixture::Kind::newcomer);
-    RegisterView view(kit.context());
+    ScreenTestKit kit(ScreenTestKit::Start::signedIn, Fixture::Kind::newcomer);
+    RegisterView view(accountContext(kit));
     view.resize(1120, 760);
     view.show();
     QTRY_VERIFY(view.terms().isLoaded());
@@ -138,7 +138,7 @@ void TestAccountScreenshots::termsLinkFocused() {
     QApplication::setPalette(Theme::standardPalette(dark));
     const auto restore =
         qScopeGuard([] { QApplication::setPalette(Theme::standardPalette(false)); });
-    AccountKit kit(AccountKit::Start::signedIn, Fixture::Kind::newcomer);
+    ScreenTestKit kit(ScreenTestKit::Start::signedIn, Fixture::Kind::newcomer);
     QWidget window;
     window.resize(1120, 760);
     window.show();
@@ -162,11 +162,11 @@ void TestAccountScreenshots::termsLinkFocused() {
 }
 
 void TestAccountScreenshots::registration() {
-    AccountKit kit(AccountKit::Start::signedIn, Fixture::Kind::newcomer);
+    ScreenTestKit kit(ScreenTestKit::Start::signedIn, Fixture::Kind::newcomer);
     kit.h.cache.write(QStringLiteral("sign-in-email"), QStringLiteral("keza.uwase@example.com"));
     kit.h.server.delayNext("GET", "/api/v1/legal/performer-terms", 1, 400);
     kit.h.server.delayNext("GET", "/api/v1/business-categories", 1, 400);
-    RegisterView view(kit.context());
+    RegisterView view(accountContext(kit));
     save(view, "register-loading");
     QTRY_VERIFY(view.terms().isLoaded() && view.categories().isLoaded());
     kit.h.server.failNextWithError("GET", "/api/v1/business-categories", 1, 503, "down", "x");
@@ -185,23 +185,23 @@ void TestAccountScreenshots::registration() {
 }
 
 void TestAccountScreenshots::statusScreens() {
-    AccountKit kit;
+    ScreenTestKit kit;
     kit.h.server.state().performer->insert("status", "pending");
     QVERIFY(await(kit.auth->reload()).ok());
     {
-        PendingView view(kit.context());
+        PendingView view(accountContext(kit));
         save(view, "status-pending");
     }
     {
-        RejectedView view(kit.context());
+        RejectedView view(accountContext(kit));
         save(view, "status-rejected");
     }
     {
-        SuspendedView view(kit.context());
+        SuspendedView view(accountContext(kit));
         save(view, "status-suspended");
     }
     {
-        AccountDeletedView view(kit.context(), QString("keza.uwase@example.com"));
+        AccountDeletedView view(accountContext(kit), QString("keza.uwase@example.com"));
         save(view, "status-deleted");
     }
 }

@@ -1,7 +1,7 @@
 // The registration form: when it may be sent, what it sends, the cached
 // business types, the terms and their outdated-version path.
 
-#include "AccountTestKit.h"
+#include "AccountTestContext.h"
 #include "screens/account/RegisterView.h"
 #include "screens/account/TermsReader.h"
 #include "ui/ErrorText.h"
@@ -164,19 +164,19 @@ void TestRegister::registrationInput() {
 }
 
 void TestRegister::startsWithTheSignInEmail() {
-    AccountKit kit(AccountKit::Start::signedIn, Fixture::Kind::newcomer);
+    ScreenTestKit kit(ScreenTestKit::Start::signedIn, Fixture::Kind::newcomer);
     QCOMPARE(kit.auth->state().kind(), Kind::needsRegistration);
     kit.h.cache.write(QStringLiteral("sign-in-email"), QStringLiteral("keza@example.com"));
-    RegisterView view(kit.context());
+    RegisterView view(accountContext(kit));
     QVERIFY(view.emailField()->text().isEmpty());
     view.show();
     QCOMPARE(view.emailField()->text(), "keza@example.com");
 }
 
 void TestRegister::typedEmailIsNeverOverwritten() {
-    AccountKit kit(AccountKit::Start::signedIn, Fixture::Kind::newcomer);
+    ScreenTestKit kit(ScreenTestKit::Start::signedIn, Fixture::Kind::newcomer);
     kit.h.cache.write(QStringLiteral("sign-in-email"), QStringLiteral("keza@example.com"));
-    RegisterView view(kit.context());
+    RegisterView view(accountContext(kit));
     view.emailField()->setText("office@bar.rw");
     view.show();
     QCOMPARE(view.emailField()->text(), "office@bar.rw");
@@ -186,8 +186,8 @@ void TestRegister::typedEmailIsNeverOverwritten() {
 }
 
 void TestRegister::submitButtonFollowsTheFields() {
-    AccountKit kit(AccountKit::Start::signedIn, Fixture::Kind::newcomer);
-    RegisterView view(kit.context());
+    ScreenTestKit kit(ScreenTestKit::Start::signedIn, Fixture::Kind::newcomer);
+    RegisterView view(accountContext(kit));
     QVERIFY(!view.acceptToggle()->isEnabled());
     view.show();
     waitForLoads(view);
@@ -215,8 +215,8 @@ void TestRegister::bodySent_data() {
 void TestRegister::bodySent() {
     QFETCH(QString, bio);
     QFETCH(QString, sentBio);
-    AccountKit kit(AccountKit::Start::signedIn, Fixture::Kind::newcomer);
-    RegisterView view(kit.context());
+    ScreenTestKit kit(ScreenTestKit::Start::signedIn, Fixture::Kind::newcomer);
+    RegisterView view(accountContext(kit));
     view.show();
     waitForLoads(view);
     fill(view);
@@ -243,8 +243,8 @@ void TestRegister::bodySent() {
 }
 
 void TestRegister::outdatedTermsUntickAndReload() {
-    AccountKit kit(AccountKit::Start::signedIn, Fixture::Kind::newcomer);
-    RegisterView view(kit.context());
+    ScreenTestKit kit(ScreenTestKit::Start::signedIn, Fixture::Kind::newcomer);
+    RegisterView view(accountContext(kit));
     view.show();
     waitForLoads(view);
     fill(view);
@@ -271,8 +271,8 @@ void TestRegister::outdatedTermsUntickAndReload() {
 }
 
 void TestRegister::rejectedRegistrationKeepsTheFields() {
-    AccountKit kit(AccountKit::Start::signedIn, Fixture::Kind::newcomer);
-    RegisterView view(kit.context());
+    ScreenTestKit kit(ScreenTestKit::Start::signedIn, Fixture::Kind::newcomer);
+    RegisterView view(accountContext(kit));
     view.show();
     waitForLoads(view);
     fill(view);
@@ -287,8 +287,8 @@ void TestRegister::rejectedRegistrationKeepsTheFields() {
 }
 
 void TestRegister::typeFooterFollowsTheChoice() {
-    AccountKit kit(AccountKit::Start::signedIn, Fixture::Kind::newcomer);
-    RegisterView view(kit.context());
+    ScreenTestKit kit(ScreenTestKit::Start::signedIn, Fixture::Kind::newcomer);
+    RegisterView view(accountContext(kit));
     view.show();
     waitForLoads(view);
     QCOMPARE(view.typePicker()->count(), 5);
@@ -310,7 +310,7 @@ void TestRegister::typeFooterFollowsTheChoice() {
 }
 
 void TestRegister::cachedCategoriesShowAtOnceAndOffline() {
-    AccountKit kit(AccountKit::Start::signedIn, Fixture::Kind::newcomer);
+    ScreenTestKit kit(ScreenTestKit::Start::signedIn, Fixture::Kind::newcomer);
     kit.h.cache.write(QStringLiteral("business-categories"),
                       QList<BusinessCategory>{bar(), BusinessCategory{"cafe", "Café", false}});
     // Without any answer from the service.
@@ -319,7 +319,7 @@ void TestRegister::cachedCategoriesShowAtOnceAndOffline() {
     APIClient offline(dead, kit.h.api->auth(), &kit.h.network, &kit.h.store, &kit.h.cache,
                       kit.h.api->tokens());
     AuthModel auth(&offline, &kit.h.cache);
-    AccountContext context = kit.context();
+    AccountContext context = accountContext(kit);
     context.auth = &auth;
 
     RegisterView view(context);
@@ -336,13 +336,13 @@ void TestRegister::cachedCategoriesShowAtOnceAndOffline() {
 }
 
 void TestRegister::offlineWithoutCacheShowsTheFailure() {
-    AccountKit kit(AccountKit::Start::signedIn, Fixture::Kind::newcomer);
+    ScreenTestKit kit(ScreenTestKit::Start::signedIn, Fixture::Kind::newcomer);
     QUrl dead = kit.h.server.baseUrl();
     dead.setPort(closedPort());
     APIClient offline(dead, kit.h.api->auth(), &kit.h.network, &kit.h.store, &kit.h.cache,
                       kit.h.api->tokens());
     AuthModel auth(&offline, &kit.h.cache);
-    AccountContext context = kit.context();
+    AccountContext context = accountContext(kit);
     context.auth = &auth;
     RegisterView view(context);
     QVERIFY(view.categories().isLoading());
@@ -354,8 +354,8 @@ void TestRegister::offlineWithoutCacheShowsTheFailure() {
 }
 
 void TestRegister::termsSheetAgreeTicksTheToggle() {
-    AccountKit kit(AccountKit::Start::signedIn, Fixture::Kind::newcomer);
-    RegisterView view(kit.context());
+    ScreenTestKit kit(ScreenTestKit::Start::signedIn, Fixture::Kind::newcomer);
+    RegisterView view(accountContext(kit));
     view.resize(900, 700);
     view.show();
     waitForLoads(view);
@@ -376,8 +376,8 @@ void TestRegister::termsSheetAgreeTicksTheToggle() {
 }
 
 void TestRegister::returnSubmitsButNotInTheBio() {
-    AccountKit kit(AccountKit::Start::signedIn, Fixture::Kind::newcomer);
-    RegisterView view(kit.context());
+    ScreenTestKit kit(ScreenTestKit::Start::signedIn, Fixture::Kind::newcomer);
+    RegisterView view(accountContext(kit));
     view.show();
     view.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&view));
@@ -401,8 +401,8 @@ void TestRegister::returnSubmitsButNotInTheBio() {
 // Return in the open "Business type" list picks the type; it never submits, least of all
 // while the button is disabled.
 void TestRegister::returnInTheTypeListOnlyPicks() {
-    AccountKit kit(AccountKit::Start::signedIn, Fixture::Kind::newcomer);
-    RegisterView view(kit.context());
+    ScreenTestKit kit(ScreenTestKit::Start::signedIn, Fixture::Kind::newcomer);
+    RegisterView view(accountContext(kit));
     view.show();
     view.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&view));
@@ -429,8 +429,8 @@ void TestRegister::returnInTheTypeListOnlyPicks() {
 }
 
 void TestRegister::signOutIsNeverDisabled() {
-    AccountKit kit(AccountKit::Start::signedIn, Fixture::Kind::newcomer);
-    RegisterView view(kit.context());
+    ScreenTestKit kit(ScreenTestKit::Start::signedIn, Fixture::Kind::newcomer);
+    RegisterView view(accountContext(kit));
     view.show();
     waitForLoads(view);
     fill(view);

@@ -1,7 +1,7 @@
 // The sign-in form against the stand-in: both steps, the code filter, the
 // busy and disabled rules, and a sign-in that ends with the account ready.
 
-#include "AccountTestKit.h"
+#include "AccountTestContext.h"
 #include "screens/account/OnboardingPanel.h"
 #include "screens/account/SignInForm.h"
 #include "screens/account/SignInView.h"
@@ -36,7 +36,7 @@ private slots:
     void viewPutsTheFormBesideTheOnboarding();
 
 private:
-    static void reachCodeStep(SignInForm& form, AccountKit& kit);
+    static void reachCodeStep(SignInForm& form, ScreenTestKit& kit);
 };
 
 namespace {
@@ -47,7 +47,7 @@ const QString kRequestOtp = QStringLiteral("/auth/native/public/request-otp");
 const QString kVerifyOtp = QStringLiteral("/auth/native/public/verify-otp");
 } // namespace
 
-void TestSignIn::reachCodeStep(SignInForm& form, AccountKit& kit) {
+void TestSignIn::reachCodeStep(SignInForm& form, ScreenTestKit& kit) {
     form.emailField()->setText(kEmail);
     QVERIFY(await(form.sendCode()).ok());
     QVERIFY(form.codeSent());
@@ -82,8 +82,8 @@ void TestSignIn::filteredCode() {
 }
 
 void TestSignIn::startsInTheEmailStep() {
-    AccountKit kit(AccountKit::Start::signedOut);
-    SignInForm form(kit.context());
+    ScreenTestKit kit(ScreenTestKit::Start::signedOut);
+    SignInForm form(accountContext(kit));
     form.show();
     QCOMPARE(form.titleLabel()->text(), "Sign in");
     QCOMPARE(form.mainButton()->text(), "Email me a code");
@@ -97,8 +97,8 @@ void TestSignIn::startsInTheEmailStep() {
 }
 
 void TestSignIn::emailStepSendsTheCode() {
-    AccountKit kit(AccountKit::Start::signedOut);
-    SignInForm form(kit.context());
+    ScreenTestKit kit(ScreenTestKit::Start::signedOut);
+    SignInForm form(accountContext(kit));
     form.show();
     QTest::keyClicks(form.emailField(), QStringLiteral("  Keza.Uwase@Example.com "));
     QVERIFY(form.mainButton()->isEnabled());
@@ -123,8 +123,8 @@ void TestSignIn::emailStepSendsTheCode() {
 }
 
 void TestSignIn::emptyEmailDoesNothingOnReturn() {
-    AccountKit kit(AccountKit::Start::signedOut);
-    SignInForm form(kit.context());
+    ScreenTestKit kit(ScreenTestKit::Start::signedOut);
+    SignInForm form(accountContext(kit));
     form.show();
     QTest::keyClick(form.emailField(), Qt::Key_Return);
     QVERIFY(!form.isBusy());
@@ -134,8 +134,8 @@ void TestSignIn::emptyEmailDoesNothingOnReturn() {
 }
 
 void TestSignIn::spacesOnlyEmailIsRefusedByTheClient() {
-    AccountKit kit(AccountKit::Start::signedOut);
-    SignInForm form(kit.context());
+    ScreenTestKit kit(ScreenTestKit::Start::signedOut);
+    SignInForm form(accountContext(kit));
     form.show();
     form.emailField()->setText(QStringLiteral("   "));
     QVERIFY(form.mainButton()->isEnabled());
@@ -157,8 +157,8 @@ void TestSignIn::pastedCodeVerifiesByItself_data() {
 
 void TestSignIn::pastedCodeVerifiesByItself() {
     QFETCH(QString, pasted);
-    AccountKit kit(AccountKit::Start::signedOut);
-    SignInForm form(kit.context());
+    ScreenTestKit kit(ScreenTestKit::Start::signedOut);
+    SignInForm form(accountContext(kit));
     form.show();
     reachCodeStep(form, kit);
 
@@ -177,8 +177,8 @@ void TestSignIn::pastedCodeVerifiesByItself() {
 }
 
 void TestSignIn::lettersAndSeventhDigitAreDropped() {
-    AccountKit kit(AccountKit::Start::signedOut);
-    SignInForm form(kit.context());
+    ScreenTestKit kit(ScreenTestKit::Start::signedOut);
+    SignInForm form(accountContext(kit));
     form.show();
     reachCodeStep(form, kit);
     // The wrong code keeps the form on screen, so the last key can be watched.
@@ -194,8 +194,8 @@ void TestSignIn::lettersAndSeventhDigitAreDropped() {
 }
 
 void TestSignIn::wrongCodeEmptiesTheField() {
-    AccountKit kit(AccountKit::Start::signedOut);
-    SignInForm form(kit.context());
+    ScreenTestKit kit(ScreenTestKit::Start::signedOut);
+    SignInForm form(accountContext(kit));
     form.show();
     reachCodeStep(form, kit);
     form.codeField()->insert(QStringLiteral("654 321"));
@@ -215,8 +215,8 @@ void TestSignIn::wrongCodeEmptiesTheField() {
 }
 
 void TestSignIn::busyDisablesTheButtons() {
-    AccountKit kit(AccountKit::Start::signedOut);
-    SignInForm form(kit.context());
+    ScreenTestKit kit(ScreenTestKit::Start::signedOut);
+    SignInForm form(accountContext(kit));
     form.show();
     reachCodeStep(form, kit);
     kit.h.server.delayNext("POST", kRequestOtp, 1, 300);
@@ -238,8 +238,8 @@ void TestSignIn::busyDisablesTheButtons() {
 }
 
 void TestSignIn::useAnotherEmailKeepsTheAddress() {
-    AccountKit kit(AccountKit::Start::signedOut);
-    SignInForm form(kit.context());
+    ScreenTestKit kit(ScreenTestKit::Start::signedOut);
+    SignInForm form(accountContext(kit));
     form.show();
     reachCodeStep(form, kit);
     form.codeField()->insert(QStringLiteral("000000"));
@@ -260,8 +260,8 @@ void TestSignIn::useAnotherEmailKeepsTheAddress() {
 }
 
 void TestSignIn::newCodeKeepsTheCodeStep() {
-    AccountKit kit(AccountKit::Start::signedOut);
-    SignInForm form(kit.context());
+    ScreenTestKit kit(ScreenTestKit::Start::signedOut);
+    SignInForm form(accountContext(kit));
     form.show();
     reachCodeStep(form, kit);
     form.codeField()->insert(QStringLiteral("12"));
@@ -281,8 +281,8 @@ void TestSignIn::newCodeKeepsTheCodeStep() {
 }
 
 void TestSignIn::viewPutsTheFormBesideTheOnboarding() {
-    AccountKit kit(AccountKit::Start::signedOut);
-    SignInView view(kit.context());
+    ScreenTestKit kit(ScreenTestKit::Start::signedOut);
+    SignInView view(accountContext(kit));
     view.resize(1120, 760);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));

@@ -1,7 +1,7 @@
 // The pending, rejected, suspended and deleted screens: their texts, the
 // pending screen's re-check, "Contact support" and signing out.
 
-#include "AccountTestKit.h"
+#include "AccountTestContext.h"
 #include "model/BuildSettings.h"
 #include "screens/account/AccountDeletedView.h"
 #include "screens/account/PendingView.h"
@@ -102,8 +102,8 @@ void TestStatusScreens::texts() {
     QFETCH(QString, symbol);
     QFETCH(QString, title);
     QFETCH(QString, description);
-    AccountKit kit;
-    auto view = make(screen, kit.context(),
+    ScreenTestKit kit;
+    auto view = make(screen, accountContext(kit),
                      exportEmail.isEmpty() ? std::nullopt : std::optional(exportEmail));
     QCOMPARE(view->title(), title);
     QCOMPARE(view->description(), description);
@@ -127,7 +127,7 @@ void TestStatusScreens::pendingNamesTheProfileEmail_data() {
 void TestStatusScreens::pendingNamesTheProfileEmail() {
     QFETCH(QJsonValue, email);
     QFETCH(QString, description);
-    AccountKit kit;
+    ScreenTestKit kit;
     kit.h.server.state().performer->insert("status", "pending");
     if (email.isNull())
         kit.h.server.state().performer->remove("email");
@@ -135,16 +135,16 @@ void TestStatusScreens::pendingNamesTheProfileEmail() {
         kit.h.server.state().performer->insert("email", email);
     QVERIFY(await(kit.auth->reload()).ok());
     QCOMPARE(kit.auth->state().kind(), Kind::pending);
-    PendingView view(kit.context());
+    PendingView view(accountContext(kit));
     QCOMPARE(view.title(), QString::fromUtf8("We’re reviewing your account"));
     QCOMPARE(view.panel()->symbolView()->name(), "hourglass");
     QCOMPARE(view.description(), description);
 }
 
 void TestStatusScreens::actions() {
-    AccountKit kit;
+    ScreenTestKit kit;
     for (const Screen screen : {Screen::pending, Screen::rejected, Screen::suspended}) {
-        auto view = make(screen, kit.context());
+        auto view = make(screen, accountContext(kit));
         QVERIFY(view->supportButton());
         QCOMPARE(view->supportButton()->text(), "Contact support");
         QCOMPARE(view->signOutButton()->text(), "Sign out");
@@ -154,21 +154,21 @@ void TestStatusScreens::actions() {
         view->show();
         QVERIFY(view->supportButton()->x() < view->signOutButton()->x());
     }
-    AccountDeletedView deleted(kit.context(), std::nullopt);
+    AccountDeletedView deleted(accountContext(kit), std::nullopt);
     QVERIFY(!deleted.supportButton());
     QCOMPARE(deleted.signOutButton()->text(), "Done");
     QCOMPARE(deleted.findChildren<QPushButton*>().size(), 1);
 }
 
 void TestStatusScreens::pendingRechecksUntilApproved() {
-    AccountKit kit;
+    ScreenTestKit kit;
     kit.h.server.state().performer->insert("status", "pending");
     QVERIFY(await(kit.auth->reload()).ok());
     QCOMPARE(kit.auth->state().kind(), Kind::pending);
     kit.h.server.clearRequests();
 
     QCOMPARE(PendingView::kRecheckIntervalMs, 15000);
-    PendingView view(kit.context(), nullptr, 30);
+    PendingView view(accountContext(kit), nullptr, 30);
     QCOMPARE(view.recheckInterval(), 30);
     // Not shown: nothing is checked.
     QVERIFY(!view.isRechecking());
@@ -184,15 +184,15 @@ void TestStatusScreens::pendingRechecksUntilApproved() {
     // under way may still finish.
     view.hide();
     QVERIFY(!view.isRechecking());
-    QTest::qWait(100);
+    QTRY_VERIFY(kit.requestsEnded());
 }
 
 void TestStatusScreens::pendingRechecksOnlyWhileShown() {
-    AccountKit kit;
+    ScreenTestKit kit;
     kit.h.server.state().performer->insert("status", "pending");
     QVERIFY(await(kit.auth->reload()).ok());
     kit.h.server.clearRequests();
-    auto* view = new PendingView(kit.context(), nullptr, 60000);
+    auto* view = new PendingView(accountContext(kit), nullptr, 60000);
     view->show();
     QVERIFY(view->isRechecking());
     view->hide();
@@ -221,14 +221,14 @@ void TestStatusScreens::contactSupportOpensOneAddress() {
     QFETCH(int, status);
     QFETCH(QString, link);
     QFETCH(QString, opened);
-    AccountKit kit;
+    ScreenTestKit kit;
     const QByteArray body =
         status == 200
             ? QJsonDocument(QJsonObject{{"url", link}, {"expires_at", "2030-01-01T00:00:00Z"}})
                   .toJson()
             : QByteArray("{\"error\":{\"code\":\"down\",\"message\":\"x\"}}");
     kit.h.server.failNext("POST", kSupportLink, 1, status, body);
-    RejectedView view(kit.context());
+    RejectedView view(accountContext(kit));
     view.show();
     SupportButton* support = view.supportButton();
     QTest::mouseClick(support, Qt::LeftButton);
@@ -241,9 +241,9 @@ void TestStatusScreens::contactSupportOpensOneAddress() {
 }
 
 void TestStatusScreens::contactSupportTwiceQuicklyOpensOnePage() {
-    AccountKit kit;
+    ScreenTestKit kit;
     kit.h.server.delayNext("POST", kSupportLink, 1, 200);
-    SuspendedView view(kit.context());
+    SuspendedView view(accountContext(kit));
     view.show();
     QTest::mouseClick(view.supportButton(), Qt::LeftButton);
     QTest::mouseClick(view.supportButton(), Qt::LeftButton);
@@ -258,9 +258,9 @@ void TestStatusScreens::contactSupportTwiceQuicklyOpensOnePage() {
 }
 
 void TestStatusScreens::contactSupportOpensAfterTheScreenWent() {
-    AccountKit kit;
+    ScreenTestKit kit;
     kit.h.server.delayNext("POST", kSupportLink, 1, 200);
-    auto* view = new PendingView(kit.context());
+    auto* view = new PendingView(accountContext(kit));
     view->show();
     QTest::mouseClick(view->supportButton(), Qt::LeftButton);
     QTRY_COMPARE(kit.h.server.requestsTo("POST", kSupportLink).size(), 1);
@@ -279,8 +279,8 @@ void TestStatusScreens::signOutAndDone_data() {
 
 void TestStatusScreens::signOutAndDone() {
     QFETCH(Screen, screen);
-    AccountKit kit;
-    auto view = make(screen, kit.context());
+    ScreenTestKit kit;
+    auto view = make(screen, accountContext(kit));
     view->show();
     QTest::mouseClick(view->signOutButton(), Qt::LeftButton);
     QTRY_COMPARE(kit.auth->state().kind(), Kind::signedOut);

@@ -1,7 +1,7 @@
 // The terms document's blocks, the reader sheet and the terms gate against
 // the stand-in: acceptance, a version that is no longer current, failures.
 
-#include "AccountTestKit.h"
+#include "AccountTestContext.h"
 #include "screens/account/TermsDocument.h"
 #include "screens/account/TermsReader.h"
 #include "screens/account/TermsView.h"
@@ -133,7 +133,7 @@ PerformerTerms terms(const QString& markdown) {
 }
 
 // A profile that accepted an older version and must accept the current one.
-void requireTerms(AccountKit& kit, std::optional<QString> accepted) {
+void requireTerms(ScreenTestKit& kit, std::optional<QString> accepted) {
     QJsonObject status{{"current_version", Fixture::termsVersion}, {"acceptance_required", true}};
     if (accepted)
         status.insert("accepted_version", *accepted);
@@ -838,18 +838,18 @@ void TestTerms::title_data() {
 void TestTerms::title() {
     QFETCH(bool, acceptedBefore);
     QFETCH(QString, title);
-    AccountKit kit;
+    ScreenTestKit kit;
     requireTerms(kit, acceptedBefore ? std::optional<QString>(Fixture::outdatedTermsVersion)
                                      : std::nullopt);
     QCOMPARE(kit.auth->state().kind(), Kind::needsTerms);
-    TermsView view(kit.context());
+    TermsView view(accountContext(kit));
     QCOMPARE(view.title(), title);
 }
 
 void TestTerms::agreeMovesTheStateOn() {
-    AccountKit kit;
+    ScreenTestKit kit;
     requireTerms(kit, QString(Fixture::outdatedTermsVersion));
-    TermsView view(kit.context());
+    TermsView view(accountContext(kit));
     QVERIFY(view.terms().isLoading());
     QVERIFY(!view.agreeButton()->isEnabled());
     view.show();
@@ -880,9 +880,9 @@ void TestTerms::agreeMovesTheStateOn() {
 }
 
 void TestTerms::outdatedVersionReloadsTheDocument() {
-    AccountKit kit;
+    ScreenTestKit kit;
     requireTerms(kit, QString(Fixture::outdatedTermsVersion));
-    TermsView view(kit.context());
+    TermsView view(accountContext(kit));
     view.show();
     waitForLoad(view);
     // The service moves on while the user reads.
@@ -907,9 +907,9 @@ void TestTerms::outdatedVersionReloadsTheDocument() {
 }
 
 void TestTerms::otherFailureKeepsTheDocument() {
-    AccountKit kit;
+    ScreenTestKit kit;
     requireTerms(kit, std::nullopt);
-    TermsView view(kit.context());
+    TermsView view(accountContext(kit));
     view.show();
     waitForLoad(view);
     kit.h.server.failNextWithError("POST", "/api/v1/performers/me/terms", 1, 503, "down", "x");
@@ -922,10 +922,10 @@ void TestTerms::otherFailureKeepsTheDocument() {
 }
 
 void TestTerms::failedLoadDisablesAgreeButNotSignOut() {
-    AccountKit kit;
+    ScreenTestKit kit;
     requireTerms(kit, std::nullopt);
     kit.h.server.failNextWithError("GET", "/api/v1/legal/performer-terms", 1, 500, "boom", "x");
-    TermsView view(kit.context());
+    TermsView view(accountContext(kit));
     view.show();
     waitForLoad(view);
     QVERIFY(view.terms().isFailed());
@@ -942,9 +942,9 @@ void TestTerms::failedLoadDisablesAgreeButNotSignOut() {
 }
 
 void TestTerms::signOutWhileAcceptingWritesNothing() {
-    AccountKit kit;
+    ScreenTestKit kit;
     requireTerms(kit, std::nullopt);
-    TermsView view(kit.context());
+    TermsView view(accountContext(kit));
     view.show();
     waitForLoad(view);
     kit.h.server.delayNext("POST", "/api/v1/performers/me/terms", 1, 300);
@@ -958,10 +958,10 @@ void TestTerms::signOutWhileAcceptingWritesNothing() {
 }
 
 void TestTerms::signOutLeaves() {
-    AccountKit kit;
+    ScreenTestKit kit;
     requireTerms(kit, std::nullopt);
     kit.h.server.delayNext("GET", "/api/v1/legal/performer-terms", 1, 300);
-    auto* view = new TermsView(kit.context());
+    auto* view = new TermsView(accountContext(kit));
     view->show();
     QVERIFY(view->terms().isLoading());
     QTest::mouseClick(view->signOutButton(), Qt::LeftButton);
@@ -969,7 +969,7 @@ void TestTerms::signOutLeaves() {
     QVERIFY(!kit.h.api->isSignedIn());
     // Replaced while its load still waits: the load stops with it.
     delete view;
-    QTest::qWait(400);
+    QTRY_VERIFY(kit.requestsEnded());
 }
 
 QTEST_MAIN(TestTerms)

@@ -1,7 +1,7 @@
 // The link editor against the stand-in: autosave, serialised saves, "Done",
 // the time window, Pro rules, delete and thumbnails.
 
-#include "LinkPageTestKit.h"
+#include "LinkPageFixtures.h"
 #include "screens/linkpage/LinkEditor.h"
 #include "screens/linkpage/LinkImages.h"
 #include "ui/FormSection.h"
@@ -26,8 +26,8 @@ using standin::Fixture;
 
 namespace {
 
-PerformerLink linkOf(LinkPageKit& kit, const QString& id) {
-    for (const PerformerLink& link : kit.page().links) {
+PerformerLink linkOf(ScreenTestKit& kit, const QString& id) {
+    for (const PerformerLink& link : fetchedPage(kit).links) {
         if (link.id == id)
             return link;
     }
@@ -45,7 +45,7 @@ QByteArray pngBytes(QSize size) {
 }
 
 struct Sheet {
-    Sheet(LinkPageKit& kit, std::optional<PerformerLink> link, bool pro)
+    Sheet(ScreenTestKit& kit, std::optional<PerformerLink> link, bool pro)
         : editor(kit.h.api.get(), &kit.h.network, std::move(link), pro, [this] { ++closed; }) {
         editor.resize(LinkEditor::kWidth, LinkEditor::kHeight);
         editor.show();
@@ -92,7 +92,7 @@ private slots:
 };
 
 void TestLinkEditor::titleAloneSendsNothing() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Sheet sheet(kit, std::nullopt, true);
     QCOMPARE(sheet.editor.navigationTitle(), QString("Add link"));
     QTest::keyClicks(sheet.editor.titleField(), "Bookings");
@@ -103,7 +103,7 @@ void TestLinkEditor::titleAloneSendsNothing() {
 }
 
 void TestLinkEditor::keystrokesGiveOneCreate() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Sheet sheet(kit, std::nullopt, true);
     QTest::keyClicks(sheet.editor.titleField(), "Bookings");
     QTest::keyClicks(sheet.editor.urlField(), "https://forms.example.rw/book");
@@ -125,7 +125,7 @@ void TestLinkEditor::keystrokesGiveOneCreate() {
 }
 
 void TestLinkEditor::changeUndoneSendsNothing() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Sheet sheet(kit, linkOf(kit, Fixture::plainLink), true);
     QCOMPARE(sheet.editor.navigationTitle(), QString("Edit link"));
     QTest::keyClicks(sheet.editor.titleField(), "x");
@@ -145,7 +145,7 @@ void TestLinkEditor::blankTitleIsInvalid_data() {
 void TestLinkEditor::blankTitleIsInvalid() {
     QFETCH(QString, title);
     QFETCH(bool, valid);
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Sheet sheet(kit, std::nullopt, true);
     sheet.editor.titleField()->setText(title);
     emit sheet.editor.titleField()->textEdited(title);
@@ -158,7 +158,7 @@ void TestLinkEditor::blankTitleIsInvalid() {
 }
 
 void TestLinkEditor::doneDuringRunningSaveCreatesOnce() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Sheet sheet(kit, std::nullopt, true);
     QTest::keyClicks(sheet.editor.titleField(), "Bookings");
     QTest::keyClicks(sheet.editor.urlField(), "https://forms.example.rw/book");
@@ -179,11 +179,11 @@ void TestLinkEditor::doneDuringRunningSaveCreatesOnce() {
     QCOMPARE(updates.size(), 1);
     QCOMPARE(updates.first().jsonBody().value("title").toString(), QString("Bookings now"));
     QCOMPARE(sheet.closed, 1);
-    QCOMPARE(kit.links().size(), 11);
+    QCOMPARE(servedLinks(kit).size(), 11);
 }
 
 void TestLinkEditor::doneWithPendingChangeSendsAtOnce() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Sheet sheet(kit, linkOf(kit, Fixture::plainLink), true);
     QTest::keyClicks(sheet.editor.titleField(), " (new)");
     QVERIFY(sheet.editor.autosaveTimer()->isActive());
@@ -193,7 +193,7 @@ void TestLinkEditor::doneWithPendingChangeSendsAtOnce() {
 }
 
 void TestLinkEditor::doneWithEmptyTitleClosesWithoutSending() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Sheet sheet(kit, std::nullopt, true);
     QTest::keyClicks(sheet.editor.urlField(), "https://example.rw");
     QTest::mouseClick(sheet.editor.doneButton(), Qt::LeftButton);
@@ -202,7 +202,7 @@ void TestLinkEditor::doneWithEmptyTitleClosesWithoutSending() {
 }
 
 void TestLinkEditor::doneAfterFailedSaveStaysOpen() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Sheet sheet(kit, linkOf(kit, Fixture::plainLink), true);
     const QString path = kLinks + "/" + Fixture::plainLink;
     kit.h.server.failNextWithError("PUT", path, 1, 409, "conflict", "Back in a minute.");
@@ -218,7 +218,7 @@ void TestLinkEditor::doneAfterFailedSaveStaysOpen() {
 }
 
 void TestLinkEditor::windowDatesComeBack() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     const PerformerLink link = linkOf(kit, Fixture::windowedLink);
     QVERIFY(link.startsAt && link.endsAt);
     Sheet sheet(kit, link, true);
@@ -240,7 +240,7 @@ void TestLinkEditor::windowDatesComeBack() {
 }
 
 void TestLinkEditor::switchingWindowOnSetsFrom() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Sheet sheet(kit, linkOf(kit, Fixture::plainLink), true);
     const QDateTime before = QDateTime::currentDateTimeUtc();
     sheet.editor.scheduleSwitch()->click();
@@ -257,12 +257,12 @@ void TestLinkEditor::switchingWindowOnSetsFrom() {
 }
 
 void TestLinkEditor::withoutProStoresAButton() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     // A spotlight player opened without Pro.
     QJsonObject* stored = kit.h.server.state().findLink(Fixture::embedLink);
     stored->insert("spotlight", true);
     const PerformerLink link = linkOf(kit, Fixture::embedLink);
-    kit.linkPage().insert("premium", QJsonObject{{"active", false}, {"free_for_everyone", true}});
+    servedPage(kit).insert("premium", QJsonObject{{"active", false}, {"free_for_everyone", true}});
     Sheet sheet(kit, link, false);
     QVERIFY(!sheet.editor.kindPicker()->isVisibleTo(&sheet.editor));
     QVERIFY(!sheet.editor.spotlightSwitch()->isVisibleTo(&sheet.editor));
@@ -283,7 +283,7 @@ void TestLinkEditor::withoutProStoresAButton() {
 }
 
 void TestLinkEditor::proControls() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Sheet sheet(kit, std::nullopt, true);
     QVERIFY(sheet.editor.kindPicker()->isVisibleTo(&sheet.editor));
     QCOMPARE(sheet.editor.buttonKind()->text(), QString("Button"));
@@ -298,7 +298,7 @@ void TestLinkEditor::proControls() {
 }
 
 void TestLinkEditor::playerHidesThumbnailRow() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Sheet sheet(kit, linkOf(kit, Fixture::plainLink), true);
     QVERIFY(sheet.editor.thumbnailSection()->isVisibleTo(&sheet.editor));
     sheet.editor.playerKind()->click();
@@ -310,7 +310,7 @@ void TestLinkEditor::playerHidesThumbnailRow() {
 }
 
 void TestLinkEditor::deleteLink() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     {
         Sheet sheet(kit, linkOf(kit, Fixture::hiddenLink), true);
         const QString path = kLinks + "/" + Fixture::hiddenLink;
@@ -332,7 +332,7 @@ void TestLinkEditor::deleteLink() {
 // In its sheet, "Delete link" takes a click or Space: Return with the focus on it answers with
 // the sheet's main button instead.
 void TestLinkEditor::returnOnDeleteLinkDeletesNothing() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     QDialog dialog;
     auto* layout = new QVBoxLayout(&dialog);
     int closed = 0;
@@ -352,7 +352,7 @@ void TestLinkEditor::returnOnDeleteLinkDeletesNothing() {
 }
 
 void TestLinkEditor::thumbnails() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Sheet sheet(kit, linkOf(kit, Fixture::plainLink), true);
     QCOMPARE(sheet.editor.thumbnailButton()->text(), QString::fromUtf8("Upload…"));
     QVERIFY(!sheet.editor.removeThumbnailButton()->isVisibleTo(&sheet.editor));
@@ -372,7 +372,7 @@ void TestLinkEditor::thumbnails() {
 }
 
 void TestLinkEditor::unreadableThumbnail() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Sheet sheet(kit, linkOf(kit, Fixture::spotlightLink), true);
     const auto before = sheet.editor.thumb();
     QVERIFY(await(sheet.editor.uploadThumbnail("not a picture")).ok());
@@ -384,7 +384,7 @@ void TestLinkEditor::unreadableThumbnail() {
 }
 
 void TestLinkEditor::autosaveOutlivesAMinimise() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Sheet sheet(kit, linkOf(kit, Fixture::plainLink), true);
     QTest::keyClicks(sheet.editor.titleField(), " (new)");
     QVERIFY(sheet.editor.autosaveTimer()->isActive());
@@ -401,7 +401,7 @@ void TestLinkEditor::autosaveOutlivesAMinimise() {
 
 // Only JPEG and PNG bytes are ever decoded: the picker offers no other kind.
 void TestLinkEditor::thumbnailPickerOffersOnlyDecodedFormats() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Sheet sheet(kit, linkOf(kit, Fixture::plainLink), true);
     sheet.editor.openImporter();
     QFileDialog* importer = sheet.editor.importer();

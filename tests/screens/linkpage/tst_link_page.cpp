@@ -1,7 +1,7 @@
 // The "My Links" screen against the stand-in: rows, the eye, the menu, drag
 // reorder, the 50-link limit, Pro rules, the editor sheet and the toolbar.
 
-#include "LinkPageTestKit.h"
+#include "LinkPageFixtures.h"
 #include "screens/linkpage/LinkEditor.h"
 #include "screens/linkpage/LinkListModel.h"
 #include "screens/linkpage/LinkPagePreview.h"
@@ -48,8 +48,8 @@ void doubleClick(QWidget* widget, QPoint at) {
 }
 
 struct Screen {
-    explicit Screen(LinkPageKit& kit)
-        : view(kit.context(), [this](const QUrl& url) { opened.append(url); }) {
+    explicit Screen(ScreenTestKit& kit)
+        : view(kit.context, [this](const QUrl& url) { opened.append(url); }) {
         view.resize(1120, 760);
         view.show();
         if (!QTest::qWaitForWindowExposed(&view))
@@ -124,7 +124,7 @@ private slots:
 };
 
 void TestLinkPage::rowsAndSections() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Screen s(kit);
     QCOMPARE(s.view.linkModel()->rowCount(), 10);
     QCOMPARE(s.rowIds().first(), QString(Fixture::spotlightLink));
@@ -156,8 +156,8 @@ void TestLinkPage::footerNeedsTwoLinks_data() {
 void TestLinkPage::footerNeedsTwoLinks() {
     QFETCH(int, links);
     QFETCH(bool, footer);
-    LinkPageKit kit;
-    kit.giveLinks(links);
+    ScreenTestKit kit{showcaseStart()};
+    giveLinks(kit, links);
     Screen s(kit);
     QCOMPARE(s.view.emptyHint()->isVisibleTo(&s.view), links == 0);
     QCOMPARE(s.view.emptyHint()->text(),
@@ -178,8 +178,8 @@ void TestLinkPage::addLinkLimit_data() {
 void TestLinkPage::addLinkLimit() {
     QFETCH(int, links);
     QFETCH(bool, enabled);
-    LinkPageKit kit;
-    kit.giveLinks(links);
+    ScreenTestKit kit{showcaseStart()};
+    giveLinks(kit, links);
     Screen s(kit);
     QCOMPARE(s.view.linkModel()->rowCount(), links);
     QCOMPARE(s.view.addLinkButton()->isEnabled(), enabled);
@@ -189,7 +189,7 @@ void TestLinkPage::addLinkLimit() {
 }
 
 void TestLinkPage::eyeSendsTheWholeLinkFlipped() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Screen s(kit);
     const PerformerLink link = s.row(Fixture::windowedLink);
     QCOMPARE(LinkRowDelegate::eyeSymbol(link), QString("eye"));
@@ -215,7 +215,7 @@ void TestLinkPage::eyeSendsTheWholeLinkFlipped() {
 }
 
 void TestLinkPage::hiddenRow() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Screen s(kit);
     const PerformerLink link = s.row(Fixture::hiddenLink);
     QCOMPARE(LinkRowDelegate::eyeSymbol(link), QString("eye.slash"));
@@ -229,7 +229,7 @@ void TestLinkPage::hiddenRow() {
 }
 
 void TestLinkPage::failedToggleShowsItsError() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Screen s(kit);
     const QString path = kLinks + "/" + Fixture::plainLink;
     kit.h.server.failNextWithError("PUT", path, 1, 409, "conflict", "Try that again.");
@@ -244,7 +244,7 @@ void TestLinkPage::failedToggleShowsItsError() {
 }
 
 void TestLinkPage::deleteWithoutAsking() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Screen s(kit);
     const PerformerLink link = s.row(Fixture::plainLink);
     std::unique_ptr<QMenu> menu(s.view.contextMenuFor(link));
@@ -264,8 +264,8 @@ void TestLinkPage::deleteWithoutAsking() {
 }
 
 void TestLinkPage::dragKeepsTheOrderUntilTheAnswer() {
-    LinkPageKit kit;
-    kit.giveLinks(3);
+    ScreenTestKit kit{showcaseStart()};
+    giveLinks(kit, 3);
     Screen s(kit);
     QCOMPARE(s.rowIds(), QStringList({"lnk_1", "lnk_2", "lnk_3"}));
     kit.h.server.delayNext("PUT", kLinks + "/order", 1, 500);
@@ -288,8 +288,8 @@ void TestLinkPage::dragKeepsTheOrderUntilTheAnswer() {
 }
 
 void TestLinkPage::dropOfTheList() {
-    LinkPageKit kit;
-    kit.giveLinks(3);
+    ScreenTestKit kit{showcaseStart()};
+    giveLinks(kit, 3);
     Screen s(kit);
     QListView* list = s.view.linkList();
     QCOMPARE(list->dragDropMode(), QAbstractItemView::DragDrop);
@@ -328,7 +328,7 @@ void TestLinkPage::movedIds() {
 }
 
 void TestLinkPage::unknownKindIsOnlyDeleted() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Screen s(kit);
     const PerformerLink poll = s.row(standin::LinkPageShowcase::futureKindLink);
     QCOMPARE(poll.kind, LinkKind::unknown);
@@ -350,7 +350,7 @@ void TestLinkPage::unknownKindIsOnlyDeleted() {
 }
 
 void TestLinkPage::freeForEveryoneWithoutActive() {
-    LinkPageKit kit(false);
+    ScreenTestKit kit{showcaseStart(false)};
     Screen s(kit);
     QVERIFY(s.view.proNotice()->isVisibleTo(&s.view));
     QCOMPARE(s.view.proNotice()->text(), QString("Pro features are free for now."));
@@ -363,7 +363,7 @@ void TestLinkPage::freeForEveryoneWithoutActive() {
 }
 
 void TestLinkPage::editorSheetReloadsOnce() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Screen s(kit);
     // Double click on a row opens its editor.
     const int row = int(s.rowIds().indexOf(Fixture::plainLink));
@@ -408,7 +408,7 @@ void TestLinkPage::viewPage_data() {
 void TestLinkPage::viewPage() {
     QFETCH(QString, code);
     QFETCH(QString, address);
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     kit.h.server.state().performer->insert("code", code);
     QVERIFY(await(kit.auth->reload()).ok());
     Screen s(kit);
@@ -424,9 +424,9 @@ void TestLinkPage::viewPage() {
 }
 
 void TestLinkPage::failedLoad() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     kit.h.server.failNextWithError("GET", kPage, 1, 409, "conflict", "The page is busy.");
-    LinkPageView view(kit.context(), [](const QUrl&) {});
+    LinkPageView view(kit.context, [](const QUrl&) {});
     view.resize(1120, 760);
     view.show();
     QTRY_VERIFY(view.page().isFailed());
@@ -440,12 +440,12 @@ void TestLinkPage::failedLoad() {
 }
 
 void TestLinkPage::cachedPageFirst() {
-    LinkPageKit kit;
-    LinkPage cached = kit.page();
+    ScreenTestKit kit{showcaseStart()};
+    LinkPage cached = fetchedPage(kit);
     cached.bio = "From the cache";
     kit.h.cache.write(QStringLiteral("link-page"), cached);
     kit.h.server.delayNext("GET", kPage, 1, 500);
-    LinkPageView view(kit.context(), [](const QUrl&) {});
+    LinkPageView view(kit.context, [](const QUrl&) {});
     QVERIFY(view.page().isLoaded());
     QCOMPARE(view.bioText()->text(), QString("From the cache"));
     view.show();
@@ -453,20 +453,20 @@ void TestLinkPage::cachedPageFirst() {
 }
 
 void TestLinkPage::bioShownAsStored() {
-    LinkPageKit kit;
-    kit.linkPage().insert("bio", "");
+    ScreenTestKit kit{showcaseStart()};
+    servedPage(kit).insert("bio", "");
     {
         Screen s(kit);
         QCOMPARE(s.view.bioText()->text(), QString("No bio yet."));
         QCOMPARE(s.view.bioText()->ink(), Theme::Ink::secondary);
     }
-    kit.linkPage().insert("bio", "   ");
+    servedPage(kit).insert("bio", "   ");
     Screen s(kit);
     // The cached page shows first; the reload brings the stored bio.
     QTRY_COMPARE(s.view.bioText()->text(), QString("   "));
     QCOMPARE(s.view.bioText()->ink(), Theme::Ink::primary);
     // A bio changed on the account page reloads this one.
-    kit.linkPage().insert("bio", "New words");
+    servedPage(kit).insert("bio", "New words");
     Performer performer = *kit.auth->performer();
     performer.bio = "New words";
     kit.h.server.clearRequests();
@@ -476,7 +476,7 @@ void TestLinkPage::bioShownAsStored() {
 }
 
 void TestLinkPage::editBioPushesAccount() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Screen s(kit);
     QPushButton* editBio = nullptr;
     for (QPushButton* b : s.view.findChildren<QPushButton*>()) {
@@ -485,8 +485,8 @@ void TestLinkPage::editBioPushesAccount() {
     }
     QVERIFY(editBio);
     editBio->click();
-    QCOMPARE(kit.router.path(), QList<Router::Destination>{
-                                    Router::Destination::settings(Router::SettingsPage::account)});
+    QCOMPARE(kit.router->path(), QList<Router::Destination>{
+                                     Router::Destination::settings(Router::SettingsPage::account)});
 }
 
 void TestLinkPage::modelDiffsById() {
@@ -524,8 +524,8 @@ void TestLinkPage::modelDiffsById() {
 namespace {
 
 /// A page built for the test, shown until its page has loaded.
-std::unique_ptr<LinkPageView> shownPage(LinkPageKit& kit) {
-    auto view = std::make_unique<LinkPageView>(kit.context(), [](const QUrl&) {});
+std::unique_ptr<LinkPageView> shownPage(ScreenTestKit& kit) {
+    auto view = std::make_unique<LinkPageView>(kit.context, [](const QUrl&) {});
     view->resize(1120, 760);
     view->show();
     if (!QTest::qWaitFor([&] { return view->page().isLoaded(); }, 10000))
@@ -533,7 +533,7 @@ std::unique_ptr<LinkPageView> shownPage(LinkPageKit& kit) {
     return view;
 }
 
-std::optional<PerformerLink> cachedLink(LinkPageKit& kit, const QString& id) {
+std::optional<PerformerLink> cachedLink(ScreenTestKit& kit, const QString& id) {
     if (const auto page = kit.h.cache.read<LinkPage>(QStringLiteral("link-page"))) {
         for (const PerformerLink& link : page->links) {
             if (link.id == id)
@@ -543,7 +543,7 @@ std::optional<PerformerLink> cachedLink(LinkPageKit& kit, const QString& id) {
     return std::nullopt;
 }
 
-QStringList cachedIds(LinkPageKit& kit) {
+QStringList cachedIds(ScreenTestKit& kit) {
     QStringList ids;
     if (const auto page = kit.h.cache.read<LinkPage>(QStringLiteral("link-page")))
         for (const PerformerLink& link : page->links)
@@ -573,8 +573,8 @@ void TestLinkPage::rowActionsOutliveTheScreen_data() {
 
 void TestLinkPage::rowActionsOutliveTheScreen() {
     QFETCH(QString, action);
-    LinkPageKit kit;
-    kit.giveLinks(3);
+    ScreenTestKit kit{showcaseStart()};
+    giveLinks(kit, 3);
     auto view = shownPage(kit);
     const PerformerLink first = view->linkModel()->items().first();
     if (action == "hide") {
@@ -605,7 +605,7 @@ void TestLinkPage::rowActionsOutliveTheScreen() {
     else
         QTRY_COMPARE(kit.h.cache.read<LinkPage>(QStringLiteral("link-page"))->showUpcoming,
                      !upcoming);
-    auto next = std::make_unique<LinkPageView>(kit.context(), [](const QUrl&) {});
+    auto next = std::make_unique<LinkPageView>(kit.context, [](const QUrl&) {});
     QVERIFY(next->page().isLoaded());
     if (action == "hide")
         QVERIFY(!next->linkModel()->items().first().enabled);
@@ -620,8 +620,8 @@ void TestLinkPage::editorRequestsOutliveTheSheet_data() {
 
 void TestLinkPage::editorRequestsOutliveTheSheet() {
     QFETCH(QString, request);
-    LinkPageKit kit;
-    kit.giveLinks(2);
+    ScreenTestKit kit{showcaseStart()};
+    giveLinks(kit, 2);
     auto view = shownPage(kit);
     if (request == "create") {
         view->addLink();
@@ -664,8 +664,8 @@ void TestLinkPage::editorRequestsOutliveTheSheet() {
 }
 
 void TestLinkPage::reloadCalledOffKeepsWhatIsShown() {
-    LinkPageKit kit;
-    kit.giveLinks(3);
+    ScreenTestKit kit{showcaseStart()};
+    giveLinks(kit, 3);
     auto view = shownPage(kit);
     view->hide();
     // A reload that will never bring a page, started by showing the screen again.
@@ -698,7 +698,7 @@ void TestLinkPage::doubleClickOnAControlIsThatControlOnly_data() {
 
 void TestLinkPage::doubleClickOnAControlIsThatControlOnly() {
     QFETCH(bool, eye);
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Screen s(kit);
     const int row = int(s.rowIds().indexOf(Fixture::plainLink));
     const QRect rect = s.view.linkList()->visualRect(s.view.linkModel()->index(row));
@@ -722,19 +722,19 @@ void TestLinkPage::doubleClickOnAControlIsThatControlOnly() {
 }
 
 void TestLinkPage::aDragCarriesLinksNotRows() {
-    LinkPageKit kit;
-    kit.giveLinks(3);
+    ScreenTestKit kit{showcaseStart()};
+    giveLinks(kit, 3);
     Screen s(kit);
     LinkListModel* model = s.view.linkModel();
     std::unique_ptr<QMimeData> dragged(model->mimeData({model->index(0)}));
     // During the drag a new link arrives at the top.
-    kit.links().prepend(QJsonObject{{"id", "lnk_new"},
-                                    {"kind", "link"},
-                                    {"title", "New"},
-                                    {"url", "https://example.rw/new"},
-                                    {"position", -1},
-                                    {"enabled", true},
-                                    {"spotlight", false}});
+    servedLinks(kit).prepend(QJsonObject{{"id", "lnk_new"},
+                                         {"kind", "link"},
+                                         {"title", "New"},
+                                         {"url", "https://example.rw/new"},
+                                         {"position", -1},
+                                         {"enabled", true},
+                                         {"spotlight", false}});
     QVERIFY(await(s.view.load()).ok());
     QCOMPARE(s.rowIds(), QStringList({"lnk_new", "lnk_1", "lnk_2", "lnk_3"}));
     // Dropped below the last row.
@@ -746,7 +746,7 @@ void TestLinkPage::aDragCarriesLinksNotRows() {
 }
 
 void TestLinkPage::choosingTheStoredThemeSendsNothing() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Screen s(kit);
     QComboBox* picker = s.view.lookSection()->themePicker();
     const QString stored = s.view.page().value()->theme;
@@ -765,7 +765,7 @@ void TestLinkPage::choosingTheStoredThemeSendsNothing() {
 }
 
 void TestLinkPage::themeNamesShowWhole() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Screen s(kit);
     QComboBox* picker = s.view.lookSection()->themePicker();
     QVERIFY(picker->count() > 1);
@@ -782,7 +782,7 @@ void TestLinkPage::themeNamesShowWhole() {
 
 // Only JPEG and PNG bytes are ever decoded: the picker offers no other kind.
 void TestLinkPage::coverPickerOffersOnlyDecodedFormats() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Screen s(kit);
     s.view.lookSection()->openImporter();
     QFileDialog* importer = s.view.lookSection()->importer();

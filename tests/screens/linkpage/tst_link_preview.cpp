@@ -1,7 +1,7 @@
 // The preview's order, bio, avatar and icons; the row's status line and
 // marks; and the Look section's requests and what its controls show.
 
-#include "LinkPageTestKit.h"
+#include "LinkPageFixtures.h"
 #include "model/TextFormatting.h"
 #include "screens/linkpage/LinkImages.h"
 #include "screens/linkpage/LinkPagePreview.h"
@@ -56,13 +56,13 @@ QByteArray pngBytes(QSize size) {
 }
 
 struct Look {
-    Look(LinkPageKit& kit)
-        : pictures(&kit.h.network),
-          view(kit.h.api.get(), &pictures, kit.page(), [this, &kit] { return reload(&kit); }) {
+    Look(ScreenTestKit& kit)
+        : pictures(&kit.h.network), view(kit.h.api.get(), &pictures, fetchedPage(kit),
+                                         [this, &kit] { return reload(&kit); }) {
         view.resize(600, 400);
         view.show();
     }
-    QCoro::Task<void> reload(LinkPageKit* kit) {
+    QCoro::Task<void> reload(ScreenTestKit* kit) {
         ++reloads;
         busyDuringReload = view.isBusy();
         const auto page = co_await kit->h.api->fetchLinkPage();
@@ -253,8 +253,8 @@ void TestLinkPreview::marks() {
 }
 
 void TestLinkPreview::lookShowsTheStoredPage() {
-    LinkPageKit kit;
-    kit.linkPage().insert("themes", QJsonArray{"classic", "neon", "sunset"});
+    ScreenTestKit kit{showcaseStart()};
+    servedPage(kit).insert("themes", QJsonArray{"classic", "neon", "sunset"});
     Look look(kit);
     QCOMPARE(look.view.section()->header(), QString("Look"));
     QCOMPARE(look.view.section()->footer(),
@@ -275,7 +275,7 @@ void TestLinkPreview::lookShowsTheStoredPage() {
 }
 
 void TestLinkPreview::themeChangeSendsOnlyTheTheme() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Look look(kit);
     kit.h.server.delayNext("PUT", kPage, 1, 300);
     QComboBox* theme = look.view.themePicker();
@@ -302,7 +302,7 @@ void TestLinkPreview::switchesSendOneMember_data() {
 
 void TestLinkPreview::switchesSendOneMember() {
     QFETCH(bool, branding);
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Look look(kit);
     QCheckBox* box = branding ? look.view.brandingSwitch() : look.view.upcomingSwitch();
     const bool before = box->isChecked();
@@ -325,7 +325,7 @@ void TestLinkPreview::switchesSendOneMember() {
 }
 
 void TestLinkPreview::coverUploadAndRemove() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Look look(kit);
     QVERIFY(await(look.view.removeCover()).ok());
     QCOMPARE(kit.count("DELETE", kPage + "/cover"), 1);
@@ -350,7 +350,7 @@ void TestLinkPreview::coverUploadAndRemove() {
 }
 
 void TestLinkPreview::coverFailures() {
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     Look look(kit);
     QVERIFY(await(look.view.uploadCover("garbage")).ok());
     QCOMPARE(look.view.errorMessage(), LinkImages::unreadableMessage());
@@ -363,8 +363,8 @@ void TestLinkPreview::coverFailures() {
 }
 
 void TestLinkPreview::unparsableCover() {
-    LinkPageKit kit;
-    kit.linkPage().insert("cover_url", "not a url");
+    ScreenTestKit kit{showcaseStart()};
+    servedPage(kit).insert("cover_url", "not a url");
     Look look(kit);
     QVERIFY(!look.view.coverPicture()->isVisibleTo(&look.view));
     QCOMPARE(look.view.coverButton()->text(), QString::fromUtf8("Change…"));

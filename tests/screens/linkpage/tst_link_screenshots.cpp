@@ -1,7 +1,7 @@
 // The link page screens drawn into PNG files under the build folder, in light
 // and dark, for people to look at.
 
-#include "LinkPageTestKit.h"
+#include "LinkPageFixtures.h"
 #include "screens/linkpage/LinkEditor.h"
 #include "screens/linkpage/LinkPagePreview.h"
 #include "screens/linkpage/LinkPageView.h"
@@ -74,8 +74,8 @@ void TestLinkScreenshots::screen() {
     QFETCH(bool, pro);
     QFETCH(int, height);
     appearance(dark);
-    LinkPageKit kit(pro);
-    LinkPageView view(kit.context(), [](const QUrl&) {});
+    ScreenTestKit kit{showcaseStart(pro)};
+    LinkPageView view(kit.context, [](const QUrl&) {});
     view.resize(1120, height);
     view.show();
     QTRY_VERIFY(view.page().isLoaded());
@@ -97,9 +97,9 @@ void TestLinkScreenshots::editor() {
     QFETCH(bool, dark);
     QFETCH(QString, link);
     appearance(dark);
-    LinkPageKit kit;
+    ScreenTestKit kit{showcaseStart()};
     std::optional<PerformerLink> edited;
-    for (const PerformerLink& l : kit.page().links) {
+    for (const PerformerLink& l : fetchedPage(kit).links) {
         if (l.id == link)
             edited = l;
     }
@@ -122,8 +122,8 @@ void TestLinkScreenshots::previews_data() {
 
 void TestLinkScreenshots::previews() {
     QFETCH(QString, theme);
-    LinkPageKit kit;
-    LinkPage page = kit.page();
+    ScreenTestKit kit{showcaseStart()};
+    LinkPage page = fetchedPage(kit);
     page.theme = theme;
     page.coverUrl.reset();
     PictureCache pictures(&kit.h.network);

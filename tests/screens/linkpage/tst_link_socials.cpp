@@ -1,6 +1,6 @@
 // The social icons section: what it sends, when, and what it never shows.
 
-#include "LinkPageTestKit.h"
+#include "LinkPageFixtures.h"
 #include "screens/linkpage/SocialsSection.h"
 #include "ui/FormSection.h"
 
@@ -17,7 +17,7 @@ using namespace vundel::testing;
 namespace {
 
 struct Section {
-    Section(LinkPageKit& kit, const LinkPage& page)
+    Section(ScreenTestKit& kit, const LinkPage& page)
         : view(kit.h.api.get(), page, [this](const LinkPage& p) { saved.append(p); }) {
         view.resize(600, 800);
         view.show();
@@ -25,7 +25,7 @@ struct Section {
             qFatal("section not shown");
     }
     /// Waits for the autosave to fire and for what it sent to be answered.
-    bool autosaveRuns(LinkPageKit& kit, int answered) {
+    bool autosaveRuns(ScreenTestKit& kit, int answered) {
         QSignalSpy fired(view.autosaveTimer(), &QTimer::timeout);
         if (!fired.wait(3000))
             return false;
@@ -48,7 +48,7 @@ struct Section {
     SocialsSection view;
 };
 
-QJsonArray sentSocials(LinkPageKit& kit, int index) {
+QJsonArray sentSocials(ScreenTestKit& kit, int index) {
     return kit.requests("PUT", kPage).at(index).jsonBody().value("socials").toArray();
 }
 
@@ -74,8 +74,8 @@ private slots:
 };
 
 void TestLinkSocials::fields() {
-    LinkPageKit kit;
-    LinkPage page = kit.page();
+    ScreenTestKit kit{showcaseStart()};
+    LinkPage page = fetchedPage(kit);
     page.networks = {"instagram", "threads", "instagram", "whatsapp"};
     Section s(kit, page);
     QCOMPARE(s.view.section()->header(), QString("Social icons"));
@@ -90,8 +90,8 @@ void TestLinkSocials::fields() {
 }
 
 void TestLinkSocials::noNetworksNeverSends() {
-    LinkPageKit kit;
-    LinkPage page = kit.page();
+    ScreenTestKit kit{showcaseStart()};
+    LinkPage page = fetchedPage(kit);
     page.networks.clear();
     Section s(kit, page);
     QVERIFY(s.view.fieldOrder().isEmpty());
@@ -103,8 +103,8 @@ void TestLinkSocials::noNetworksNeverSends() {
 }
 
 void TestLinkSocials::typingSendsTheWholeListOnce() {
-    LinkPageKit kit;
-    Section s(kit, kit.page());
+    ScreenTestKit kit{showcaseStart()};
+    Section s(kit, fetchedPage(kit));
     s.type("x", "  x.com/keza ");
     QVERIFY(s.autosaveRuns(kit, 1));
     QCOMPARE(kit.count("PUT", kPage), 1);
@@ -119,8 +119,8 @@ void TestLinkSocials::typingSendsTheWholeListOnce() {
 }
 
 void TestLinkSocials::trailingSpaceSendsNothing() {
-    LinkPageKit kit;
-    Section s(kit, kit.page());
+    ScreenTestKit kit{showcaseStart()};
+    Section s(kit, fetchedPage(kit));
     s.type("x", "x.com/keza");
     QVERIFY(s.autosaveRuns(kit, 1));
     s.type("x", " ");
@@ -132,8 +132,8 @@ void TestLinkSocials::trailingSpaceSendsNothing() {
 }
 
 void TestLinkSocials::clearedFieldDropsTheNetwork() {
-    LinkPageKit kit;
-    Section s(kit, kit.page());
+    ScreenTestKit kit{showcaseStart()};
+    Section s(kit, fetchedPage(kit));
     s.replace("tiktok", "");
     QVERIFY(s.autosaveRuns(kit, 1));
     const QJsonArray sent = sentSocials(kit, 0);
@@ -143,8 +143,8 @@ void TestLinkSocials::clearedFieldDropsTheNetwork() {
 }
 
 void TestLinkSocials::orderFollowsTheNetworks() {
-    LinkPageKit kit;
-    LinkPage page = kit.page();
+    ScreenTestKit kit{showcaseStart()};
+    LinkPage page = fetchedPage(kit);
     // Stored out of order, and one network twice: the first entry fills the field.
     page.socials = {Social{"youtube", "youtube.com/@keza"}, Social{"instagram", "ig/first"},
                     Social{"instagram", "ig/second"}};
@@ -161,8 +161,8 @@ void TestLinkSocials::orderFollowsTheNetworks() {
 }
 
 void TestLinkSocials::restoringAfterFailureSendsNothing() {
-    LinkPageKit kit;
-    Section s(kit, kit.page());
+    ScreenTestKit kit{showcaseStart()};
+    Section s(kit, fetchedPage(kit));
     kit.h.server.failNextWithError("PUT", kPage, 1, 422, "invalid_request",
                                    "That address is too long.");
     s.type("x", "x.com/keza");
@@ -183,8 +183,8 @@ void TestLinkSocials::restoringAfterFailureSendsNothing() {
 }
 
 void TestLinkSocials::cancellationIsNeverShown() {
-    LinkPageKit kit;
-    Section s(kit, kit.page());
+    ScreenTestKit kit{showcaseStart()};
+    Section s(kit, fetchedPage(kit));
     const auto filled = s.view.sent();
     kit.h.server.delayNext("PUT", kPage, 1, 1500);
     s.type("x", "x.com/keza");
@@ -204,8 +204,8 @@ void TestLinkSocials::cancellationIsNeverShown() {
 }
 
 void TestLinkSocials::laterPagesDoNotRefill() {
-    LinkPageKit kit;
-    LinkPage page = kit.page();
+    ScreenTestKit kit{showcaseStart()};
+    LinkPage page = fetchedPage(kit);
     Section s(kit, page);
     s.type("x", "x.com/ke");
     page.socials.clear();
@@ -218,8 +218,8 @@ void TestLinkSocials::laterPagesDoNotRefill() {
 }
 
 void TestLinkSocials::aNetworkThatLeavesIsSavedAway() {
-    LinkPageKit kit;
-    LinkPage page = kit.page();
+    ScreenTestKit kit{showcaseStart()};
+    LinkPage page = fetchedPage(kit);
     QVERIFY(page.networks.contains("instagram"));
     Section s(kit, page);
     QVERIFY(s.view.socials().contains(Social{"instagram", "instagram.com/keza.sings"}));
@@ -243,8 +243,8 @@ void TestLinkSocials::networkLabelsAreText_data() {
 // A key the table lacks labels its field as the service sent it.
 void TestLinkSocials::networkLabelsAreText() {
     QFETCH(QString, network);
-    LinkPageKit kit;
-    LinkPage page = kit.page();
+    ScreenTestKit kit{showcaseStart()};
+    LinkPage page = fetchedPage(kit);
     page.networks = {"instagram", network};
     Section s(kit, page);
     QLineEdit* field = s.view.field(network);
@@ -259,8 +259,8 @@ void TestLinkSocials::networkLabelsAreText() {
 }
 
 void TestLinkSocials::minimisingKeepsTheSaveGoing() {
-    LinkPageKit kit;
-    Section s(kit, kit.page());
+    ScreenTestKit kit{showcaseStart()};
+    Section s(kit, fetchedPage(kit));
     kit.h.server.delayNext("PUT", kPage, 1, 1000);
     s.type("x", "x.com/keza");
     // A minimised window hides its widgets without hiding them itself.

@@ -1,7 +1,7 @@
 // The earnings screen against the stand-in: the balance card, the withdrawals list, the
 // cancel confirmation and its one request per withdrawal, and the withdraw sheet it opens.
 
-#include "MoneyTestKit.h"
+#include "ScreenTestKit.h"
 #include "model/TextFormatting.h"
 #include "screens/money/EarningsView.h"
 #include "screens/money/WithdrawSheet.h"
@@ -29,7 +29,7 @@ const QString kCancel = QStringLiteral("/api/v1/performers/me/withdrawals/") +
                         standin::Fixture::requestedWithdrawal + QStringLiteral("/cancel");
 
 struct Shown {
-    explicit Shown(MoneyKit& kit) : view(kit.context) {
+    explicit Shown(ScreenTestKit& kit) : view(kit.context) {
         view.resize(900, 800);
         view.show();
         QTRY_VERIFY(view.withdrawals().isLoaded());
@@ -58,7 +58,7 @@ class TestEarnings : public QObject {
 
 private slots:
     void showsBalanceAndWithdrawals() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         QAbstractItemModelTester* tester = nullptr;
         Shown s(kit);
         tester = new QAbstractItemModelTester(
@@ -107,7 +107,7 @@ private slots:
     void withdrawNeedsTheMinimum() {
         QFETCH(qint64, available);
         QFETCH(bool, enabled);
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         kit.h.server.state().earnings.insert("available_minor", available);
         Shown s(kit);
         QTRY_COMPARE(s.view.amountText()->text(), formatRWF(available));
@@ -115,7 +115,7 @@ private slots:
     }
 
     void emptyListSaysSo() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         kit.h.server.state().withdrawals.clear();
         Shown s(kit);
         QVERIFY(!s.view.emptyLabel()->isHidden());
@@ -124,7 +124,7 @@ private slots:
     }
 
     void failedListOffersRetry() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         kit.h.server.failNextWithError("GET", kList, 1, 500, "internal", "Oops.");
         EarningsView view(kit.context);
         view.show();
@@ -135,7 +135,7 @@ private slots:
     }
 
     void pendingLineOffersCancelOthersNothing() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         Shown s(kit);
         const QModelIndex pending = rowOf(s.view, standin::Fixture::requestedWithdrawal);
         const QModelIndex paid = rowOf(s.view, standin::Fixture::paidWithdrawal);
@@ -157,7 +157,7 @@ private slots:
     }
 
     void overduePendingLineOffersNothing() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         (*kit.h.server.state().findWithdrawal(standin::Fixture::requestedWithdrawal))
             .insert("scheduled_for", "2020-01-01T00:00:00Z");
         Shown s(kit);
@@ -171,7 +171,7 @@ private slots:
 
     // Return answers "Keep it", even with the focus on "Cancel withdrawal".
     void returnSendsNothing() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         Shown s(kit);
         for (const bool focusOnCancel : {false, true}) {
             clickRow(s.view, rowOf(s.view, standin::Fixture::requestedWithdrawal));
@@ -191,7 +191,7 @@ private slots:
     }
 
     void keepItSendsNothing() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         Shown s(kit);
         clickRow(s.view, rowOf(s.view, standin::Fixture::requestedWithdrawal));
         QMessageBox* box = s.view.confirmation();
@@ -202,7 +202,7 @@ private slots:
     }
 
     void cancelSendsOnceAndReloadsBoth() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         Shown s(kit);
         kit.h.server.clearRequests();
         clickRow(s.view, rowOf(s.view, standin::Fixture::requestedWithdrawal));
@@ -224,7 +224,7 @@ private slots:
     }
 
     void failedCancelShowsTheErrorUntilTheNextOne() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         Shown s(kit);
         kit.h.server.failNextWithError("POST", kCancel, 1, 409, "withdrawal_not_cancellable",
                                        "This withdrawal is already on its way.");
@@ -239,7 +239,7 @@ private slots:
     }
 
     void withdrawThroughTheSheet() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         Shown s(kit);
         QTest::mouseClick(s.view.withdrawButton(), Qt::LeftButton);
         QTRY_VERIFY(s.view.sheet());
@@ -254,7 +254,7 @@ private slots:
     }
 
     void everyOpeningStartsAfresh() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         Shown s(kit);
         s.view.openWithdrawSheet();
         QVERIFY(s.view.sheet());
@@ -270,7 +270,7 @@ private slots:
     }
 
     void sheetKeepsTheLastBalanceWhenItStopsLoading() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         Shown s(kit);
         s.view.openWithdrawSheet();
         QVERIFY(s.view.sheet());
@@ -286,7 +286,7 @@ private slots:
     }
 
     void aSecondCancelDuringTheReloadSendsNothing() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         Shown s(kit);
         kit.h.server.clearRequests();
         const Withdrawal w = *s.view.list()->withdrawals()->record(0);
@@ -305,7 +305,7 @@ private slots:
     }
 
     void aCancelOutlivesItsScreen() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         kit.h.server.clearRequests();
         kit.h.server.delayNext("POST", QRegularExpression(kCancel), 1, 800);
         Withdrawal w;
@@ -331,7 +331,7 @@ private slots:
     }
 
     void onlyTheAppliedWithdrawalsAreCached() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         Shown s(kit);
         // An older list, answered after a newer one.
         kit.h.server.clearRequests();
@@ -348,7 +348,7 @@ private slots:
     }
 
     void onlyTheAppliedBalanceIsCached() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         Shown s(kit);
         const qint64 before = kit.live->balance().value()->availableMinor;
         kit.h.server.clearRequests();

@@ -1,7 +1,7 @@
 // The history screen: grouping by venue, the Ended / Upcoming split, the open rule, and the
 // session row's texts and thumbnail sources that it shares with the home screen.
 
-#include "MoneyTestKit.h"
+#include "ScreenTestKit.h"
 #include "model/SessionOrder.h"
 #include "model/TextFormatting.h"
 #include "screens/common/OpenSession.h"
@@ -77,7 +77,7 @@ class TestHistory : public QObject {
 private slots:
     // The thumbnails are the loader's, in its bounded memory: one it dropped is gone here too.
     void thumbnailsAreHeldByTheLoaderOnly() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         RemotePictures* loader = RemotePictures::shared(&kit.h.network);
         // Room for one 80-pixel thumbnail, not two.
         loader->setCacheCost(80 * 80 * 4 * 3 / 2);
@@ -271,7 +271,7 @@ private slots:
     }
 
     void screenAgainstTheStandin() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         HistoryView view(kit.context);
         view.resize(900, 700);
         view.show();
@@ -323,7 +323,7 @@ private slots:
     }
 
     void openRule() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         HistoryView view(kit.context);
         view.open(session("ended", "A", 1));
         QCOMPARE(kit.router->path().size(), 1);
@@ -338,7 +338,7 @@ private slots:
     }
 
     void clickingARowOpensIt() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         HistoryView view(kit.context);
         view.resize(900, 700);
         view.show();
@@ -352,7 +352,7 @@ private slots:
     }
 
     void nothingMatchingSaysSo() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         auto& sessions = kit.h.server.state().sessions;
         sessions.erase(std::remove_if(sessions.begin(), sessions.end(),
                                       [](const QJsonObject& s) {
@@ -370,7 +370,7 @@ private slots:
     }
 
     void aThousandSessionsStayOneModel() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         QList<Session> many;
         for (int i = 0; i < 1000; ++i)
             many << session(QString::number(i), QString::number(i % 7), i % 300);

@@ -2,7 +2,7 @@
 // sessions, going live again and its failure, the balance card's texts and the hidden balance
 // shared through the preferences; and the gifts-only home on the earnings feed.
 
-#include "MoneyTestKit.h"
+#include "ScreenTestKit.h"
 #include "SampleRecords.h"
 #include "model/TextFormatting.h"
 #include "screens/common/CachedVenues.h"
@@ -60,7 +60,7 @@ Performer performer(std::optional<bool> canGoLive, std::optional<bool> categoryC
 }
 
 /// Nothing running: the live and paused sessions of the fixture have ended.
-void endRunningSessions(MoneyKit& kit) {
+void endRunningSessions(ScreenTestKit& kit) {
     for (QJsonObject& s : kit.h.server.state().sessions) {
         const QString state = s.value("state").toString();
         if (state == "live" || state == "paused") {
@@ -71,8 +71,8 @@ void endRunningSessions(MoneyKit& kit) {
 }
 
 struct ShownHome {
-    explicit ShownHome(MoneyKit& kit) : view(kit.context) {
-        kit.refreshLive();
+    explicit ShownHome(ScreenTestKit& kit) : view(kit.context) {
+        kit.refresh();
         view.resize(884, 900);
         view.show();
         QTRY_COMPARE(page()->sessionsView()->state(), LoadView::State::loaded);
@@ -141,7 +141,7 @@ private slots:
     }
 
     void heroFollowsTheLiveSession() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         ShownHome s(kit);
         HeroButtonLabel* hero = s.page()->hero();
         QCOMPARE(hero->title(), "YOU’RE LIVE · OPEN");
@@ -154,7 +154,7 @@ private slots:
     }
 
     void pausedHeroIsYellow() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         for (QJsonObject& session : kit.h.server.state().sessions)
             if (session.value("state").toString() == "live")
                 session.insert("state", "ended");
@@ -166,7 +166,7 @@ private slots:
     }
 
     void noLiveSessionGoLiveOpensTheSheet() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         endRunningSessions(kit);
         ShownHome s(kit);
         QCOMPARE(s.page()->hero()->title(), "GO LIVE");
@@ -176,7 +176,7 @@ private slots:
     }
 
     void eightNewestOfTwelve() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         auto& sessions = kit.h.server.state().sessions;
         const QJsonObject model = sessions.last();
         for (int i = 0; i < 4; ++i) {
@@ -207,7 +207,7 @@ private slots:
     }
 
     void emptyListSaysSo() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         kit.h.server.state().sessions.clear();
         ShownHome s(kit);
         QVERIFY(!s.page()->emptyLabel()->isHidden());
@@ -216,7 +216,7 @@ private slots:
     }
 
     void loadingSessionsShowSkeletonRows() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         HomeView view(kit.context);
         QCOMPARE(view.homePage()->sessionsView()->state(), LoadView::State::loading);
         auto* skeleton = qobject_cast<Skeleton*>(view.homePage()->sessionsView()->skeleton());
@@ -225,7 +225,7 @@ private slots:
     }
 
     void runningSessionRowsOfferNoReuse() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         ShownHome s(kit);
         SessionListModel* model = s.list()->sessions();
         std::unique_ptr<QMenu> live(s.list()->menuFor(model->sessionRow(Fixture::liveSession)));
@@ -241,7 +241,7 @@ private slots:
     }
 
     void goLiveAgainFromAnEndedSession() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         endRunningSessions(kit);
         ShownHome s(kit);
         SessionListModel* model = s.list()->sessions();
@@ -266,7 +266,7 @@ private slots:
     }
 
     void goLiveAgainStartsADraftItself() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         endRunningSessions(kit);
         ShownHome s(kit);
         kit.h.server.clearRequests();
@@ -282,7 +282,7 @@ private slots:
     }
 
     void failedGoLiveAgainShowsTheAlertAndRefreshes() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         endRunningSessions(kit);
         ShownHome s(kit);
         kit.h.server.clearRequests();
@@ -312,7 +312,7 @@ private slots:
     }
 
     void openRule() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         HomeView view(kit.context);
         Session planned;
         planned.id = "planned";
@@ -349,7 +349,7 @@ private slots:
         QFETCH(std::optional<bool>, own);
         QFETCH(std::optional<bool>, category);
         QFETCH(bool, homePage);
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         HomeView view(kit.context);
         QVERIFY(view.showsHomePage());
         if (known)
@@ -454,7 +454,7 @@ private slots:
     }
 
     void hiddenBalanceIsShared() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         Earnings e;
         e.availableMinor = 5000;
         BalanceCard home(BalanceLoadable::loaded(e), false, kit.preferences.get());
@@ -481,7 +481,7 @@ private slots:
     }
 
     void giftsHomeFollowsTheFeed() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         EarningsSocket* socket = kit.live->earnings();
         socket->setGifts(std::nullopt);
         GiftsHomeView view(kit.context);
@@ -516,7 +516,7 @@ private slots:
     }
 
     void giftsHomeShowsTheBalanceTheTrayShows() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         kit.auth->setPerformer(performer(false, std::nullopt));
         EarningsSocket* socket = kit.live->earnings();
         // What an earlier launch left in the cache.
@@ -524,7 +524,7 @@ private slots:
         cached.currency = "RWF";
         cached.availableMinor = 46000;
         socket->setEarnings(cached);
-        kit.refreshLive();
+        kit.refresh();
         const qint64 served = kit.live->balance().value()->availableMinor;
         QVERIFY(served != 46000);
         GiftsHomeView view(kit.context);
@@ -578,7 +578,7 @@ private slots:
     }
 
     void giftsHomeStartsTheFeedOnce() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         kit.auth->setPerformer(performer(false, std::nullopt));
         HomeView view(kit.context);
         QVERIFY(view.giftsHome());
@@ -623,8 +623,8 @@ private slots:
     }
 
     void rowsSpanTheColumnAndHighlightAndShadowAreNotCut() {
-        MoneyKit kit;
-        kit.refreshLive();
+        ScreenTestKit kit{shellStart()};
+        kit.refresh();
         HomeView home(kit.context);
         home.resize(884, 900);
         home.show();
@@ -680,7 +680,7 @@ private slots:
         QFETCH(int, failure);
         QFETCH(bool, signOutMeanwhile);
         QFETCH(bool, fresh);
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         Venue old;
         old.id = "ven_old";
         old.name = "Old";

@@ -1,7 +1,7 @@
 // Home, history, earnings, the withdraw sheet and the gifts-only home, drawn with the
 // stand-in's data in light and dark into PNG files under the build folder.
 
-#include "MoneyTestKit.h"
+#include "ScreenTestKit.h"
 #include "screens/money/BalanceCard.h"
 #include "screens/money/EarningsView.h"
 #include "screens/money/GiftList.h"
@@ -50,8 +50,8 @@ private slots:
     void screens() {
         QFETCH(bool, dark);
         usePalette(dark);
-        MoneyKit kit;
-        kit.refreshLive();
+        ScreenTestKit kit{shellStart()};
+        kit.refresh();
         {
             HomeView home(kit.context);
             home.resize(884, 760);

@@ -1,7 +1,7 @@
 // The withdraw sheet's limits, texts and idempotency key, and the withdrawal line's table,
 // against the stand-in's recording.
 
-#include "MoneyTestKit.h"
+#include "ScreenTestKit.h"
 #include "model/TextFormatting.h"
 #include "screens/money/WithdrawSheet.h"
 #include "screens/money/WithdrawalListModel.h"
@@ -181,7 +181,7 @@ private slots:
     }
 
     void requestSendsAmountPlusFeeWithTheKey() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         int done = 0;
         WithdrawSheet sheet(kit.h.api.get(), earnings(10000, 500, 1000), [&done] { ++done; });
         sheet.show();
@@ -207,7 +207,7 @@ private slots:
     }
 
     void aFailedSendKeepsTheKeyAndAnEditMakesANewOne() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         int done = 0;
         WithdrawSheet sheet(kit.h.api.get(), earnings(10000, 500, 1000), [&done] { ++done; });
         sheet.show();
@@ -239,7 +239,7 @@ private slots:
     }
 
     void invalidAmountSendsNothingOnReturn() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         WithdrawSheet sheet(kit.h.api.get(), earnings(10000, 500, 1000), {});
         sheet.show();
         sheet.setAmount("100");
@@ -250,7 +250,7 @@ private slots:
     }
 
     void whileBusyOnlyCancelCloses() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         int done = 0;
         auto* sheet =
             new WithdrawSheet(kit.h.api.get(), earnings(10000, 500, 1000), [&done] { ++done; });
@@ -272,7 +272,7 @@ private slots:
     }
 
     void anAnswerAfterSignOutRunsNothing() {
-        MoneyKit kit;
+        ScreenTestKit kit{shellStart()};
         int done = 0;
         WithdrawSheet sheet(kit.h.api.get(), earnings(10000, 500, 1000), [&done] { ++done; });
         sheet.show();

@@ -1,6 +1,6 @@
 // Session order, the one-shot location and the remote picture loader.
 
-#include "PlanningKit.h"
+#include "PlanningFakes.h"
 #include "model/SessionOrder.h"
 #include "platform/OneShotLocation.h"
 #include "platform/QtLocationSource.h"
@@ -255,7 +255,7 @@ private slots:
     }
 
     void remotePicturesCarryNoCredentials() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         RemotePictures* pictures = RemotePictures::shared(&kit.h.network);
         QCOMPARE(RemotePictures::shared(&kit.h.network), pictures);
         const QString url = kit.h.server.state().posters.first().value("poster_url").toString();

@@ -1,6 +1,6 @@
 // Poster choice, preview, tile, picker, gallery and editor against the stand-in.
 
-#include "PlanningKit.h"
+#include "PlanningFakes.h"
 #include "api/APIClient.h"
 #include "screens/planning/PastPosterModel.h"
 #include "screens/planning/PosterEditor.h"
@@ -49,7 +49,7 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     return file.fileName();
 }
 
-Session draftSession(PlanningKit& kit) {
+Session draftSession(ScreenTestKit& kit) {
     const auto outcome = await(kit.h.api->fetchSessions());
     for (const Session& s : *outcome.value)
         if (s.state == SessionState::draft && !s.posterUrl)
@@ -60,7 +60,7 @@ Session draftSession(PlanningKit& kit) {
 const QRegularExpression kPosterPath(QStringLiteral("/api/v1/sessions/[^/]+/poster"));
 const QRegularExpression kReusePath(QStringLiteral("/api/v1/sessions/[^/]+/poster/reuse"));
 
-int count(const PlanningKit& kit, const QByteArray& method, const QRegularExpression& path) {
+int count(const ScreenTestKit& kit, const QByteArray& method, const QRegularExpression& path) {
     int n = 0;
     for (const auto& r : kit.h.server.requests())
         if (r.method == method && path.match(r.path).hasMatch() &&
@@ -84,7 +84,7 @@ private slots:
     }
 
     void modelDiffsByAddress() {
-        PlanningKit kit(false);
+        ScreenTestKit kit(ScreenTestKit::Start::signedOut);
         PastPosterModel model(&kit.h.network);
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -112,7 +112,7 @@ private slots:
     }
 
     void modelLoadsPictures() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         PastPosterModel model(&kit.h.network);
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -129,7 +129,7 @@ private slots:
     // Remote posters decode at the size they are shown (a step larger at
     // most), not at the loader's cap, in the preview and in the gallery.
     void remotePostersDecodeAtTheSizeShown() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         const QString path = QStringLiteral("/media/tall-poster.png");
         kit.h.server.failNext("GET", path, 10, 200, encodedPicture({2000, 3000}), "image/png");
         const QString url = kit.h.server.baseUrl().toString() + path;
@@ -164,7 +164,7 @@ private slots:
     }
 
     void previews() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         const QString url = kit.h.server.state().posters.first().value("poster_url").toString();
         PosterPreview remote(&kit.h.network, PosterChoice::existing(url), false);
         remote.resize(300, 200);
@@ -192,7 +192,7 @@ private slots:
     }
 
     void pickerWithoutPoster() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         PosterPicker picker(kit.context, std::nullopt);
         picker.show();
         QCOMPARE(picker.uploadTitle(), QStringLiteral("Upload…"));
@@ -221,7 +221,7 @@ private slots:
     }
 
     void pickerGalleryMarks() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         const QString current = "https://example.com/current.png";
         PosterPicker picker(kit.context, current);
         picker.show();
@@ -251,7 +251,7 @@ private slots:
     }
 
     void pickerWithFailedPosterLoad() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         kit.h.server.failNextWithError("GET", "/api/v1/performers/me/posters", 1, 500, "boom",
                                        "Down.");
         PosterPicker picker(kit.context, std::nullopt);
@@ -263,7 +263,7 @@ private slots:
     }
 
     void editorReusesAnEarlierPoster() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         const Session session = draftSession(kit);
         kit.h.server.clearRequests();
         PosterEditor editor(kit.context, session);
@@ -283,7 +283,7 @@ private slots:
     }
 
     void editorUploadsAPicture() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         const Session session = draftSession(kit);
         kit.h.server.clearRequests();
         PosterEditor editor(kit.context, session);
@@ -311,7 +311,7 @@ private slots:
     }
     void editorFailures() {
         QFETCH(bool, badPicture);
-        PlanningKit kit;
+        ScreenTestKit kit;
         const Session session = draftSession(kit);
         kit.h.server.clearRequests();
         if (!badPicture)
@@ -338,7 +338,7 @@ private slots:
     }
 
     void editorQueuesSendsSoTheLastChoiceWins() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         const Session session = draftSession(kit);
         const QString path = "/api/v1/sessions/" + session.id + "/poster";
         kit.h.server.clearRequests();
@@ -372,7 +372,7 @@ private slots:
     }
 
     void aChoiceWaitingWhenTheEditorClosesIsStillSent() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         const Session session = draftSession(kit);
         const QString path = "/api/v1/sessions/" + session.id + "/poster";
         kit.h.server.clearRequests();

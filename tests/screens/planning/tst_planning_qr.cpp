@@ -1,7 +1,7 @@
 // The QR code card: cache first, offline, undecodable pictures, copying,
 // saving, sharing and replacing, against the stand-in.
 
-#include "PlanningKit.h"
+#include "PlanningFakes.h"
 #include "SteppedClock.h"
 #include "api/APIClient.h"
 #include "api/AuthClient.h"
@@ -91,7 +91,7 @@ private slots:
     }
     void firstStartShowsTheSkeletonUntilThePictureArrives() {
         QFETCH(bool, row);
-        PlanningKit kit;
+        ScreenTestKit kit;
         kit.h.server.delayNext("GET", kPNG, 1, 300);
         QRCodeCard card(kit.context, true, row);
         QVERIFY(card.qr().isLoading());
@@ -114,7 +114,7 @@ private slots:
     }
 
     void withoutManageThereAreNoButtons() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard card(kit.context);
         card.show();
         QTRY_VERIFY(card.pictureDecodes());
@@ -123,7 +123,7 @@ private slots:
     }
 
     void offlineWithACacheShowsEverything() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         const QByteArray png = *await(kit.h.api->fetchQRImage()).value;
         kit.h.cache.write("qr", cachedQR());
         kit.h.cache.writeData("qr-png", png);
@@ -164,7 +164,7 @@ private slots:
     void pictureIsDecodedOffTheWindowsThreadAtTheSizeShown() {
         QFETCH(bool, row);
         QFETCH(int, side);
-        PlanningKit kit;
+        ScreenTestKit kit;
         QImage big(1200, 1200, QImage::Format_RGB32);
         big.fill(Qt::white);
         for (int y = 0; y < big.height(); y += 40)
@@ -212,7 +212,7 @@ private slots:
 
     // After a replacement the cards show the new picture, decoded from its own bytes.
     void aReplacedPictureIsDecodedAfresh() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard card(kit.context, true);
         card.show();
         QTRY_VERIFY(card.pictureDecodes());
@@ -248,7 +248,7 @@ private slots:
     void undecodablePicture() {
         QFETCH(bool, row);
         QFETCH(QByteArray, bytes);
-        PlanningKit kit;
+        ScreenTestKit kit;
         kit.h.cache.writeData("qr-png", bytes);
         kit.h.server.failNextWithError("GET", kPNG, 5, 503, "down", "Down.");
         QRCodeCard card(kit.context, true, row);
@@ -269,7 +269,7 @@ private slots:
     }
 
     void copiedMarkLastsTwoSeconds() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard card(kit.context, true, true);
         card.show();
         SteppedClock clock;
@@ -285,7 +285,7 @@ private slots:
     }
 
     void copiedPicture() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard card(kit.context, true);
         card.show();
         QTRY_VERIFY(card.pictureDecodes());
@@ -298,7 +298,7 @@ private slots:
     }
 
     void savedPicture() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard card(kit.context, true);
         card.show();
         QTRY_VERIFY(card.pictureDecodes());
@@ -318,7 +318,7 @@ private slots:
     }
 
     void saveWritesTheCodeCurrentWhenConfirmed() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard card(kit.context, true);
         card.show();
         QTRY_VERIFY(card.pictureDecodes());
@@ -354,7 +354,7 @@ private slots:
     }
 
     void shareByEmailWhereXdgEmailExists() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QTemporaryDir bin;
         const QString log = bin.filePath("args");
         QFile script(bin.filePath("xdg-email"));
@@ -387,7 +387,7 @@ private slots:
     }
 
     void keepItChangesNothing() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard card(kit.context, true);
         card.show();
         QTRY_VERIFY(card.pictureDecodes());
@@ -406,7 +406,7 @@ private slots:
 
     // Return never replaces the code, even with the focus on "Replace code".
     void returnKeepsTheCode() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard card(kit.context, true);
         card.show();
         QTRY_VERIFY(card.pictureDecodes());
@@ -429,7 +429,7 @@ private slots:
     }
 
     void replaceGivesTheNextCardTheNewCode() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard card(kit.context, true);
         card.show();
         QTRY_VERIFY(card.pictureDecodes());
@@ -449,7 +449,7 @@ private slots:
     }
 
     void replacedCodeWhosePictureFailsIsNeverShown() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard card(kit.context, true);
         card.show();
         QTRY_VERIFY(card.pictureDecodes());
@@ -469,7 +469,7 @@ private slots:
     }
 
     void aLoadFromBeforeTheReplacementIsDropped() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard card(kit.context, true);
         // The card's own load waits on its picture while the code is replaced.
         kit.h.server.delayNext("GET", kPNG, 1, 800);
@@ -488,7 +488,7 @@ private slots:
     }
 
     void everyCardShowsTheReplacedCode() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard first(kit.context, true);
         QRCodeCard second(kit.context, true, true);
         first.show();
@@ -517,7 +517,7 @@ private slots:
     }
 
     void aReplacementAnsweredAfterSignOutWritesNothing() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard card(kit.context, true);
         card.show();
         QTRY_VERIFY(card.pictureDecodes());
@@ -534,7 +534,7 @@ private slots:
     }
 
     void fullSize() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QRCodeCard card(kit.context, true, true);
         card.show();
         QTRY_VERIFY(card.pictureDecodes());
@@ -549,7 +549,7 @@ private slots:
     }
 
     void withoutPerformerNoCode() {
-        PlanningKit kit(false);
+        ScreenTestKit kit(ScreenTestKit::Start::signedOut);
         kit.h.signIn();
         QRCodeCard card(kit.context, true);
         card.show();

@@ -1,7 +1,7 @@
 // The planning screens drawn offscreen, light and dark, into PNG files
 // under the build folder for people to look at.
 
-#include "PlanningKit.h"
+#include "PlanningFakes.h"
 #include "platform/OneShotLocation.h"
 #include "screens/planning/NewSessionView.h"
 #include "screens/planning/NewVenueView.h"
@@ -39,7 +39,7 @@ private slots:
         QApplication::setPalette(Theme::standardPalette(dark));
         QCoreApplication::sendPostedEvents();
         const QString mode = dark ? "-dark" : "-light";
-        PlanningKit kit;
+        ScreenTestKit kit;
         kit.loadSessions();
 
         {

@@ -1,6 +1,6 @@
 // The Go Live / Schedule sheet and creating a session, against the stand-in.
 
-#include "PlanningKit.h"
+#include "PlanningFakes.h"
 #include "api/DataCache.h"
 #include "model/TextFormatting.h"
 #include "screens/planning/NewSessionView.h"
@@ -49,7 +49,7 @@ QStringList pickerTexts(const QComboBox* box) {
 }
 
 struct Sheet {
-    explicit Sheet(PlanningKit& kit) : view(new NewSessionView(kit.context)) {
+    explicit Sheet(ScreenTestKit& kit) : view(new NewSessionView(kit.context)) {
         view->show();
         if (!QTest::qWaitFor([&] { return view->loadFinished(); }, 10000))
             qFatal("the sheet did not load");
@@ -59,7 +59,7 @@ struct Sheet {
     NewSessionView* view;
 };
 
-QList<standin::RecordedRequest> requestsAfterCreate(const PlanningKit& kit) {
+QList<standin::RecordedRequest> requestsAfterCreate(const ScreenTestKit& kit) {
     QList<standin::RecordedRequest> out;
     for (const auto& r : kit.h.server.requests())
         if (r.method == "POST" || r.method == "PUT")
@@ -97,7 +97,7 @@ private slots:
         const QLocale l(locale);
         QLocale::setDefault(l);
         const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
-        PlanningKit kit(false);
+        ScreenTestKit kit(ScreenTestKit::Start::signedOut);
         NewSessionView view(kit.context);
         QDateTimeEdit* start = view.startField();
         // The hour and minute as the locale writes them, as every other time of the app.
@@ -148,14 +148,14 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, kept);
         QCOMPARE(NewSessionView::filteredGift(typed), kept);
-        PlanningKit kit(false);
+        ScreenTestKit kit(ScreenTestKit::Start::signedOut);
         NewSessionView view(kit.context);
         view.giftField()->setText(typed);
         QCOMPARE(view.giftField()->text(), kept);
     }
 
     void giftNoteFollowsTheField() {
-        PlanningKit kit(false);
+        ScreenTestKit kit(ScreenTestKit::Start::signedOut);
         NewSessionView view(kit.context);
         QCOMPARE(view.giftNote()->text(), kGiftNoteEmpty);
         view.giftField()->setText("2500");
@@ -165,7 +165,7 @@ private slots:
     }
 
     void titleLimit() {
-        PlanningKit kit(false);
+        ScreenTestKit kit(ScreenTestKit::Start::signedOut);
         NewSessionView view(kit.context);
         QVERIFY(view.titleField()->placeholderText().startsWith("Event title (e.g. "));
         QVERIFY(
@@ -179,7 +179,7 @@ private slots:
     }
 
     void defaultsFromTheNewestSessions() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         kit.loadSessions();
         Sheet sheet(kit);
         // The newest session with a venue is the Friday draft at the lounge, with 500 RWF.
@@ -195,7 +195,7 @@ private slots:
     }
 
     void newestVenueUnknownLeavesNoVenue() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         // The newest session names a venue the list does not hold.
         QJsonObject newest = kit.h.server.state().sessions.first();
         newest.insert("id", "ses_newest");
@@ -214,7 +214,7 @@ private slots:
     }
 
     void withoutSessionsOrVenues() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         kit.h.server.failNextWithError("GET", "/api/v1/venues", 1, 503, "down", "Down.");
         Sheet sheet(kit); // sessions never loaded, no cached venues
         QCOMPARE(pickerTexts(sheet.view->venuePicker()), QStringList{"No venue"});
@@ -222,7 +222,7 @@ private slots:
     }
 
     void choicesBeforeTheLoadAreKept() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         kit.loadSessions();
         kit.h.cache.write("venues", *await(kit.h.api->fetchVenues()).value);
         kit.h.server.delayNext("GET", "/api/v1/venues", 1, 400);
@@ -236,7 +236,7 @@ private slots:
     }
 
     void modeSwitch() {
-        PlanningKit kit(false);
+        ScreenTestKit kit(ScreenTestKit::Start::signedOut);
         NewSessionSheet sheet(kit.context, nullptr);
         NewSessionView* view = sheet.view();
         const QDateTime opened = QDateTime::currentDateTime();
@@ -273,7 +273,7 @@ private slots:
 
     void modeSwitchKeepsItsSymbolApart() {
         // In both modes a clear gap parts the switch's symbol from its title.
-        PlanningKit kit(false);
+        ScreenTestKit kit(ScreenTestKit::Start::signedOut);
         NewSessionSheet sheet(kit.context, nullptr);
         NewSessionView* view = sheet.view();
         sheet.show();
@@ -321,7 +321,7 @@ private slots:
     void heightSpringsWithTheMode() {
         if (MotionSettings::instance()->reduceMotion())
             QSKIP("animations are off here");
-        PlanningKit kit(false);
+        ScreenTestKit kit(ScreenTestKit::Start::signedOut);
         NewSessionSheet sheet(kit.context, nullptr);
         sheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet));
@@ -346,7 +346,7 @@ private slots:
     }
 
     void posterTileAndButtons() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         kit.h.server.state().posters.clear();
         Sheet sheet(kit);
         NewSessionView* view = sheet.view;
@@ -376,7 +376,7 @@ private slots:
     }
 
     void galleryAndNewVenue() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         Sheet sheet(kit);
         NewSessionView* view = sheet.view;
         PosterGallery* gallery = view->openGallery();
@@ -404,7 +404,7 @@ private slots:
     }
 
     void goLiveWithNothingSendsTitleAndAnnounceOnly() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         Sheet sheet(kit);
         QSignalSpy closed(sheet.view, &NewSessionView::closeRequested);
         QSignalSpy finished(sheet.view, &NewSessionView::createFinished);
@@ -430,7 +430,7 @@ private slots:
     }
 
     void returnKeyCreates() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         // Deleted by itself when the creation closes it.
         QPointer<NewSessionSheet> sheet = new NewSessionSheet(kit.context, nullptr);
         sheet->show();
@@ -446,7 +446,7 @@ private slots:
     // Return and Escape in the open venue list act on the list alone: Return picks the venue
     // and starts nothing, Escape closes the list and keeps the sheet with its title.
     void keysInTheVenueListStayThere() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         QPointer<NewSessionSheet> sheet = new NewSessionSheet(kit.context, nullptr);
         sheet->show();
         QVERIFY(QTest::qWaitForWindowExposed(sheet));
@@ -485,7 +485,7 @@ private slots:
     }
     void scheduling() {
         QFETCH(bool, tell);
-        PlanningKit kit;
+        ScreenTestKit kit;
         Sheet sheet(kit);
         sheet.view->setLater(true);
         sheet.view->tellFansSwitch()->setChecked(tell);
@@ -522,7 +522,7 @@ private slots:
     }
     void posterUploadAndReuse() {
         QFETCH(bool, reuse);
-        PlanningKit kit;
+        ScreenTestKit kit;
         Sheet sheet(kit);
         const QString earlier = sheet.view->posters().first().posterUrl;
         sheet.view->setPoster(reuse ? PosterChoice::existing(earlier)
@@ -546,7 +546,7 @@ private slots:
     }
 
     void undecodablePictureSendsNothing() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         Sheet sheet(kit);
         const QByteArray jpeg = encodedPicture({400, 300}, "jpeg");
         sheet.view->setPoster(PosterChoice::photo(jpeg.left(jpeg.size() / 3)));
@@ -562,7 +562,7 @@ private slots:
     }
 
     void failedUploadLeavesADraftWhosePageOpens() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         Sheet sheet(kit);
         kit.h.server.failNextWithError("PUT", QRegularExpression("/api/v1/sessions/[^/]+/poster"),
                                        1, 503, "media_unavailable", "Later.");
@@ -578,7 +578,7 @@ private slots:
     }
 
     void failedCreateKeepsTheSheetForARetry() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         Sheet sheet(kit);
         kit.h.server.failNextWithError("POST", kCreate, 1, 422, "invalid_title",
                                        "That title is not allowed.");
@@ -601,7 +601,7 @@ private slots:
     }
 
     void startedButSessionsNotLoadedPushesThePage() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         Sheet sheet(kit);
         kit.h.server.failNextWithError("GET", kCreate, 1, 500, "boom", "Down.");
         QSignalSpy finished(sheet.view, &NewSessionView::createFinished);
@@ -614,7 +614,7 @@ private slots:
     }
 
     void creationNeverClosesALaterSheet() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         kit.h.server.delayNext("POST", kCreate, 1, 500);
         auto* first = new NewSessionSheet(kit.context, nullptr);
         first->open();
@@ -635,7 +635,7 @@ private slots:
     }
 
     void creationAnsweredAfterSignOutOpensNothing() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         Sheet sheet(kit);
         const Router::Section section = kit.router->section();
         kit.h.server.delayNext("POST", kCreate, 1, 400);

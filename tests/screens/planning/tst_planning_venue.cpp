@@ -1,7 +1,7 @@
 // The new-venue sheet: header, search key, the throttled place search, picks
 // and the creation, against the stand-in.
 
-#include "PlanningKit.h"
+#include "PlanningFakes.h"
 #include "SteppedClock.h"
 #include "platform/OneShotLocation.h"
 #include "screens/planning/NewVenueView.h"
@@ -22,7 +22,7 @@ namespace {
 using A = LocationSource::Authorization;
 
 struct VenueSheet {
-    explicit VenueSheet(PlanningKit& kit, A authorization = A::authorized)
+    explicit VenueSheet(ScreenTestKit& kit, A authorization = A::authorized)
         : source(new ScriptedLocation(authorization)), location(new OneShotLocation(source)),
           view(
               kit.context, [this](const Venue& v) { created.append(v); }, nullptr, location) {}
@@ -62,7 +62,7 @@ private slots:
         QFETCH(QString, search);
         QFETCH(int, state);
         QFETCH(QString, header);
-        PlanningKit kit;
+        ScreenTestKit kit;
         VenueSheet sheet(kit, state == 3 ? A::denied : A::authorized);
         if (state > 0)
             sheet.location->start();
@@ -87,7 +87,7 @@ private slots:
         QFETCH(QString, search);
         QFETCH(bool, located);
         QFETCH(QString, key);
-        PlanningKit kit;
+        ScreenTestKit kit;
         VenueSheet sheet(kit);
         sheet.location->start();
         if (located)
@@ -115,7 +115,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, area);
         QFETCH(bool, enabled);
-        PlanningKit kit;
+        ScreenTestKit kit;
         VenueSheet sheet(kit);
         sheet.view.nameField()->setText(name);
         sheet.view.areaField()->setText(area);
@@ -124,7 +124,7 @@ private slots:
     }
 
     void typingQuicklySendsOneRequest() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         VenueSheet sheet(kit, A::denied);
         sheet.view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet.view));
@@ -143,7 +143,7 @@ private slots:
     }
 
     void theSearchWaitIsPrecise() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         VenueSheet sheet(kit, A::denied);
         // A coarse timer fires up to 5 % early or late: 332 to 368 ms.
         QCOMPARE(sheet.view.searchWait()->timerType(), Qt::PreciseTimer);
@@ -151,7 +151,7 @@ private slots:
     }
 
     void nearbySearchWithOneLetter() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         VenueSheet sheet(kit);
         QAbstractItemModelTester tester(sheet.view.suggestions(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -178,7 +178,7 @@ private slots:
     }
 
     void twoLettersWithoutPosition() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         VenueSheet sheet(kit, A::denied);
         SteppedClock clock;
         sheet.view.show();
@@ -214,7 +214,7 @@ private slots:
         QFETCH(QString, search);
         QFETCH(bool, fail);
         QFETCH(QString, message);
-        PlanningKit kit;
+        ScreenTestKit kit;
         kit.h.server.state().placesAvailable = !fail;
         VenueSheet sheet(kit, A::denied);
         sheet.view.show();
@@ -224,7 +224,7 @@ private slots:
     }
 
     void pickAndChange() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         VenueSheet sheet(kit, A::denied);
         sheet.view.show();
         sheet.view.searchField()->setText("lounge");
@@ -257,7 +257,7 @@ private slots:
     }
 
     void createSendsTheFieldsAndThePickOnly() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         VenueSheet sheet(kit);
         sheet.view.show();
         sheet.source->deliver({QGeoCoordinate(-2.5, 29.5)});
@@ -280,7 +280,7 @@ private slots:
     }
 
     void failedCreateKeepsEverything() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         kit.h.server.failNextWithError("POST", "/api/v1/venues", 1, 422, "duplicate",
                                        "You already have this venue.");
         VenueSheet sheet(kit);
@@ -300,7 +300,7 @@ private slots:
     }
 
     void creationOutlivesTheSheet() {
-        PlanningKit kit;
+        ScreenTestKit kit;
         kit.h.server.delayNext("POST", "/api/v1/venues", 1, 300);
         QList<Venue> created;
         auto* view = new NewVenueView(

@@ -3,7 +3,7 @@
 // the announcement, clearing the text only once the server accepted it.
 
 #include "Fixture.h"
-#include "SessionKit.h"
+#include "SessionRecords.h"
 #include "screens/session/AnnounceBar.h"
 #include "screens/session/FeedModel.h"
 #include "screens/session/FeedSection.h"
@@ -180,7 +180,7 @@ void TestSessionAnnounce::dimmedButtonIsDimmedOnce() {
 }
 
 void TestSessionAnnounce::consoleSendsAndClearsAfterTheAnswer() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     SessionScreen screen(kit.context, Fixture::liveSession, true);
     screen.resize(1120, 760);
@@ -205,7 +205,7 @@ void TestSessionAnnounce::consoleSendsAndClearsAfterTheAnswer() {
 }
 
 void TestSessionAnnounce::failedAnnouncementKeepsTheText() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     SessionScreen screen(kit.context, Fixture::liveSession, true);
     screen.show();

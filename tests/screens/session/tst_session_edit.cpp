@@ -3,7 +3,7 @@
 // over the stand-in's console.
 
 #include "Fixture.h"
-#include "SessionKit.h"
+#include "SessionRecords.h"
 #include "live/ConsoleSocket.h"
 #include "model/TextFormatting.h"
 #include "screens/session/EditSessionSheet.h"
@@ -82,7 +82,7 @@ void TestSessionEdit::goalFilter_data() {
 void TestSessionEdit::goalFilter() {
     QFETCH(QString, typed);
     QFETCH(QString, kept);
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     EditSessionSheet sheet(kit.context, draft(), kit.live->console());
     sheet.goalField()->setText(typed);
     QCOMPARE(sheet.goalField()->text(), kept);
@@ -125,7 +125,7 @@ void TestSessionEdit::saveRules() {
     QFETCH(QString, title);
     QFETCH(QString, goal);
     QFETCH(bool, enabled);
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     EditSessionSheet sheet(kit.context, draft(), kit.live->console());
     sheet.titleField()->setText(title);
     sheet.goalField()->setText(goal);
@@ -174,7 +174,7 @@ void TestSessionEdit::changes() {
 }
 
 void TestSessionEdit::startsShowsOnlyWhileScheduled() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     Session s = draft();
     s.scheduledStartAt.reset();
     EditSessionSheet sheet(kit.context, s, kit.live->console());
@@ -209,7 +209,7 @@ void TestSessionEdit::startPickerFollowsTheLocale() {
     const QLocale l(locale);
     QLocale::setDefault(l);
     const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     EditSessionSheet sheet(kit.context, draft(), kit.live->console());
     QDateTimeEdit* picker = sheet.startPicker();
     // The start as every other date of the app shows it.
@@ -218,7 +218,7 @@ void TestSessionEdit::startPickerFollowsTheLocale() {
 }
 
 void TestSessionEdit::pastScheduleIsNeverSentByItself() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     Session s = draft();
     s.scheduledStartAt = QDateTime::currentDateTimeUtc().addDays(-1);
     EditSessionSheet sheet(kit.context, s, kit.live->console());
@@ -238,7 +238,7 @@ void TestSessionEdit::pastScheduleIsNeverSentByItself() {
 }
 
 void TestSessionEdit::saveOverTheConsole() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     QTRY_VERIFY(kit.live->console()->snapshot().has_value());
     const Session live = kit.live->console()->snapshot()->session;
@@ -266,7 +266,7 @@ void TestSessionEdit::saveOverTheConsole() {
 }
 
 void TestSessionEdit::failedSaveKeepsTheEdits() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     QTRY_VERIFY(kit.live->console()->snapshot().has_value());
     const Session live = kit.live->console()->snapshot()->session;
@@ -287,7 +287,7 @@ void TestSessionEdit::failedSaveKeepsTheEdits() {
 // Minimising and restoring the window hides and shows the sheet again: the fields were
 // filled once, when it was presented, and keep what the performer typed since.
 void TestSessionEdit::shownAgainKeepsWhatWasTyped() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     EditSessionSheet sheet(kit.context, draft(), kit.live->console());
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
@@ -306,7 +306,7 @@ void TestSessionEdit::shownAgainKeepsWhatWasTyped() {
 }
 
 void TestSessionEdit::followsTheSessionWhileOpen() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     QTRY_VERIFY(kit.live->console()->snapshot().has_value());
     ConsoleSocket* console = kit.live->console();
@@ -343,11 +343,11 @@ void TestSessionEdit::followsTheSessionWhileOpen() {
 }
 
 void TestSessionEdit::aDraftThatGoesLiveLosesItsSchedule() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     kit.endActiveSessions();
     QVERIFY(kit.refresh());
     const QString draftId = QString::fromLatin1(standin::Fixture::draftSession);
-    ConsoleSocket own(kit.h.api.get(), kitTiming());
+    ConsoleSocket own(kit.h.api.get(), shortLiveTiming());
     own.connectSession(draftId);
     QTRY_VERIFY(own.snapshot().has_value());
     EditSessionSheet sheet(kit.context, own.snapshot()->session, &own);

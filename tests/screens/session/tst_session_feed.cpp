@@ -1,7 +1,7 @@
 // The feed of a session: the order of gifts and messages, what can be reported or flagged,
 // the list model that follows each frame, and the feed section around it.
 
-#include "SessionKit.h"
+#include "SessionRecords.h"
 #include "model/TextFormatting.h"
 #include "screens/common/AreaService.h"
 #include "screens/session/FeedItem.h"
@@ -862,7 +862,7 @@ void TestSessionFeed::blockedFansFromTheKeyboardAndScreenReaders() {
 }
 
 void TestSessionFeed::unblockIsSentOncePerFanWhileItWaits() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     ConsoleSocket* console = kit.live->console();
     QTRY_VERIFY_WITH_TIMEOUT(console->status() == LiveSocket::Status::live, 10000);

@@ -3,7 +3,7 @@
 // while busy; and the console view opening it from a feed row.
 
 #include "Fixture.h"
-#include "SessionKit.h"
+#include "SessionRecords.h"
 #include "live/ConsoleSocket.h"
 #include "screens/session/FeedModel.h"
 #include "screens/session/FeedSection.h"
@@ -67,7 +67,7 @@ struct Rig {
         }
         return nullptr;
     }
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
 };
 
 } // namespace

@@ -3,7 +3,7 @@
 // confirmations, the commands and their failures, and presence.
 
 #include "Fixture.h"
-#include "SessionKit.h"
+#include "SessionRecords.h"
 #include "SteppedClock.h"
 #include "live/ConsoleSocket.h"
 #include "model/TextFormatting.h"
@@ -51,7 +51,7 @@ bool wireBarrier(ConsoleSocket* console) {
 }
 
 /// A call to the stand-in behind the app's requests so far.
-bool serviceBarrier(SessionKit& kit) {
+bool serviceBarrier(ScreenTestKit& kit) {
     return await(kit.h.api->fetchSessionSummary(QString::fromLatin1(Fixture::endedSession))).ok();
 }
 
@@ -99,7 +99,7 @@ const QString kPlainDraft = QString::fromLatin1(Fixture::plainDraftSession);
 const QString kEnded = QString::fromLatin1(Fixture::endedSession);
 
 struct Shown {
-    Shown(SessionKit& kit, const QString& id, bool liveSection = false)
+    Shown(ScreenTestKit& kit, const QString& id, bool liveSection = false)
         : screen(new SessionScreen(kit.context, id, liveSection)) {
         screen->resize(1120, 760);
         screen->show();
@@ -122,7 +122,7 @@ bool waitForLiveLayout(SessionScreen& screen) {
 } // namespace
 
 void TestSessionScreen::liveSessionOnTheStoresConsole() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     QVERIFY(kit.live->console()->sessionId() == kLive);
     Shown shown(kit, kLive, true);
@@ -142,7 +142,7 @@ void TestSessionScreen::liveSessionOnTheStoresConsole() {
 }
 
 void TestSessionScreen::cachedLiveSessionWaitsForTheStoresConsole() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     // Next start: the list comes from the cache and the console is not connected yet.
     kit.rebuildLive();
@@ -155,7 +155,7 @@ void TestSessionScreen::cachedLiveSessionWaitsForTheStoresConsole() {
 }
 
 void TestSessionScreen::draftOpensItsOwnConsole() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, kDraft);
     QVERIFY(shown.screen->ownConsole());
@@ -171,7 +171,7 @@ void TestSessionScreen::draftOpensItsOwnConsole() {
 }
 
 void TestSessionScreen::draftListArrivingLaterStillOpensTheConsole() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     Shown shown(kit, kDraft);
     QVERIFY(!shown.screen->ownConsole());
     QVERIFY(kit.refresh());
@@ -180,7 +180,7 @@ void TestSessionScreen::draftListArrivingLaterStillOpensTheConsole() {
 }
 
 void TestSessionScreen::startHandsOverToTheStoresConsole() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     kit.endActiveSessions();
     QVERIFY(kit.refresh());
     QVERIFY(!kit.live->liveSession());
@@ -205,7 +205,7 @@ void TestSessionScreen::startHandsOverToTheStoresConsole() {
 }
 
 void TestSessionScreen::leavingADraftClosesOnlyItsOwnConsole() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     auto* screen = new SessionScreen(kit.context, kDraft, false);
     screen->show();
@@ -225,7 +225,7 @@ void TestSessionScreen::leavingADraftClosesOnlyItsOwnConsole() {
 }
 
 void TestSessionScreen::finishedSessionShowsItsCachedSummary() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     const auto fetched = await(kit.h.api->fetchSessionSummary(kEnded));
     QVERIFY(fetched.ok());
@@ -245,7 +245,7 @@ void TestSessionScreen::finishedSessionShowsItsCachedSummary() {
 }
 
 void TestSessionScreen::finishedSessionWithoutCacheLoadsOrFails() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     {
         Shown shown(kit, kEnded);
@@ -263,7 +263,7 @@ void TestSessionScreen::finishedSessionWithoutCacheLoadsOrFails() {
 }
 
 void TestSessionScreen::unknownSessionLoadsItsSummary() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     // No session list and no console: the summary, which for a draft is the console view
     // without a console.
     Shown shown(kit, kPlainDraft);
@@ -277,7 +277,7 @@ void TestSessionScreen::unknownSessionLoadsItsSummary() {
 }
 
 void TestSessionScreen::liveSessionWithoutConsoleHasFinished() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     // The list says paused, but the store follows the live one: this screen has no console.
     QVERIFY(kit.live->liveSession()->id == kLive);
@@ -303,7 +303,7 @@ void TestSessionScreen::toolbarPerState() {
     QFETCH(QString, state);
     QFETCH(QStringList, items);
     QFETCH(bool, running);
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, kLive, true);
     QVERIFY(waitForLiveLayout(*shown.screen));
@@ -330,7 +330,7 @@ void TestSessionScreen::toolbarPerState() {
 }
 
 void TestSessionScreen::endDialogSendsOnlyWhenConfirmed() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, kLive, true);
     QVERIFY(waitForLiveLayout(*shown.screen));
@@ -377,7 +377,7 @@ void TestSessionScreen::endDialogSendsOnlyWhenConfirmed() {
 }
 
 void TestSessionScreen::cancelDialogSendsOnlyWhenConfirmed() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, kDraft);
     QVERIFY(waitForFace(*shown.screen, Face::content));
@@ -417,7 +417,7 @@ void TestSessionScreen::confirmationsAnsweredWithReturn() {
     QFETCH(QString, dialog);
     QFETCH(bool, focusOnTheAction);
     const bool end = dialog == "end";
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, end ? kLive : kDraft, end);
     QVERIFY(end ? waitForLiveLayout(*shown.screen) : waitForFace(*shown.screen, Face::content));
@@ -448,7 +448,7 @@ void TestSessionScreen::confirmationsAnsweredWithReturn() {
 
 // The question was asked of a draft; the answer comes after the draft went live.
 void TestSessionScreen::cancelConfirmedAfterTheDraftWentLiveSendsNothing() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, kDraft);
     QVERIFY(waitForFace(*shown.screen, Face::content));
@@ -471,7 +471,7 @@ void TestSessionScreen::cancelConfirmedAfterTheDraftWentLiveSendsNothing() {
 }
 
 void TestSessionScreen::pauseAndOpenAgain() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, kLive, true);
     QVERIFY(waitForLiveLayout(*shown.screen));
@@ -490,7 +490,7 @@ void TestSessionScreen::pauseAndOpenAgain() {
 }
 
 void TestSessionScreen::commandWhileReconnectingFails() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, kLive, true);
     QVERIFY(waitForLiveLayout(*shown.screen));
@@ -508,7 +508,7 @@ void TestSessionScreen::commandWhileReconnectingFails() {
 }
 
 void TestSessionScreen::busyCountsEveryCommand() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, kLive, true);
     QVERIFY(waitForLiveLayout(*shown.screen));
@@ -531,7 +531,7 @@ void TestSessionScreen::busyCountsEveryCommand() {
 }
 
 void TestSessionScreen::presence() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, kLive, true);
     QVERIFY(waitForLiveLayout(*shown.screen));
@@ -543,14 +543,14 @@ void TestSessionScreen::presence() {
     QTRY_COMPARE(kit.commandCount("active"), before + 1);
     // Within the presence interval a tap sends nothing; becoming active always does.
     QTest::mouseClick(shown.content()->hero(), Qt::LeftButton);
-    kit.desktop.becomeActive();
+    kit.desktop.activate();
     QTRY_COMPARE(kit.commandCount("active"), before + 2);
     QVERIFY(wireBarrier(shown.content()->console()));
     QCOMPARE(kit.commandCount("active"), before + 2);
 }
 
 void TestSessionScreen::draftSubtitle() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, kDraft);
     QVERIFY(waitForFace(*shown.screen, Face::content));
@@ -569,7 +569,7 @@ void TestSessionScreen::draftSubtitle() {
 }
 
 void TestSessionScreen::feedFollowsFramesInPlace() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, kLive, true);
     QVERIFY(waitForLiveLayout(*shown.screen));
@@ -589,7 +589,7 @@ void TestSessionScreen::feedFollowsFramesInPlace() {
 }
 
 void TestSessionScreen::endedWhileShownShowsTheSummary() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     Shown shown(kit, kLive, true);
     QVERIFY(waitForLiveLayout(*shown.screen));
@@ -603,7 +603,7 @@ void TestSessionScreen::endedWhileShownShowsTheSummary() {
 }
 
 void TestSessionScreen::goingLiveAfterAnEndedSessionAsksForNoSummary() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     kit.wireSession(kPaused)->insert("state", "ended");
     QVERIFY(kit.refresh());
     QTRY_COMPARE(kit.live->console()->status(), Status::live);

@@ -3,7 +3,7 @@
 // and a finished session.
 
 #include "Fixture.h"
-#include "SessionKit.h"
+#include "SessionRecords.h"
 #include "screens/session/EditSessionSheet.h"
 #include "screens/session/ReportSheet.h"
 #include "screens/session/SessionContent.h"
@@ -60,7 +60,7 @@ void TestSessionScreenshots::console() {
     QFETCH(bool, dark);
     QFETCH(int, face);
     QApplication::setPalette(Theme::standardPalette(dark));
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     if (session == Fixture::liveSession) {
         // A few more fans, a blocked one and a long message.
@@ -99,7 +99,7 @@ void TestSessionScreenshots::sheets() {
     QFETCH(bool, dark);
     QApplication::setPalette(Theme::standardPalette(dark));
     const QString suffix = dark ? "-dark" : "-light";
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     QTRY_VERIFY(kit.live->console()->snapshot().has_value());
     const Snapshot data = *kit.live->console()->snapshot();

@@ -2,7 +2,7 @@
 // card, the feed with copying only, and going live again with its routing and failure.
 
 #include "Fixture.h"
-#include "SessionKit.h"
+#include "SessionRecords.h"
 #include "screens/session/FeedModel.h"
 #include "screens/session/FeedView.h"
 #include "screens/session/SessionSummaryView.h"
@@ -106,7 +106,7 @@ void TestSessionSummary::statsLine() {
 }
 
 void TestSessionSummary::endedAndCancelledCards() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     Snapshot data = ended(65, 12);
     data.totals.netMinor = 38700;
     SessionSummaryView view(kit.context, data);
@@ -141,7 +141,7 @@ void collectNames(QAccessibleInterface* node, QStringList& names) {
 } // namespace
 
 void TestSessionSummary::earningsCardReadsAsOneSentence() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     Snapshot data = ended(1, 0);
     data.totals.netMinor = 0;
     SessionSummaryView view(kit.context, data);
@@ -164,7 +164,7 @@ void TestSessionSummary::earningsCardReadsAsOneSentence() {
 }
 
 void TestSessionSummary::feedWithoutFlags() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     Snapshot data = ended(30, std::nullopt);
     data.tips = {makeTip("1", at(5))};
     data.messages = {makeMessage("2", at(6), "Break", MessageKind::announcement)};
@@ -181,7 +181,7 @@ void TestSessionSummary::feedWithoutFlags() {
 }
 
 void TestSessionSummary::feedStandsOnThePageEdges() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     Snapshot data = ended(30, std::nullopt);
     data.tips = {makeTip("1", at(5), QString("Thank you")), makeTip("2", at(4))};
     data.messages = {makeMessage("3", at(6), "See you next week")};
@@ -214,7 +214,7 @@ void TestSessionSummary::feedStandsOnThePageEdges() {
 }
 
 void TestSessionSummary::reuseDisabledWhileAnotherSessionIsLive() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     QVERIFY(kit.refresh());
     const auto summary = await(kit.h.api->fetchSessionSummary(Fixture::endedSession));
     QVERIFY(summary.ok());
@@ -228,7 +228,7 @@ void TestSessionSummary::reuseDisabledWhileAnotherSessionIsLive() {
 }
 
 void TestSessionSummary::reuseGoesLiveAndRoutes() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     kit.endActiveSessions();
     QVERIFY(kit.refresh());
     QVERIFY(!kit.live->liveSession());
@@ -255,7 +255,7 @@ void TestSessionSummary::reuseGoesLiveAndRoutes() {
 }
 
 void TestSessionSummary::reuseFailureShowsCouldntStart() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     kit.endActiveSessions();
     QVERIFY(kit.refresh());
     const auto summary = await(kit.h.api->fetchSessionSummary(Fixture::endedSession));
@@ -273,7 +273,7 @@ void TestSessionSummary::reuseFailureShowsCouldntStart() {
 
 // The question was asked while nothing ran; the answer comes after another session went live.
 void TestSessionSummary::reuseConfirmedAfterAnotherWentLiveStartsNothing() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     kit.endActiveSessions();
     QVERIFY(kit.refresh());
     const auto summary = await(kit.h.api->fetchSessionSummary(Fixture::endedSession));
@@ -299,7 +299,7 @@ void TestSessionSummary::reuseConfirmedAfterAnotherWentLiveStartsNothing() {
 }
 
 void TestSessionSummary::reuseEndingAfterSignOutRoutesNowhere() {
-    SessionKit kit;
+    ScreenTestKit kit{liveSessionStart()};
     kit.endActiveSessions();
     QVERIFY(kit.refresh());
     const auto summary = await(kit.h.api->fetchSessionSummary(Fixture::endedSession));

@@ -1,7 +1,7 @@
 // The small views of the live console: the header's status line, the statistics, the gift
 // goal, the live title's dot, and the gifts hero's geometry as numbers.
 
-#include "SessionKit.h"
+#include "SessionRecords.h"
 #include "model/TextFormatting.h"
 #include "screens/session/ArcText.h"
 #include "screens/session/GiftGoalCard.h"

@@ -2,7 +2,7 @@
 // profile editor (dirty and Save rules, the body sent, pictures, sign-out
 // during a save) and account deletion against the stand-in.
 
-#include "SettingsTestKit.h"
+#include "ScreenTestKit.h"
 #include "model/TextFormatting.h"
 #include "screens/settings/AccountDetailsView.h"
 #include "screens/settings/DeleteAccountView.h"
@@ -37,7 +37,7 @@ const QString kBullets3 = QString(3, QChar(0x2022));
 const QString kBullets6 = QString(6, QChar(0x2022));
 const QString kDash(QChar(0x2014));
 
-QJsonObject lastBody(SettingsKit& kit, const QByteArray& method, const QString& path) {
+QJsonObject lastBody(ScreenTestKit& kit, const QByteArray& method, const QString& path) {
     const auto requests = kit.h.server.requestsTo(method, path);
     if (requests.isEmpty())
         return {};
@@ -125,7 +125,7 @@ void TestAccountSettings::maskEmail() {
 }
 
 void TestAccountSettings::privateRows() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     AccountDetailsView view(kit.context);
     QCOMPARE(view.windowTitle(), "Account details");
     QCOMPARE(view.detailRows().size(), 7);
@@ -143,7 +143,7 @@ void TestAccountSettings::privateRows() {
 }
 
 void TestAccountSettings::missingValuesShowADash() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     Performer p = *kit.auth->performer();
     p.fullName.reset();
     p.email.reset();
@@ -157,7 +157,7 @@ void TestAccountSettings::missingValuesShowADash() {
 }
 
 void TestAccountSettings::eyeButtonRevealsAndHelps() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     AccountDetailsView view(kit.context);
     PrivateDetailRow* row = view.privateRow("Mobile Money number");
     QCOMPARE(row->eyeButton()->toolTip(), "Show your mobile money number");
@@ -196,7 +196,7 @@ void TestAccountSettings::businessTypeAndCode() {
     QFETCH(QString, code);
     QFETCH(QString, type);
     QFETCH(QString, shownCode);
-    SettingsKit kit;
+    ScreenTestKit kit;
     Performer p = *kit.auth->performer();
     if (!category)
         p.category.reset();
@@ -210,7 +210,7 @@ void TestAccountSettings::businessTypeAndCode() {
 }
 
 void TestAccountSettings::noTermsAccepted() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     Performer p = *kit.auth->performer();
     p.terms.acceptedVersion.reset();
     kit.auth->setPerformer(p);
@@ -221,7 +221,7 @@ void TestAccountSettings::noTermsAccepted() {
 }
 
 void TestAccountSettings::noProfileShowsAnEmptyForm() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     kit.auth->setPerformer(std::nullopt);
     AccountDetailsView view(kit.context);
     QVERIFY(view.detailRows().isEmpty());
@@ -230,7 +230,7 @@ void TestAccountSettings::noProfileShowsAnEmptyForm() {
 }
 
 void TestAccountSettings::supportOpensOncePerFetch() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     QList<QUrl> opened;
     AccountDetailsView view(kit.context);
     view.setUrlOpener([&opened](const QUrl& url) { opened.append(url); });
@@ -282,7 +282,7 @@ void TestAccountSettings::dirtyRule() {
     QFETCH(bool, storedBio);
     QFETCH(bool, dirty);
     QFETCH(bool, canSave);
-    SettingsKit kit;
+    ScreenTestKit kit;
     Performer p = *kit.auth->performer();
     if (!storedBio)
         p.bio.reset();
@@ -295,7 +295,7 @@ void TestAccountSettings::dirtyRule() {
 }
 
 void TestAccountSettings::saveSendsTrimmedValues() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     ProfileEditor editor(kit.context, *kit.auth->performer(), {});
     editor.stageNameField()->setText("  Keza U. ");
     editor.bioField()->setPlainText("\n New bio \n");
@@ -308,7 +308,7 @@ void TestAccountSettings::saveSendsTrimmedValues() {
 }
 
 void TestAccountSettings::saveLeavesAnEmptyBioOut() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     AccountDetailsView view(kit.context);
     ProfileEditor& editor = *view.editor();
     editor.bioField()->setPlainText("   ");
@@ -323,7 +323,7 @@ void TestAccountSettings::saveLeavesAnEmptyBioOut() {
 }
 
 void TestAccountSettings::saveUpdatesModelAndCache() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     AccountDetailsView view(kit.context);
     ProfileEditor* editor = view.editor();
     int saves = 0;
@@ -339,7 +339,7 @@ void TestAccountSettings::saveUpdatesModelAndCache() {
 }
 
 void TestAccountSettings::savedMarkFollowsTheFields() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     auto* view = kit.show(new AccountDetailsView(kit.context));
     ProfileEditor* editor = view->editor();
     QVERIFY(!editor->savedMark()->isVisible());
@@ -353,7 +353,7 @@ void TestAccountSettings::savedMarkFollowsTheFields() {
 }
 
 void TestAccountSettings::saveFailureKeepsTheFields() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     ProfileEditor editor(kit.context, *kit.auth->performer(), {});
     kit.h.server.failNextWithError("PUT", "/api/v1/performers/me", 1, 422, "invalid_request",
                                    "Nope.");
@@ -371,7 +371,7 @@ void TestAccountSettings::saveFailureKeepsTheFields() {
 }
 
 void TestAccountSettings::ctrlSSavesOnlyWhenEnabled() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     auto* view = kit.show(new AccountDetailsView(kit.context));
     QVERIFY(QTest::qWaitForWindowExposed(view));
     view->activateWindow();
@@ -385,7 +385,7 @@ void TestAccountSettings::ctrlSSavesOnlyWhenEnabled() {
 }
 
 void TestAccountSettings::signOutDuringSaveWritesNothing() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     const Performer before = *kit.h.cache.read<Performer>("performer");
     ProfileEditor editor(kit.context, *kit.auth->performer(), {});
     kit.h.server.delayNext("PUT", "/api/v1/performers/me", 1, 400);
@@ -393,7 +393,7 @@ void TestAccountSettings::signOutDuringSaveWritesNothing() {
     editor.save();
     QVERIFY(await(kit.auth->signOut()).ok());
     QTRY_VERIFY(!editor.isBusy());
-    QTest::qWait(500);
+    QTRY_VERIFY(kit.requestsEnded());
     QVERIFY(!kit.auth->performer());
     QCOMPARE(kit.auth->state().kind(), Kind::signedOut);
     QVERIFY(!kit.h.cache.read<Performer>("performer") ||
@@ -409,7 +409,7 @@ void TestAccountSettings::closeAfterSave_data() {
 
 void TestAccountSettings::closeAfterSave() {
     QFETCH(bool, pushed);
-    SettingsKit kit;
+    ScreenTestKit kit;
     kit.router->setSection(Router::Section::settings(pushed ? SPage::linkPage : SPage::account));
     if (pushed)
         kit.router->push(Router::Destination::settings(SPage::account));
@@ -421,7 +421,7 @@ void TestAccountSettings::closeAfterSave() {
 }
 
 void TestAccountSettings::uploadPicture() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     QTemporaryDir dir;
     Performer p = *kit.auth->performer();
     p.avatarUrl.reset();
@@ -445,7 +445,7 @@ void TestAccountSettings::uploadPicture() {
 }
 
 void TestAccountSettings::undecodablePictureSendsNothing() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     ProfileEditor editor(kit.context, *kit.auth->performer(), {});
     editor.uploadPicture("not a picture at all");
     QTRY_VERIFY(!editor.isBusy());
@@ -455,7 +455,7 @@ void TestAccountSettings::undecodablePictureSendsNothing() {
 }
 
 void TestAccountSettings::dropWhileBusyStillUploads() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     QTemporaryDir dir;
     ProfileEditor editor(kit.context, *kit.auth->performer(), {});
     kit.h.server.delayNext("PUT", "/api/v1/performers/me", 1, 300);
@@ -476,7 +476,7 @@ void TestAccountSettings::oneEndingLeavesTheOtherBusy_data() {
 
 void TestAccountSettings::oneEndingLeavesTheOtherBusy() {
     QFETCH(bool, saveIsSlow);
-    SettingsKit kit;
+    ScreenTestKit kit;
     QTemporaryDir dir;
     ProfileEditor editor(kit.context, *kit.auth->performer(), {});
     QVERIFY(editor.avatarURL());
@@ -504,7 +504,7 @@ void TestAccountSettings::oneEndingLeavesTheOtherBusy() {
 }
 
 void TestAccountSettings::dropTakesTheFirstPictureOnly() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     QTemporaryDir dir;
     ProfileEditor editor(kit.context, *kit.auth->performer(), {});
     const QString text = dir.filePath("notes.txt");
@@ -523,7 +523,7 @@ void TestAccountSettings::dropTakesTheFirstPictureOnly() {
 }
 
 void TestAccountSettings::removePicture() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     ProfileEditor editor(kit.context, *kit.auth->performer(), {});
     QVERIFY(editor.avatarURL());
     QVERIFY(!editor.removeButton()->isHidden());
@@ -547,7 +547,7 @@ void TestAccountSettings::pictureChangesOutliveTheEditor_data() {
 void TestAccountSettings::pictureChangesOutliveTheEditor() {
     QFETCH(QString, change);
     QFETCH(bool, whileSending);
-    SettingsKit kit;
+    ScreenTestKit kit;
     QTemporaryDir dir;
     const std::optional<QString> before = kit.auth->performer()->avatarUrl;
     QVERIFY(before);
@@ -589,7 +589,7 @@ void TestAccountSettings::deleteRule_data() {
 void TestAccountSettings::deleteRule() {
     QFETCH(QString, typed);
     QFETCH(bool, enabled);
-    SettingsKit kit;
+    ScreenTestKit kit;
     DeleteAccountView view(kit.context);
     QCOMPARE(view.windowTitle(), "Delete my account");
     QVERIFY(!view.deleteButton()->isEnabled());
@@ -601,7 +601,7 @@ void TestAccountSettings::deleteRule() {
 // With the word typed, Return in the field or on the focused button deletes nothing: the
 // account goes only by a click, or Space on the button.
 void TestAccountSettings::returnNeverDeletes() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     DeleteAccountView view(kit.context);
     view.show();
     view.activateWindow();
@@ -620,7 +620,7 @@ void TestAccountSettings::returnNeverDeletes() {
 }
 
 void TestAccountSettings::deleteSendsTheBodyAndMovesToDeleted() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     QVERIFY(kit.h.cache.read<Performer>("performer"));
     QVERIFY(kit.h.cache.read<Account>("account"));
     DeleteAccountView view(kit.context);
@@ -644,7 +644,7 @@ void TestAccountSettings::deleteSendsTheBodyAndMovesToDeleted() {
 }
 
 void TestAccountSettings::deleteFailureKeepsTheTypedText() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     DeleteAccountView view(kit.context);
     view.field()->setText(" DELETE");
     kit.h.server.failNextWithError("DELETE", "/api/v1/account/me", 1, 409, "balance_remaining",
@@ -661,7 +661,7 @@ void TestAccountSettings::deleteFailureKeepsTheTypedText() {
 }
 
 void TestAccountSettings::deleteLabels() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     DeleteAccountView view(kit.context);
     QStringList texts, symbols;
     for (SymbolLabel* label : view.labels()) {

@@ -1,7 +1,7 @@
 // The settings pages inside the real window: deleting the account hands the
 // window over to the deleted-account screen that already exists.
 
-#include "SettingsTestKit.h"
+#include "ScreenTestKit.h"
 #include "app/AccountScreens.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
@@ -21,7 +21,7 @@ class TestSettingsInWindow : public QObject {
 
 private slots:
     void deletionShowsTheDeletedScreen() {
-        SettingsKit kit;
+        ScreenTestKit kit;
         QCOMPARE(kit.auth->state().kind(), Kind::ready);
         RootView root(kit.context, &accountScreenFor);
         root.resize(1120, 760);

@@ -1,7 +1,7 @@
 // The settings pages by title, the business terms page, the notification row
 // on a notification server of the test's own, and the blocked fans list.
 
-#include "SettingsTestKit.h"
+#include "ScreenTestKit.h"
 #include "platform/FreedesktopNotifications.h"
 #include "screens/account/TermsDocument.h"
 #include "screens/settings/BlockedFansView.h"
@@ -72,7 +72,7 @@ struct PrivateBus {
     }
 };
 
-void putTermsInCache(SettingsKit& kit, const QString& markdown) {
+void putTermsInCache(ScreenTestKit& kit, const QString& markdown) {
     kit.h.cache.write("performer-terms", PerformerTerms{"2025.1", "2025-01-01", "abc", markdown});
 }
 
@@ -130,7 +130,7 @@ void TestSettingsPages::pageTitles_data() {
 void TestSettingsPages::pageTitles() {
     QFETCH(SPage, page);
     QFETCH(QString, title);
-    SettingsKit kit;
+    ScreenTestKit kit;
     SettingsPageView view(kit.context, page);
     QCOMPARE(view.page(), page);
     QCOMPARE(view.windowTitle(), title);
@@ -138,7 +138,7 @@ void TestSettingsPages::pageTitles() {
 }
 
 void TestSettingsPages::pagesStartAfreshFromTheCache() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     kit.h.cache.write("blocks", QList<Block>{});
     {
         auto* page = kit.show(new SettingsPageView(kit.context, SPage::blockedFans));
@@ -155,7 +155,7 @@ void TestSettingsPages::pagesStartAfreshFromTheCache() {
 }
 
 void TestSettingsPages::termsLoadAndCache() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     auto* view = kit.show(new PerformerTermsView(kit.context));
     QVERIFY(view->terms().isLoading());
     QCOMPARE(view->loadView()->state(), LoadView::State::loading);
@@ -168,19 +168,19 @@ void TestSettingsPages::termsLoadAndCache() {
 }
 
 void TestSettingsPages::termsCachedAndOfflineShowNoError() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     putTermsInCache(kit, "# Cached terms");
     kit.goOffline();
     auto* view = kit.show(new PerformerTermsView(kit.context));
     QCOMPARE(documentText(*view), "# Cached terms");
     QTRY_VERIFY(kit.h.requestCount("GET", "/api/v1/legal/performer-terms") >= 1);
-    QTest::qWait(700); // past the request's time-out
+    QTRY_VERIFY(kit.requestsEnded()); // past the request's time-out
     QCOMPARE(view->loadView()->state(), LoadView::State::loaded);
     QCOMPARE(documentText(*view), "# Cached terms");
 }
 
 void TestSettingsPages::termsUncachedAndOfflineFailThenReload() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     kit.goOffline();
     auto* view = kit.show(new PerformerTermsView(kit.context));
     QTRY_COMPARE(view->loadView()->state(), LoadView::State::failed);
@@ -197,7 +197,7 @@ void TestSettingsPages::termsUncachedAndOfflineFailThenReload() {
 }
 
 void TestSettingsPages::termsServerErrorReplacesTheCachedDocument() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     putTermsInCache(kit, "# Cached terms");
     kit.h.server.failNextWithError("GET", "/api/v1/legal/performer-terms", 1, 503, "maintenance",
                                    "Back soon.");
@@ -209,7 +209,7 @@ void TestSettingsPages::termsServerErrorReplacesTheCachedDocument() {
 }
 
 void TestSettingsPages::termsTextIsSelectable() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     putTermsInCache(kit, "# Heading\n\nA paragraph.");
     PerformerTermsView view(kit.context);
     QVERIFY(view.document());
@@ -225,7 +225,7 @@ void TestSettingsPages::unchangedTermsKeepTheView_data() {
 
 void TestSettingsPages::unchangedTermsKeepTheView() {
     QFETCH(bool, networkBack);
-    SettingsKit kit;
+    ScreenTestKit kit;
     QString markdown;
     for (int i = 1; i <= 40; ++i)
         markdown += QString("## Part %1\n\nParagraph %1 of the terms.\n\n").arg(i);
@@ -287,7 +287,7 @@ void TestSettingsPages::notificationRow() {
     QFETCH(AuthorizationStatus, status);
     QFETCH(NotificationSettingsView::Row, row);
     QFETCH(QString, text);
-    SettingsKit kit;
+    ScreenTestKit kit;
     kit.notifications.status = status;
     QVERIFY(await(kit.push->refreshAuthorization()).ok());
     QCOMPARE(kit.push->status(), status);
@@ -313,7 +313,7 @@ void TestSettingsPages::notificationRow() {
 }
 
 void TestSettingsPages::notificationsNeverAskOnShow() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     auto* view = kit.show(new NotificationSettingsView(kit.context));
     QCOMPARE(view->row(), NotificationSettingsView::Row::turnOn);
     QTest::qWait(50);
@@ -338,7 +338,7 @@ void TestSettingsPages::notificationsOnANotificationServer() {
                                       QDBusConnection::ExportScriptableSlots));
         QVERIFY(server.registerService("org.freedesktop.Notifications"));
         FreedesktopNotifications center(client);
-        SettingsKit kit(true, &center);
+        ScreenTestKit kit(ScreenTestKit::Setup{.notifications = &center});
         auto* view = kit.show(new NotificationSettingsView(kit.context));
         QCOMPARE(view->row(), NotificationSettingsView::Row::turnOn);
         QTest::qWait(50);
@@ -359,7 +359,7 @@ void TestSettingsPages::notificationsWithoutAServer() {
     {
         QDBusConnection client = QDBusConnection::connectToBus(bus.address, "lonely");
         FreedesktopNotifications center(client);
-        SettingsKit kit(true, &center);
+        ScreenTestKit kit(ScreenTestKit::Setup{.notifications = &center});
         auto* view = kit.show(new NotificationSettingsView(kit.context));
         view->actionButton()->click();
         QTRY_COMPARE(view->row(), NotificationSettingsView::Row::off);
@@ -370,7 +370,7 @@ void TestSettingsPages::notificationsWithoutAServer() {
 }
 
 void TestSettingsPages::notificationsRefreshOnShowingAgain() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     kit.notifications.status = AuthorizationStatus::denied;
     QVERIFY(await(kit.push->refreshAuthorization()).ok());
     auto* view = kit.show(new NotificationSettingsView(kit.context));
@@ -385,7 +385,7 @@ void TestSettingsPages::notificationsRefreshOnShowingAgain() {
 }
 
 void TestSettingsPages::blockedFansList() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     auto* view = kit.show(new BlockedFansView(kit.context));
     QCOMPARE(view->windowTitle(), "Blocked fans");
     QAbstractItemModelTester tester(view->list()->rowModel(),
@@ -405,7 +405,7 @@ void TestSettingsPages::blockedFansList() {
 }
 
 void TestSettingsPages::blockedFansEmptyIsCached() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     kit.h.server.state().blocks.clear();
     auto* view = kit.show(new BlockedFansView(kit.context));
     QTRY_VERIFY(view->blocks().isLoaded());
@@ -418,7 +418,7 @@ void TestSettingsPages::blockedFansEmptyIsCached() {
 }
 
 void TestSettingsPages::unblockReloads() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     auto* view = kit.show(new BlockedFansView(kit.context));
     QTRY_COMPARE(view->list()->rowModel()->rowCount(), 2);
     QAbstractItemModelTester tester(view->list()->rowModel(),
@@ -441,7 +441,7 @@ void TestSettingsPages::unblockReloads() {
 }
 
 void TestSettingsPages::unblockFailureShowsAboveTheList() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     auto* view = kit.show(new BlockedFansView(kit.context));
     QTRY_COMPARE(view->list()->rowModel()->rowCount(), 2);
     const QString path =
@@ -458,21 +458,21 @@ void TestSettingsPages::unblockFailureShowsAboveTheList() {
 }
 
 void TestSettingsPages::unblockReloadWithoutAnswerKeepsTheList() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     auto* view = kit.show(new BlockedFansView(kit.context));
     QTRY_COMPARE(view->list()->rowModel()->rowCount(), 2);
     kit.h.api->setRequestTimeout(300);
     kit.h.server.delayNext("GET", "/api/v1/performers/me/blocks", 1, 20000);
     view->unblock(Fixture::foreverBlockedFan);
     QTRY_COMPARE(kit.h.requestCount("GET", "/api/v1/performers/me/blocks"), 2);
-    QTest::qWait(700);
+    QTRY_VERIFY(kit.requestsEnded());
     QCOMPARE(view->list()->rowModel()->rowCount(), 2);
     QVERIFY(view->blocks().isLoaded());
     QVERIFY(!view->errorText()->hasError());
 }
 
 void TestSettingsPages::unblockOutlivesItsPage() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     auto view = std::make_unique<BlockedFansView>(kit.context);
     view->show();
     QTRY_COMPARE(view->list()->rowModel()->rowCount(), 2);
@@ -490,7 +490,7 @@ void TestSettingsPages::unblockOutlivesItsPage() {
 }
 
 void TestSettingsPages::secondUnblockWhileTheFirstRunsSendsNothing() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     auto* view = kit.show(new BlockedFansView(kit.context));
     QTRY_COMPARE(view->list()->rowModel()->rowCount(), 2);
     const QString path =

@@ -1,7 +1,7 @@
 // Every settings page and the venue page drawn in light and dark into PNG
 // files under the build folder, for people to look at.
 
-#include "SettingsTestKit.h"
+#include "ScreenTestKit.h"
 #include "app/MainWindow.h"
 #include "screens/settings/BlockedFansView.h"
 #include "screens/settings/SettingsPageView.h"
@@ -72,7 +72,7 @@ void TestSettingsScreenshots::pages() {
     QFETCH(bool, dark);
     QApplication::setPalette(Theme::standardPalette(dark));
     QCoreApplication::sendPostedEvents();
-    SettingsKit kit;
+    ScreenTestKit kit;
     SettingsPageView view(kit.context, page);
     view.resize(884, 720);
     view.show();
@@ -97,7 +97,7 @@ void TestSettingsScreenshots::notificationStates() {
     QFETCH(bool, dark);
     QApplication::setPalette(Theme::standardPalette(dark));
     QCoreApplication::sendPostedEvents();
-    SettingsKit kit;
+    ScreenTestKit kit;
     kit.notifications.status = status;
     QVERIFY(await(kit.push->refreshAuthorization()).ok());
     SettingsPageView view(kit.context, SPage::notifications);
@@ -118,7 +118,7 @@ void TestSettingsScreenshots::venue() {
     QFETCH(bool, dark);
     QApplication::setPalette(Theme::standardPalette(dark));
     QCoreApplication::sendPostedEvents();
-    SettingsKit kit;
+    ScreenTestKit kit;
     VenueDetailView view(kit.context, Fixture::loungeVenue);
     view.resize(884, 720);
     view.show();
@@ -132,7 +132,7 @@ void TestSettingsScreenshots::venue() {
 void TestSettingsScreenshots::inTheWindow() {
     QApplication::setPalette(Theme::standardPalette(false));
     QCoreApplication::sendPostedEvents();
-    SettingsKit kit;
+    ScreenTestKit kit;
     MainWindow window(kit.context);
     kit.router->setSection(Router::Section::settings(SPage::venues));
     kit.router->push(Router::Destination::venue(Fixture::rooftopVenue));

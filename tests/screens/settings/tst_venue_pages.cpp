@@ -1,7 +1,7 @@
 // The venue page (map address, tiles, performances and where a row leads)
 // and the venues settings page, against the stand-in.
 
-#include "SettingsTestKit.h"
+#include "ScreenTestKit.h"
 #include "model/BuildSettings.h"
 #include "model/TextFormatting.h"
 #include "screens/planning/NewVenueView.h"
@@ -182,7 +182,7 @@ void TestVenuePages::tileTexts() {
 }
 
 void TestVenuePages::pageFromTheStandin() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     auto* view = kit.show(new VenueDetailView(kit.context, Fixture::rooftopVenue));
     QCOMPARE(view->windowTitle(), "Venue");
     QVERIFY(view->header()->isHidden());
@@ -211,7 +211,7 @@ void TestVenuePages::pageFromTheStandin() {
 }
 
 void TestVenuePages::twoTilesWithoutLastTime() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     Venue v = venueAt(std::nullopt, std::nullopt);
     v.performances = 1;
     v.tipsCount = 1;
@@ -227,7 +227,7 @@ void TestVenuePages::twoTilesWithoutLastTime() {
 }
 
 void TestVenuePages::unknownVenueShowsOnlyPerformances() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     auto* view = kit.show(new VenueDetailView(kit.context, "ven_nowhere"));
     QTRY_VERIFY(!view->history().isLoading());
     QVERIFY(!view->venue());
@@ -237,7 +237,7 @@ void TestVenuePages::unknownVenueShowsOnlyPerformances() {
 }
 
 void TestVenuePages::historyRowsAndEmpty() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     kit.h.cache.write(QString("venue-history-") + Fixture::artsHubVenue, performances(3));
     kit.h.server.delayNext("", QRegularExpression(".*"), 10, 5000);
     VenueDetailView view(kit.context, Fixture::artsHubVenue);
@@ -251,7 +251,7 @@ void TestVenuePages::historyRowsAndEmpty() {
     QCOMPARE(row.trailingDetail, "1 gift");
     QCOMPARE(model->record(0)->trailingDetail, "0 gifts");
 
-    SettingsKit empty;
+    ScreenTestKit empty;
     empty.h.server.state().sessions.removeIf([](const QJsonObject& s) {
         return s.value("venue_id").toString() == Fixture::artsHubVenue;
     });
@@ -273,14 +273,14 @@ void TestVenuePages::rowWithoutStart() {
 }
 
 void TestVenuePages::offlineWithCacheShowsBothSilently() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     Venue v = venueAt(-1.9, 30.0, QString("plc"));
     kit.h.cache.write("venues", QList<Venue>{v});
     kit.h.cache.write("venue-history-ven_x", performances(2));
     kit.goOffline();
     auto* view = kit.show(new VenueDetailView(kit.context, "ven_x"));
     QTRY_VERIFY(kit.h.requestCount("GET", "/api/v1/venues/ven_x/history") >= 1);
-    QTest::qWait(700);
+    QTRY_VERIFY(kit.requestsEnded());
     QCOMPARE(view->venue()->name, "Somewhere");
     QCOMPARE(view->loadView()->state(), LoadView::State::loaded);
     QCOMPARE(view->list()->rowModel()->rowCount(), 2);
@@ -298,7 +298,7 @@ void TestVenuePages::openingRule_data() {
 void TestVenuePages::openingRule() {
     QFETCH(QString, sessionId);
     QFETCH(bool, live);
-    SettingsKit kit;
+    ScreenTestKit kit;
     QVERIFY(await(kit.live->refresh()).ok());
     QVERIFY(kit.live->sessions().isLoaded());
     kit.router->setSection(Router::Section::settings(Router::SettingsPage::venues));
@@ -319,7 +319,7 @@ void TestVenuePages::openingRule() {
 }
 
 void TestVenuePages::openInMapsOpensTheAddress() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     kit.h.cache.write("venues", QList<Venue>{venueAt(-1.9441, 30.0619, QString("plc"))});
     kit.h.server.delayNext("", QRegularExpression(".*"), 10, 5000);
     VenueDetailView view(kit.context, "ven_x");
@@ -332,7 +332,7 @@ void TestVenuePages::openInMapsOpensTheAddress() {
 }
 
 void TestVenuePages::venuesList() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     auto* view = kit.show(new VenuesSettingsView(kit.context));
     QCOMPARE(view->windowTitle(), "Venues");
     QAbstractItemModelTester tester(view->list()->rowModel(),
@@ -354,7 +354,7 @@ void TestVenuePages::venuesList() {
 }
 
 void TestVenuePages::venuesEmptyIsCached() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     kit.h.server.state().venues.clear();
     auto* view = kit.show(new VenuesSettingsView(kit.context));
     QTRY_VERIFY(view->venues().isLoaded());
@@ -384,7 +384,7 @@ void TestVenuePages::performedText() {
 }
 
 void TestVenuePages::venueRowPushesItsPage() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     kit.router->setSection(Router::Section::settings(Router::SettingsPage::venues));
     auto* view = kit.show(new VenuesSettingsView(kit.context));
     QTRY_COMPARE(view->list()->rowModel()->rowCount(), 3);
@@ -402,7 +402,7 @@ void TestVenuePages::venueRowPushesItsPage() {
 }
 
 void TestVenuePages::addVenueOpensTheSheetAndCreationReloads() {
-    SettingsKit kit;
+    ScreenTestKit kit;
     auto* view = kit.show(new VenuesSettingsView(kit.context));
     QTRY_COMPARE(view->list()->rowModel()->rowCount(), 3);
     view->addButton()->click();
