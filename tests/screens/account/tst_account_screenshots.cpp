@@ -148,7 +148,7 @@ void TestAccountScreenshots::termsLinkFocused() {
                        "then write to [support](mailto:help@vundel.rw) with any question "
                        "about **fees** or [withdrawals](https://vundel.rw/withdrawals).\n\n"
                        "A [file link](file:///etc/passwd) stays text."},
-        kit.context().openUrl, &window);
+        accountContext(kit).openUrl, &window);
     sheet->open();
     QVERIFY(QTest::qWaitForWindowActive(sheet));
     sheet->agreeButton()->setFocus();
