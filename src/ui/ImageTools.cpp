@@ -1,5 +1,7 @@
 #include "ui/ImageTools.h"
 
+#include "ui/Logging.h"
+
 #include <QBuffer>
 #include <QColorSpace>
 #include <QFile>
@@ -7,7 +9,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QLoggingCategory>
 #include <QMimeData>
 #include <QPainter>
 #include <QSaveFile>
@@ -18,10 +19,6 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
-
-Q_LOGGING_CATEGORY(lcImage, "vundel.ui")
-
-// The category is shared with the remote picture loader.
 
 namespace vundel::ImageTools {
 
@@ -103,7 +100,7 @@ template <typename Choose> QImage decode(const QByteArray& bytes, Choose chooseS
         reader.setScaledSize(target);
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
-        qCWarning(lcImage) << "picture not decoded:" << reader.errorString();
+        qCWarning(lcUi) << "picture not decoded:" << reader.errorString();
         throw ImageError();
     }
     return image;
@@ -209,7 +206,7 @@ template <typename Work> Prepared runGuarded(Work work, const QByteArray& bytes)
     } catch (const ImageError&) {
         return {};
     } catch (const std::bad_alloc&) {
-        qCWarning(lcImage) << "picture too large to prepare";
+        qCWarning(lcUi) << "picture too large to prepare";
         return {};
     }
 }
@@ -330,7 +327,7 @@ QImage decodedToShow(const QByteArray& bytes, QSize shown, int maxPixelSize) {
     } catch (const ImageError&) {
         return {};
     } catch (const std::bad_alloc&) {
-        qCWarning(lcImage) << "picture too large to show";
+        qCWarning(lcUi) << "picture too large to show";
         return {};
     }
 }
@@ -381,7 +378,7 @@ QFileDialog* pickImageFile(QWidget* parent, const QString& title,
                          if (std::optional<QByteArray> bytes = readImageFile(path))
                              onBytes(*bytes);
                          else
-                             qCWarning(lcImage) << "picked file not read";
+                             qCWarning(lcUi) << "picked file not read";
                      });
     dialog->open();
     return dialog;
@@ -417,7 +414,7 @@ QFileDialog* savePNG(QWidget* parent, const QByteArray& png, const QString& sugg
                              writeFileAtomically(path, png);
                              onDone(std::nullopt);
                          } catch (const FileWriteError& error) {
-                             qCWarning(lcImage) << "PNG not saved";
+                             qCWarning(lcUi) << "PNG not saved";
                              onDone(error.message());
                          }
                      });
