@@ -30,7 +30,7 @@ struct AppFixture {
     void build() {
         auth = std::make_unique<AuthModel>(h.api.get(), &h.cache);
         router = std::make_unique<Router>();
-        live = std::make_unique<LiveStore>(h.api.get(), &desktop, fastTiming());
+        live = std::make_unique<LiveStore>(h.api.get(), &desktop, defaultTiming());
         push = std::make_unique<PushManager>(&notifications, h.api.get());
         delegate = std::make_unique<AppDelegate>(&notifications, push.get(), [] {});
         context = AppContext{auth.get(), router.get(), live.get(),     push.get(), &connectivity,
@@ -38,7 +38,7 @@ struct AppFixture {
         context.connectServices();
     }
 
-    static LiveTiming fastTiming() {
+    static LiveTiming defaultTiming() {
         LiveTiming t;
         return t;
     }
