@@ -1,8 +1,6 @@
 #include "platform/QtLocationSource.h"
 
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcLocation, "vundel.platform")
+#include "platform/Logging.h"
 
 namespace vundel {
 
@@ -28,7 +26,7 @@ QtLocationSource::QtLocationSource(QGeoPositionInfoSource* source, QObject* pare
       m_source(source ? source : QGeoPositionInfoSource::createDefaultSource(nullptr)) {
     m_authorization = m_source ? Authorization::authorized : Authorization::denied;
     if (!m_source) {
-        qCWarning(lcLocation) << "no position source on this desktop";
+        qCWarning(lcPlatform) << "no position source on this desktop";
         return;
     }
     m_source->setParent(this);

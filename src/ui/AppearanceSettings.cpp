@@ -1,6 +1,6 @@
 #include "ui/AppearanceSettings.h"
 
-#include "ui/PortalSetting.h"
+#include "platform/PortalSetting.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -19,11 +19,16 @@ std::optional<uint> schemeOf(const QVariant& value) {
 AppearanceSettings* AppearanceSettings::instance() {
     static QPointer<AppearanceSettings> shared;
     if (!shared)
-        shared = new AppearanceSettings(QCoreApplication::instance());
+        shared =
+            new AppearanceSettings(new PortalSetting(QStringLiteral("org.freedesktop.appearance"),
+                                                     QStringLiteral("color-scheme")),
+                                   QCoreApplication::instance());
     return shared;
 }
 
-AppearanceSettings::AppearanceSettings(QObject* parent) : QObject(parent) {
+AppearanceSettings::AppearanceSettings(DesktopSetting* colorScheme, QObject* parent)
+    : QObject(parent) {
+    colorScheme->setParent(this);
     const QString asked = qEnvironmentVariable("VUNDEL_APPEARANCE");
     if (asked == u"dark" || asked == u"light") {
         m_fixed = true;
@@ -31,10 +36,8 @@ AppearanceSettings::AppearanceSettings(QObject* parent) : QObject(parent) {
         return;
     }
     m_dark = qEnvironmentVariable("GTK_THEME").endsWith(QLatin1String(":dark"));
-    // No portal, or one that does not know the key: the first guess stays.
-    auto* portal = new PortalSetting(QStringLiteral("org.freedesktop.appearance"),
-                                     QStringLiteral("color-scheme"), this);
-    connect(portal, &PortalSetting::valueChanged, this, [this](const QVariant& value) {
+    // No answer, or one that is not a number: the first guess stays.
+    connect(colorScheme, &DesktopSetting::valueChanged, this, [this](const QVariant& value) {
         if (const std::optional<uint> scheme = schemeOf(value))
             setColorScheme(*scheme);
     });

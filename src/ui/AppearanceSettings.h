@@ -6,6 +6,8 @@
 
 namespace vundel {
 
+class DesktopSetting;
+
 /// VUNDEL_APPEARANCE=dark|light when set; otherwise what the desktop's settings portal
 /// prefers ("color-scheme"), followed while the process runs. The portal is asked without
 /// waiting (on a real desktop it may take its whole time-out to answer): until it does, the
@@ -15,8 +17,13 @@ class AppearanceSettings : public QObject {
     Q_PROPERTY(bool prefersDark READ prefersDark NOTIFY prefersDarkChanged)
 
 public:
-    /// The one instance, owned by the application object.
+    /// The one instance, owned by the application object, following the desktop's settings
+    /// portal.
     static AppearanceSettings* instance();
+
+    /// Follows `colorScheme` (the portal's "color-scheme" as a number), which it takes as a
+    /// child.
+    AppearanceSettings(DesktopSetting* colorScheme, QObject* parent);
 
     bool prefersDark() const { return m_dark; }
     /// Whether VUNDEL_APPEARANCE fixes the appearance.
@@ -30,7 +37,6 @@ signals:
     void prefersDarkChanged(bool dark);
 
 private:
-    explicit AppearanceSettings(QObject* parent);
     void setDark(bool dark);
 
     bool m_dark = false;

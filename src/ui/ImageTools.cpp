@@ -1,5 +1,6 @@
 #include "ui/ImageTools.h"
 
+#include "ui/Logging.h"
 #include "ui/Workers.h"
 
 #include <QBuffer>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QLoggingCategory>
 #include <QMimeData>
 #include <QPainter>
 #include <QSaveFile>
@@ -21,10 +21,6 @@
 #include <cmath>
 #include <mutex>
 #include <new>
-
-Q_LOGGING_CATEGORY(lcImage, "vundel.ui")
-
-// The category is shared with the remote picture loader.
 
 namespace vundel::ImageTools {
 
@@ -137,7 +133,7 @@ template <typename Choose> QImage decode(const QByteArray& bytes, Choose chooseS
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         if (!Workers::stopping())
-            qCWarning(lcImage) << "picture not decoded:" << reader.errorString();
+            qCWarning(lcUi) << "picture not decoded:" << reader.errorString();
         throw ImageError();
     }
     return image;
@@ -245,7 +241,7 @@ template <typename Work> Prepared runGuarded(Work work, const QByteArray& bytes)
     } catch (const ImageError&) {
         return {};
     } catch (const std::bad_alloc&) {
-        qCWarning(lcImage) << "picture too large to prepare";
+        qCWarning(lcUi) << "picture too large to prepare";
         return {};
     }
 }
@@ -370,7 +366,7 @@ QImage decodedToShow(const QByteArray& bytes, QSize shown, int maxPixelSize) {
     } catch (const ImageError&) {
         return {};
     } catch (const std::bad_alloc&) {
-        qCWarning(lcImage) << "picture too large to show";
+        qCWarning(lcUi) << "picture too large to show";
         return {};
     }
 }
@@ -421,7 +417,7 @@ QFileDialog* pickImageFile(QWidget* parent, const QString& title,
                          if (std::optional<QByteArray> bytes = readImageFile(path))
                              onBytes(*bytes);
                          else
-                             qCWarning(lcImage) << "picked file not read";
+                             qCWarning(lcUi) << "picked file not read";
                      });
     dialog->open();
     return dialog;
@@ -456,7 +452,7 @@ QFileDialog* savePNG(QWidget* parent, std::function<std::optional<QByteArray>()>
                      [png = std::move(png), onDone = std::move(onDone)](const QString& path) {
                          const std::optional<QByteArray> bytes = png();
                          if (!bytes) {
-                             qCWarning(lcImage) << "PNG not saved: there is none now";
+                             qCWarning(lcUi) << "PNG not saved: there is none now";
                              onDone(std::make_exception_ptr(ImageError()));
                              return;
                          }
@@ -464,7 +460,7 @@ QFileDialog* savePNG(QWidget* parent, std::function<std::optional<QByteArray>()>
                              writeFileAtomically(path, *bytes);
                              onDone(nullptr);
                          } catch (const FileWriteError&) {
-                             qCWarning(lcImage) << "PNG not saved";
+                             qCWarning(lcUi) << "PNG not saved";
                              onDone(std::current_exception());
                          }
                      });

@@ -1,6 +1,6 @@
 #include "ui/MotionSettings.h"
 
-#include "ui/PortalSetting.h"
+#include "platform/PortalSetting.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -10,16 +10,17 @@ namespace vundel {
 MotionSettings* MotionSettings::instance() {
     static QPointer<MotionSettings> shared;
     if (!shared)
-        shared = new MotionSettings(QCoreApplication::instance());
+        shared = new MotionSettings(new PortalSetting(QStringLiteral("org.gnome.desktop.interface"),
+                                                      QStringLiteral("enable-animations")),
+                                    QCoreApplication::instance());
     return shared;
 }
 
-MotionSettings::MotionSettings(QObject* parent) : QObject(parent) {
+MotionSettings::MotionSettings(DesktopSetting* animations, QObject* parent) : QObject(parent) {
     m_environment = environmentAsksReduceMotion();
-    // No portal, or one that does not know the key: animations stay on.
-    auto* portal = new PortalSetting(QStringLiteral("org.gnome.desktop.interface"),
-                                     QStringLiteral("enable-animations"), this);
-    connect(portal, &PortalSetting::valueChanged, this, [this](const QVariant& value) {
+    // No answer, or one that is not a bool: animations stay on.
+    animations->setParent(this);
+    connect(animations, &DesktopSetting::valueChanged, this, [this](const QVariant& value) {
         if (value.userType() == QMetaType::Bool)
             setDesktopAnimationsEnabled(value.toBool());
     });

@@ -7,6 +7,8 @@
 
 namespace vundel {
 
+class DesktopSetting;
+
 /// On when VUNDEL_REDUCE_MOTION=1 is set, or when the desktop's settings
 /// portal says animations are turned off; off otherwise. The portal is asked
 /// once, without waiting, and followed while the process runs.
@@ -15,8 +17,12 @@ class MotionSettings : public QObject {
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
 
 public:
-    /// The one instance, owned by the application object.
+    /// The one instance, owned by the application object, following the desktop's settings
+    /// portal.
     static MotionSettings* instance();
+
+    /// Follows `animations` (whether the desktop animates: a bool), which it takes as a child.
+    MotionSettings(DesktopSetting* animations, QObject* parent);
 
     bool reduceMotion() const { return m_environment || !m_desktopAnimations; }
 
@@ -30,8 +36,6 @@ signals:
     void reduceMotionChanged(bool reduceMotion);
 
 private:
-    explicit MotionSettings(QObject* parent);
-
     bool m_environment = false;
     bool m_desktopAnimations = true;
 };

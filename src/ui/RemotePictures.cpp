@@ -2,17 +2,15 @@
 
 #include "ui/ImageTools.h"
 #include "ui/Workers.h"
+#include "ui/Logging.h"
 
 #include <QFutureWatcher>
-#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
-
-Q_DECLARE_LOGGING_CATEGORY(lcImage)
 
 namespace vundel {
 
@@ -131,7 +129,7 @@ void RemotePictures::fetched(QNetworkReply* reply, ReplyWatch* watch, const QStr
     watch->settle();
     // A redirect may only have led to another web address.
     if (watch->error() || reply->error() != QNetworkReply::NoError || !isWebAddress(reply->url())) {
-        qCWarning(lcImage) << "remote picture not loaded from" << reply->url().host();
+        qCWarning(lcUi) << "remote picture not loaded from" << reply->url().host();
         decoded(key, QImage());
         return;
     }
@@ -151,7 +149,7 @@ void RemotePictures::decoded(const QString& key, const QImage& picture) {
         m_pictures.insert(key, new QImage(picture),
                           int(std::min<qsizetype>(picture.sizeInBytes(), kCacheCost)));
     else
-        qCWarning(lcImage) << "remote picture not shown";
+        qCWarning(lcUi) << "remote picture not shown";
     const QList<Waiter> waiters = m_waiting.take(key);
     for (const Waiter& waiter : waiters) {
         if (!waiter.context)

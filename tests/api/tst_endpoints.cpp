@@ -84,7 +84,7 @@ struct Case {
     QueryItems query;
     QByteArray contentType;  // empty: no Content-Type
     QStringList bodyMembers; // the JSON body's members; empty with a JSON type: an empty object
-    QByteArray rawBody;      // for raw bodies
+    QByteArray rawBody;      // the body as sent, JSON or raw; empty: only its members count
 };
 
 QList<Case> cases() {
@@ -378,7 +378,8 @@ QList<Case> cases() {
         "/api/v1/venues",
         {},
         "application/json",
-        {"lat", "lng", "location_label", "name"}};
+        {},
+        R"({"name":"Kigali Arena","location_label":"Remera","lat":-1.9536,"lng":30.1127})"};
     c << Case{"fetchVenueHistory",
               [](APIClient& a, ClientHarness&) {
                   return check<QList<VenuePerformance>>(a.fetchVenueHistory(Fixture::rooftopVenue),
@@ -574,10 +575,10 @@ void TestEndpoints::everyOperationOnTheWire() {
         QVERIFY2(r.hasHeader("Content-Type") == !c.contentType.isEmpty(), qPrintable(name));
         QCOMPARE(r.header("Content-Type"), c.contentType);
         QVERIFY2(r.hasHeader("Idempotency-Key") == (name == "requestWithdrawal"), qPrintable(name));
-        if (c.contentType == "application/json") {
-            QCOMPARE(sortedKeys(r.jsonBody()), c.bodyMembers);
-        } else if (!c.rawBody.isEmpty()) {
+        if (!c.rawBody.isEmpty()) {
             QCOMPARE(r.body, c.rawBody);
+        } else if (c.contentType == "application/json") {
+            QCOMPARE(sortedKeys(r.jsonBody()), c.bodyMembers);
         } else {
             QVERIFY2(r.body.isEmpty(), qPrintable(name + ": a body was sent"));
         }

@@ -350,9 +350,14 @@ void TestRecords::venueCases() {
     more.tipsCount += 1;
     QVERIFY(full != more);
 
+    // A new venue's body in member order, without the parts it does not have.
+    QCOMPARE(apiEncoder().encode(VenueInput{.name = "Kigali Arena", .locationLabel = "Remera"}),
+             QByteArray(R"({"name":"Kigali Arena","location_label":"Remera"})"));
     QCOMPARE(
-        keys(apiEncoder().encode(VenueInput{.name = "Kigali Arena", .locationLabel = "Remera"})),
-        (QStringList{"location_label", "name"}));
+        apiEncoder().encode(
+            VenueInput{"Kigali Arena", "Remera", "KG 17 Ave", "ChIJ1x-kgl", -1.9536, 30.1127}),
+        QByteArray(
+            R"({"name":"Kigali Arena","location_label":"Remera","address":"KG 17 Ave","google_place_id":"ChIJ1x-kgl","lat":-1.9536,"lng":30.1127})"));
 
     const Block forever = apiDecoder().decode<Block>(kBlock);
     QVERIFY(!forever.sessionId);

@@ -2,6 +2,7 @@
 // portal on a private session bus answers (the appearance only after a while) and then
 // changes its mind.
 
+#include "platform/DesktopSetting.h"
 #include "ui/AppearanceSettings.h"
 #include "ui/MotionSettings.h"
 
@@ -131,6 +132,21 @@ private slots:
         m_portal.changeScheme(0);
         QVERIFY(changes.wait(10000));
         QVERIFY(!appearance->prefersDark());
+    }
+
+    void followsTheSettingItIsGiven() {
+        auto* animations = new DesktopSetting;
+        MotionSettings motion(animations, nullptr);
+        QCOMPARE(animations->parent(), &motion);
+        QSignalSpy changes(&motion, &MotionSettings::reduceMotionChanged);
+        // Not a bool: nothing changes.
+        emit animations->valueChanged(QStringLiteral("false"));
+        QVERIFY(!motion.reduceMotion());
+        emit animations->valueChanged(false);
+        QVERIFY(motion.reduceMotion());
+        emit animations->valueChanged(true);
+        QVERIFY(!motion.reduceMotion());
+        QCOMPARE(changes.size(), 2);
     }
 };
 

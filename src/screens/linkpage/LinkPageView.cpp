@@ -65,6 +65,28 @@ public:
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 };
+
+// The ids at `sources` go before the id at `destination`.
+QList<QString> movedRows(const QList<QString>& ids, const QList<int>& sources, int destination) {
+    QList<QString> moved;
+    QList<QString> rest;
+    for (int i = 0; i < ids.size(); ++i)
+        (sources.contains(i) ? moved : rest).append(ids[i]);
+    // Before the id that stood at the destination, or at the end.
+    qsizetype at = rest.size();
+    if (destination >= 0 && destination < ids.size()) {
+        for (int i = destination; i < ids.size(); ++i) {
+            if (!sources.contains(i)) {
+                at = rest.indexOf(ids[i]);
+                break;
+            }
+        }
+    }
+    QList<QString> order = rest.mid(0, at);
+    order += moved;
+    order += rest.mid(at);
+    return order;
+}
 } // namespace
 
 LinkPageView::LinkPageView(const AppContext& context, UrlOpener openUrl, QWidget* parent)
@@ -420,28 +442,6 @@ QCoro::Task<void> LinkPageView::deleteLink(PerformerLink link) {
         co_await service->remove(std::move(link));
 }
 
-QList<QString> LinkPageView::movedIds(const QList<QString>& ids, const QList<int>& sources,
-                                      int destination) {
-    QList<QString> moved;
-    QList<QString> rest;
-    for (int i = 0; i < ids.size(); ++i)
-        (sources.contains(i) ? moved : rest).append(ids[i]);
-    // Before the id that stood at the destination, or at the end.
-    qsizetype at = rest.size();
-    if (destination >= 0 && destination < ids.size()) {
-        for (int i = destination; i < ids.size(); ++i) {
-            if (!sources.contains(i)) {
-                at = rest.indexOf(ids[i]);
-                break;
-            }
-        }
-    }
-    QList<QString> order = rest.mid(0, at);
-    order += moved;
-    order += rest.mid(at);
-    return order;
-}
-
 QCoro::Task<void> LinkPageView::move(QList<int> sources, int destination) {
     QList<QString> ids;
     for (const PerformerLink& link : m_model->items())
@@ -465,7 +465,7 @@ QList<QString> LinkPageView::movedIds(const QList<QString>& ids, const QList<QSt
             sources.append(i);
     }
     const qsizetype at = before ? ids.indexOf(*before) : -1;
-    return movedIds(ids, sources, at < 0 ? int(ids.size()) : int(at));
+    return movedRows(ids, sources, at < 0 ? int(ids.size()) : int(at));
 }
 
 QCoro::Task<void> LinkPageView::moveIds(QList<QString> moving, std::optional<QString> before) {

@@ -69,11 +69,9 @@ public:
     QCoro::Task<void> deleteLink(PerformerLink link);
     /// Ids at `sources` go before the id at `destination` of the list as shown.
     QCoro::Task<void> move(QList<int> sources, int destination);
-    /// The order `move` sends, worked out from the ids as listed.
-    static QList<QString> movedIds(const QList<QString>& ids, const QList<int>& sources,
-                                   int destination);
     /// The links `moving` go before the link `before` (at the end without one).
     QCoro::Task<void> moveIds(QList<QString> moving, std::optional<QString> before);
+    /// The order `moveIds` sends, worked out from the ids as listed.
     static QList<QString> movedIds(const QList<QString>& ids, const QList<QString>& moving,
                                    const std::optional<QString>& before);
     std::optional<QUrl> publicPageURL() const;

@@ -1,9 +1,9 @@
 #include "screens/money/GiftsHomeView.h"
 
 #include "live/LiveStore.h"
+#include "screens/common/PlanningSeams.h"
 #include "screens/money/BalanceCard.h"
 #include "screens/money/GiftList.h"
-#include "screens/planning/QRCodeCard.h"
 #include "ui/Card.h"
 #include "ui/Page.h"
 #include "ui/PageHeading.h"
@@ -51,7 +51,7 @@ GiftsHomeView::GiftsHomeView(const AppContext& context, QWidget* parent)
     rowLayout->addLayout(left, 1);
 
     auto* qr = new Card(16);
-    qr->setContent(new QRCodeCard(context, true, false));
+    qr->setContent(makeQRCodeCard(context, true, nullptr));
     qr->setFixedWidth(280);
     rowLayout->addWidget(qr, 0, Qt::AlignTop);
     page->addWidget(row);

@@ -8,10 +8,10 @@
 #include "screens/common/CachedVenues.h"
 #include "screens/common/GoLiveAgain.h"
 #include "screens/common/OpenSession.h"
+#include "screens/common/PlanningSeams.h"
 #include "screens/common/ReloadingTask.h"
 #include "screens/money/BalanceCard.h"
 #include "screens/money/SessionListView.h"
-#include "screens/planning/QRCodeCard.h"
 #include "ui/Card.h"
 #include "ui/HeroButtonLabel.h"
 #include "ui/LoadView.h"
@@ -107,7 +107,7 @@ HomePage::HomePage(const AppContext& context, QWidget* parent)
     topColumn->addWidget(new BalanceHero(m_card, m_hero));
     topColumn->addSpacing(32 - BalanceHero::kShadowRoom);
     auto* qr = new Card(16);
-    qr->setContent(new QRCodeCard(context, true, true));
+    qr->setContent(makeQRCodeRow(context, true, nullptr));
     topColumn->addWidget(qr);
     page->addWidget(top);
 

@@ -1,3 +1,7 @@
 #include "screens/money/MoneyLog.h"
 
-Q_LOGGING_CATEGORY(lcMoney, "vundel.screens.money")
+namespace vundel {
+
+Q_LOGGING_CATEGORY(lcMoney, "vundel.screens.money", QtInfoMsg)
+
+} // namespace vundel

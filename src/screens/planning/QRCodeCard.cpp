@@ -13,7 +13,7 @@
 #include "ui/ImageTools.h"
 #include "ui/SkeletonBlock.h"
 #include "ui/StyledLabel.h"
-#include "ui/SymbolLabel.h"
+#include "ui/SymbolLabelButton.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 

@@ -5,7 +5,7 @@
 #include "live/ConsoleSocket.h"
 #include "model/Graphemes.h"
 #include "model/TextFormatting.h"
-#include "screens/session/PlanningSeams.h"
+#include "screens/common/PlanningSeams.h"
 #include "ui/DefaultAction.h"
 #include "ui/ErrorText.h"
 #include "ui/SectionLabel.h"

@@ -16,7 +16,7 @@
 #include "screens/session/LiveHeader.h"
 #include "screens/session/LiveStats.h"
 #include "screens/session/LiveTitle.h"
-#include "screens/session/PlanningSeams.h"
+#include "screens/common/PlanningSeams.h"
 #include "screens/session/ReportSheet.h"
 #include "ui/Card.h"
 #include "ui/Confirmation.h"

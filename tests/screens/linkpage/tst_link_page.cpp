@@ -309,22 +309,25 @@ void TestLinkPage::dropOfTheList() {
 }
 
 void TestLinkPage::movedIds_data() {
-    QTest::addColumn<QList<int>>("sources");
-    QTest::addColumn<int>("destination");
+    QTest::addColumn<QStringList>("moving");
+    // Empty: to the end.
+    QTest::addColumn<QString>("before");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("first to end") << QList<int>{0} << 3 << QStringList{"b", "c", "a"};
-    QTest::newRow("last to top") << QList<int>{2} << 0 << QStringList{"c", "a", "b"};
-    QTest::newRow("onto itself") << QList<int>{1} << 1 << QStringList{"a", "b", "c"};
-    QTest::newRow("just below itself") << QList<int>{1} << 2 << QStringList{"a", "b", "c"};
-    QTest::newRow("first before last") << QList<int>{0} << 2 << QStringList{"b", "a", "c"};
-    QTest::newRow("two to end") << QList<int>{0, 1} << 3 << QStringList{"c", "a", "b"};
+    QTest::newRow("first to end") << QStringList{"a"} << "" << QStringList{"b", "c", "a"};
+    QTest::newRow("last to top") << QStringList{"c"} << "a" << QStringList{"c", "a", "b"};
+    QTest::newRow("onto itself") << QStringList{"b"} << "b" << QStringList{"a", "b", "c"};
+    QTest::newRow("just below itself") << QStringList{"b"} << "c" << QStringList{"a", "b", "c"};
+    QTest::newRow("first before last") << QStringList{"a"} << "c" << QStringList{"b", "a", "c"};
+    QTest::newRow("two to end") << QStringList{"a", "b"} << "" << QStringList{"c", "a", "b"};
+    QTest::newRow("before one that went") << QStringList{"b"} << "x" << QStringList{"a", "c", "b"};
 }
 
 void TestLinkPage::movedIds() {
-    QFETCH(QList<int>, sources);
-    QFETCH(int, destination);
+    QFETCH(QStringList, moving);
+    QFETCH(QString, before);
     QFETCH(QStringList, expected);
-    QCOMPARE(LinkPageView::movedIds({"a", "b", "c"}, sources, destination), expected);
+    const std::optional<QString> target = before.isEmpty() ? std::nullopt : std::optional(before);
+    QCOMPARE(LinkPageView::movedIds({"a", "b", "c"}, moving, target), expected);
 }
 
 void TestLinkPage::unknownKindIsOnlyDeleted() {

@@ -1,4 +1,4 @@
-#include "screens/session/PlanningSeams.h"
+#include "screens/common/PlanningSeams.h"
 
 #include "screens/planning/PosterEditor.h"
 #include "screens/planning/QRCodeCard.h"
@@ -7,6 +7,12 @@ namespace vundel {
 
 QWidget* makeQRCodeCard(const AppContext& context, bool manage, QWidget* parent) {
     auto* card = new QRCodeCard(context, manage, false, parent);
+    card->setObjectName(QStringLiteral("qrCodeCard"));
+    return card;
+}
+
+QWidget* makeQRCodeRow(const AppContext& context, bool manage, QWidget* parent) {
+    auto* card = new QRCodeCard(context, manage, true, parent);
     card->setObjectName(QStringLiteral("qrCodeCard"));
     return card;
 }

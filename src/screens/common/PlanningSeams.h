@@ -1,7 +1,7 @@
 #pragma once
 
-// Where the session screens place the views of session planning: the QR code card and the
-// poster editor, built here so the console view needs no planning headers.
+// Where other areas place the views of session planning: the QR code card and the poster
+// editor, built here so the session and money screens need no planning headers.
 
 #include "model/Records.h"
 #include "screens/common/AppContext.h"
@@ -12,6 +12,8 @@ namespace vundel {
 
 /// The performer's QR code card; `manage` adds Save, Copy, Share and Replace.
 QWidget* makeQRCodeCard(const AppContext& context, bool manage, QWidget* parent);
+/// The same card laid out as a row: the picture beside the code.
+QWidget* makeQRCodeRow(const AppContext& context, bool manage, QWidget* parent);
 /// The poster section of a session, saving by itself.
 QWidget* makePosterEditor(const AppContext& context, const Session& session, QWidget* parent);
 

@@ -2,9 +2,9 @@
 
 // One value of the desktop's settings portal, read without waiting and followed after.
 
-#include <QObject>
+#include "platform/DesktopSetting.h"
+
 #include <QString>
-#include <QVariant>
 
 class QDBusPendingCallWatcher;
 class QDBusVariant;
@@ -13,15 +13,11 @@ namespace vundel {
 
 /// Asks the portal for `group`/`key` on the session bus without blocking and announces the
 /// answer, then every later change of it. Without a bus or a portal it says nothing.
-class PortalSetting : public QObject {
+class PortalSetting : public DesktopSetting {
     Q_OBJECT
 
 public:
-    PortalSetting(QString group, QString key, QObject* parent);
-
-signals:
-    /// The value as the portal gives it, out of its variant wrappers.
-    void valueChanged(const QVariant& value);
+    PortalSetting(QString group, QString key, QObject* parent = nullptr);
 
 private slots:
     void onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);

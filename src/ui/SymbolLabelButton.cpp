@@ -1,4 +1,4 @@
-#include "ui/SymbolLabel.h"
+#include "ui/SymbolLabelButton.h"
 
 #include "ui/Symbols.h"
 

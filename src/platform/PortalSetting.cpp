@@ -1,4 +1,4 @@
-#include "ui/PortalSetting.h"
+#include "platform/PortalSetting.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -23,7 +23,7 @@ QVariant unwrap(QVariant value) {
 } // namespace
 
 PortalSetting::PortalSetting(QString group, QString key, QObject* parent)
-    : QObject(parent), m_group(std::move(group)), m_key(std::move(key)) {
+    : DesktopSetting(parent), m_group(std::move(group)), m_key(std::move(key)) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
