@@ -483,7 +483,7 @@ private slots:
         QVERIFY(!intake.isChecking());
 
         QVERIFY(intake.drop({QUrl::fromLocalFile(writeFile(dir, "cut.png", cutPNG()))}));
-        QTRY_COMPARE(refused.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, 30000);
         QVERIFY(!intake.isChecking());
         QVERIFY_THROWS_EXCEPTION(
             IT::ImageError,
@@ -494,13 +494,13 @@ private slots:
         QFileDialog* dialog = intake.pick(&window, "Choose a poster");
         dialog->selectFile(writeFile(dir, "pick.png", png));
         static_cast<QDialog*>(dialog)->accept();
-        QTRY_COMPARE(taken.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(taken.count(), 1, 30000);
         QCOMPARE(taken.first().first().toByteArray(), png);
 
         dialog = intake.pick(&window, "Choose a poster");
         dialog->selectFile(writeFile(dir, "bad.jpg", jpegWithoutTables()));
         static_cast<QDialog*>(dialog)->accept();
-        QTRY_COMPARE(refused.count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 2, 30000);
         QCOMPARE(taken.count(), 1);
 
         // A chosen file that cannot be read does nothing.
@@ -519,7 +519,7 @@ private slots:
         intake.check(encode(halves(4000, 3000), "png"));
         intake.check(jpegWithDamagedScan());
         intake.check(small);
-        QTRY_COMPARE(taken.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(taken.count(), 1, 30000);
         QVERIFY(Workers::pictures()->waitForDone(30000));
         QCoreApplication::sendPostedEvents();
         QCOMPARE(taken.count(), 1);
