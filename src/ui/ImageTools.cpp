@@ -308,6 +308,13 @@ QCoro::Task<QImage> decodedToShowOffThread(QByteArray bytes, QSize shown, int ma
     co_return QImage(result);
 }
 
+QCoro::Task<void> checkPicture(QByteArray bytes, QSize shown) {
+    const QImage shownImage =
+        co_await decodedToShowOffThread(std::move(bytes), shown, kUploadPixelSize);
+    if (shownImage.isNull())
+        throw ImageError();
+}
+
 std::optional<QByteArray> readImageFile(const QString& path) {
     const QFileInfo info(path);
     // Devices and pipes could block a read forever.

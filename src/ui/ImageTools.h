@@ -79,6 +79,10 @@ QCoro::Task<QImage> decodedOffThread(QByteArray bytes, int maxPixelSize);
 /// `decodedToShow` on a worker thread, resuming on the caller's thread; a
 /// null image for anything but a JPEG or PNG.
 QCoro::Task<QImage> decodedToShowOffThread(QByteArray bytes, QSize shown, int maxPixelSize);
+/// Decodes the picture whole at the size `shown` on a worker thread, as a
+/// preview would, so that a file whose header reads but whose data does not
+/// is refused when it is picked or dropped; throws `ImageError`.
+QCoro::Task<void> checkPicture(QByteArray bytes, QSize shown);
 
 /// The whole file, or nothing when it cannot be read (a silent failure).
 /// A file over 64 MB is not read: it yields empty bytes, which every later

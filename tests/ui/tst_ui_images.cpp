@@ -2,9 +2,12 @@
 // files, and saving PNGs, on pictures made inside the test.
 
 #include "ClientHarness.h"
+#include "DamagedPictures.h"
 #include "ui/ErrorText.h"
 #include "ui/ImageTools.h"
+#include "ui/PictureIntake.h"
 #include "ui/RemotePictures.h"
+#include "ui/Workers.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -16,8 +19,10 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QtEndian>
 
 using namespace vundel;
@@ -438,6 +443,89 @@ private slots:
         dialog = IT::pickImageFile(&window, "Choose a poster", [&](QByteArray) { ++calls; });
         dialog->reject();
         QCOMPARE(calls, 1);
+    }
+
+    // Each of these passes the look at the header, so a drop of it is taken;
+    // only the whole decode tells it from a picture.
+    void checkDecodesWhole_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("decodes");
+        QTest::newRow("JPEG") << encode(halves(400, 300), "jpeg") << true;
+        QTest::newRow("PNG") << encode(halves(400, 300), "png") << true;
+        QTest::newRow("cut-off PNG") << cutPNG() << false;
+        QTest::newRow("JPEG without its tables") << jpegWithoutTables() << false;
+        QTest::newRow("JPEG with a damaged scan") << jpegWithDamagedScan() << false;
+    }
+    void checkDecodesWhole() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, decodes);
+        QVERIFY(IT::canDecode(bytes));
+        QTemporaryDir dir;
+        QVERIFY(IT::readDroppedImage({QUrl::fromLocalFile(writeFile(dir, "drop", bytes))}));
+        auto checked = start(IT::checkPicture(bytes, QSize(72, 72)));
+        QVERIFY(waitFor(checked));
+        QCOMPARE(checked->ok(), decodes);
+        if (!decodes)
+            QCOMPARE(checked->otherError, QStringLiteral("unreadable image"));
+    }
+
+    void intakeReportsEachFile() {
+        QTemporaryDir dir;
+        QWidget window;
+        window.resize(200, 120);
+        window.show();
+        PictureIntake intake(&window);
+        QSignalSpy taken(&intake, &PictureIntake::taken);
+        QSignalSpy refused(&intake, &PictureIntake::refused);
+
+        // Not a picture: refused at once, nothing follows.
+        QVERIFY(!intake.drop({QUrl::fromLocalFile(writeFile(dir, "notes.txt", "words"))}));
+        QVERIFY(!intake.isChecking());
+
+        QVERIFY(intake.drop({QUrl::fromLocalFile(writeFile(dir, "cut.png", cutPNG()))}));
+        QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, 30000);
+        QVERIFY(!intake.isChecking());
+        QVERIFY_THROWS_EXCEPTION(
+            IT::ImageError,
+            std::rethrow_exception(refused.first().first().value<std::exception_ptr>()));
+        QCOMPARE(taken.count(), 0);
+
+        const QByteArray png = encode(halves(40, 30), "png");
+        QFileDialog* dialog = intake.pick(&window, "Choose a poster");
+        dialog->selectFile(writeFile(dir, "pick.png", png));
+        static_cast<QDialog*>(dialog)->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(taken.count(), 1, 30000);
+        QCOMPARE(taken.first().first().toByteArray(), png);
+
+        dialog = intake.pick(&window, "Choose a poster");
+        dialog->selectFile(writeFile(dir, "bad.jpg", jpegWithoutTables()));
+        static_cast<QDialog*>(dialog)->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 2, 30000);
+        QCOMPARE(taken.count(), 1);
+
+        // A chosen file that cannot be read does nothing.
+        intake.checkFile(dir.filePath("missing.png"));
+        QVERIFY(!intake.isChecking());
+    }
+
+    // A big picture takes longer than a small one chosen after it: its outcome
+    // comes last and is dropped, as is that of any earlier file.
+    void intakeKeepsOnlyTheLatest() {
+        QWidget window;
+        PictureIntake intake(&window);
+        QSignalSpy taken(&intake, &PictureIntake::taken);
+        QSignalSpy refused(&intake, &PictureIntake::refused);
+        const QByteArray small = encode(halves(40, 30), "png");
+        intake.check(encode(halves(4000, 3000), "png"));
+        intake.check(jpegWithDamagedScan());
+        intake.check(small);
+        QTRY_COMPARE_WITH_TIMEOUT(taken.count(), 1, 30000);
+        QVERIFY(Workers::pictures()->waitForDone(30000));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(taken.count(), 1);
+        QCOMPARE(taken.first().first().toByteArray(), small);
+        QCOMPARE(refused.count(), 0);
+        QVERIFY(!intake.isChecking());
     }
 
     void savedPNG() {

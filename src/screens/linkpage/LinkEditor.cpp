@@ -12,6 +12,7 @@
 #include "ui/ErrorText.h"
 #include "ui/FormSection.h"
 #include "ui/ImageTools.h"
+#include "ui/PictureIntake.h"
 #include "ui/StyledLabel.h"
 
 #include <QButtonGroup>
@@ -254,6 +255,11 @@ void LinkEditor::build() {
     controls->setSpacing(8);
     m_thumbPicture = new PictureFrame(m_pictures, QSize(36, 36), 8, thumbControls);
     controls->addWidget(m_thumbPicture);
+    m_thumbIntake = new PictureIntake(m_thumbPicture);
+    connect(m_thumbIntake, &PictureIntake::taken, this,
+            [this](const QByteArray& bytes) { uploadThumbnail(bytes); });
+    connect(m_thumbIntake, &PictureIntake::refused, this,
+            [this](const std::exception_ptr& error) { m_action.showError(error); });
     m_thumbButton = new QPushButton(thumbControls);
     controls->addWidget(m_thumbButton);
     m_thumbRemove = new QPushButton(QStringLiteral("Remove"), thumbControls);
@@ -569,9 +575,7 @@ void LinkEditor::openImporter() {
 }
 
 void LinkEditor::fileChosen(const QString& path) {
-    // A file that cannot be read does nothing, as a cancelled choice does.
-    if (const std::optional<QByteArray> bytes = LinkImages::readFile(path))
-        uploadThumbnail(*bytes);
+    m_thumbIntake->checkFile(path);
 }
 
 } // namespace vundel

@@ -34,6 +34,7 @@ class ErrorText;
 class FormSection;
 class PictureCache;
 class PictureFrame;
+class PictureIntake;
 
 /// Saves never overlap: each waits for the one in flight and only then
 /// compares the form with what the server holds, so a link is created at most once.
@@ -153,6 +154,7 @@ private:
     FormSection* m_thumbSection = nullptr;
     QWidget* m_thumbRow = nullptr;
     PictureFrame* m_thumbPicture = nullptr;
+    PictureIntake* m_thumbIntake = nullptr;
     QPushButton* m_thumbButton = nullptr;
     QPushButton* m_thumbRemove = nullptr;
     FormSection* m_deleteSection = nullptr;

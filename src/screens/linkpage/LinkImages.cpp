@@ -8,10 +8,6 @@ QString LinkImages::unreadableMessage() {
     return ImageTools::ImageError::text();
 }
 
-std::optional<QByteArray> LinkImages::readFile(const QString& path) {
-    return ImageTools::readImageFile(path);
-}
-
 QCoro::Task<QByteArray> LinkImages::thumbnailJPEG(QByteArray bytes) {
     co_return co_await ImageTools::prepareAvatar(std::move(bytes));
 }

@@ -8,16 +8,12 @@
 
 #include <QCoroTask>
 
-#include <optional>
-
 namespace vundel {
 
 class LinkImages {
 public:
     /// The image error's message, for a picture that cannot be read or made small enough.
     static QString unreadableMessage();
-    /// The bytes of a chosen file, or nothing when it cannot be read (or is far too large).
-    static std::optional<QByteArray> readFile(const QString& path);
     /// 512 by 512 JPEG of the centred square; throws the image error.
     static QCoro::Task<QByteArray> thumbnailJPEG(QByteArray bytes);
     /// JPEG with the longer side at most 1600 pixels, on white; throws the image error.

@@ -8,6 +8,7 @@
 #include "ui/ErrorText.h"
 #include "ui/FormSection.h"
 #include "ui/ImageTools.h"
+#include "ui/PictureIntake.h"
 #include "ui/StyledLabel.h"
 #include "ui/Symbols.h"
 
@@ -66,6 +67,11 @@ LookSection::LookSection(APIClient* api, PictureCache* pictures, const LinkPage&
     coverRow->setSpacing(8);
     m_cover = new PictureFrame(pictures, QSize(64, 40), 8, cover);
     coverRow->addWidget(m_cover);
+    m_coverIntake = new PictureIntake(m_cover);
+    connect(m_coverIntake, &PictureIntake::taken, this,
+            [this](const QByteArray& bytes) { uploadCover(bytes); });
+    connect(m_coverIntake, &PictureIntake::refused, this,
+            [this](const std::exception_ptr& error) { m_action.showError(error); });
     m_coverButton = new QPushButton(cover);
     coverRow->addWidget(m_coverButton);
     m_remove = new QPushButton(QStringLiteral("Remove"), cover);
@@ -190,8 +196,7 @@ void LookSection::openImporter() {
 }
 
 void LookSection::fileChosen(const QString& path) {
-    if (const std::optional<QByteArray> bytes = LinkImages::readFile(path))
-        uploadCover(*bytes);
+    m_coverIntake->checkFile(path);
 }
 
 } // namespace vundel

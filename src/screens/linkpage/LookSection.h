@@ -28,6 +28,7 @@ class ErrorText;
 class FormSection;
 class PictureCache;
 class PictureFrame;
+class PictureIntake;
 
 class LookSection : public QWidget {
     Q_OBJECT
@@ -74,6 +75,7 @@ private:
     FormSection* m_section;
     QComboBox* m_theme;
     PictureFrame* m_cover;
+    PictureIntake* m_coverIntake;
     QPushButton* m_coverButton;
     QPushButton* m_remove;
     QCheckBox* m_upcoming;

@@ -18,6 +18,7 @@
 #include "ui/GlassCircle.h"
 #include "ui/HeroButtonLabel.h"
 #include "ui/ImageTools.h"
+#include "ui/PictureIntake.h"
 #include "ui/Spinner.h"
 #include "ui/Spring.h"
 #include "ui/StyledLabel.h"
@@ -345,8 +346,13 @@ NewSessionView::NewSessionView(const AppContext& context, QWidget* parent)
     });
     connect(m_addVenue, &QPushButton::clicked, this, [this] { openNewVenue(); });
     connect(m_tile, &PosterTile::clicked, this, [this] { openImporter(); });
-    connect(m_tile, &PosterTile::dropped, this,
-            [this](const QByteArray& bytes) { setPoster(PosterChoice::photo(bytes)); });
+    connect(m_tile->intake(), &PictureIntake::taken, this, [this](const QByteArray& bytes) {
+        // A picture that decodes answers the refusal of the one before.
+        if (m_error->message() == ImageTools::ImageError::text())
+            setError(nullptr);
+        setPoster(PosterChoice::photo(bytes));
+    });
+    connect(m_tile->intake(), &PictureIntake::refused, this, &NewSessionView::setError);
     connect(m_earlier, &QPushButton::clicked, this, [this] { openGallery(); });
     connect(m_remove, &QPushButton::clicked, this, [this] { setPoster(std::nullopt); });
     connect(m_tellFans, &QCheckBox::toggled, this, &NewSessionView::sync);
@@ -492,12 +498,7 @@ PosterGallery* NewSessionView::openGallery() {
 }
 
 QFileDialog* NewSessionView::openImporter() {
-    QPointer<NewSessionView> self(this);
-    return ImageTools::pickImageFile(window(), QStringLiteral("Choose a poster"),
-                                     [self](QByteArray bytes) {
-                                         if (self)
-                                             self->setPoster(PosterChoice::photo(bytes));
-                                     });
+    return m_tile->intake()->pick(window(), QStringLiteral("Choose a poster"));
 }
 
 void NewSessionView::showEvent(QShowEvent* event) {

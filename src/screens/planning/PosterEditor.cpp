@@ -34,6 +34,9 @@ PosterEditor::PosterEditor(const AppContext& context, const Session& session, QW
     column->addWidget(m_error);
     connect(this, &PosterEditor::busyChanged, busyRow, &QWidget::setVisible);
     connect(m_picker, &PosterPicker::choiceChanged, this, &PosterEditor::choiceChanged);
+    // Nothing is sent for a file that does not decode; the choice stays.
+    connect(m_picker, &PosterPicker::pictureRefused, this,
+            [this](const std::exception_ptr& error) { m_error->setError(error); });
     if (m_service) {
         connect(m_service, &PlanningService::posterBusyChanged, this,
                 [this](const QString& sessionId, bool busy) {

@@ -3,7 +3,7 @@
 #include "api/APIClient.h"
 #include "screens/planning/PosterGallery.h"
 #include "screens/planning/PosterTile.h"
-#include "ui/ImageTools.h"
+#include "ui/PictureIntake.h"
 #include "ui/StyledLabel.h"
 #include "ui/SymbolView.h"
 #include "ui/WideLabel.h"
@@ -59,8 +59,9 @@ PosterPicker::PosterPicker(const AppContext& context, std::optional<QString> cur
 
     connect(m_upload, &QPushButton::clicked, this, [this] { openImporter(); });
     connect(m_galleryButton, &QPushButton::clicked, this, [this] { openGallery(); });
-    connect(m_tile, &PosterTile::dropped, this,
+    connect(m_tile->intake(), &PictureIntake::taken, this,
             [this](const QByteArray& bytes) { setChoice(PosterChoice::photo(bytes)); });
+    connect(m_tile->intake(), &PictureIntake::refused, this, &PosterPicker::pictureRefused);
     sync();
 }
 
@@ -106,12 +107,7 @@ void PosterPicker::sync() {
 }
 
 QFileDialog* PosterPicker::openImporter() {
-    QPointer<PosterPicker> self(this);
-    return ImageTools::pickImageFile(this, QStringLiteral("Choose a poster"),
-                                     [self](QByteArray bytes) {
-                                         if (self)
-                                             self->setChoice(PosterChoice::photo(bytes));
-                                     });
+    return m_tile->intake()->pick(this, QStringLiteral("Choose a poster"));
 }
 
 PosterGallery* PosterPicker::openGallery() {

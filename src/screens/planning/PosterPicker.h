@@ -14,6 +14,7 @@
 
 #include <QCoroTask>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -24,9 +25,11 @@ namespace vundel {
 class PosterTile;
 class WideLabel;
 
-/// Reports only by changing its choice: `photo` after a picked file or an
-/// accepted drop, `existing` after a pick in the gallery; it never clears
-/// the choice itself. The earlier posters load each time it is shown.
+/// Reports by changing its choice: `photo` after a picked or dropped file
+/// that decodes, `existing` after a pick in the gallery; it never clears the
+/// choice itself. A file that does not decode leaves the choice and is
+/// reported by `pictureRefused`. The earlier posters load each time it is
+/// shown.
 class PosterPicker : public QWidget {
     Q_OBJECT
 
@@ -59,6 +62,7 @@ public:
 signals:
     void choiceChanged();
     void postersChanged();
+    void pictureRefused(const std::exception_ptr& error);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -3,6 +3,7 @@
 #include "screens/planning/PosterPreview.h"
 #include "ui/Card.h"
 #include "ui/ImageTools.h"
+#include "ui/PictureIntake.h"
 #include "ui/Theme.h"
 
 #include <QDragEnterEvent>
@@ -51,7 +52,8 @@ private:
 PosterTile::PosterTile(QNetworkAccessManager* network, Look look, QWidget* prompt, bool fill,
                        QWidget* parent)
     : QWidget(parent), m_look(look), m_stack(new QStackedLayout(this)), m_prompt(prompt),
-      m_preview(new PosterPreview(network, PosterChoice::existing({}), fill, this)) {
+      m_preview(new PosterPreview(network, PosterChoice::existing({}), fill, this)),
+      m_intake(new PictureIntake(this)) {
     setAcceptDrops(true);
     m_preview->setCornerRadius(kRadius);
     m_stack->setContentsMargins(0, 0, 0, 0);
@@ -88,11 +90,7 @@ bool PosterTile::showsPreview() const {
 }
 
 bool PosterTile::dropFiles(const QList<QUrl>& urls) {
-    std::optional<QByteArray> bytes = ImageTools::readDroppedImage(urls);
-    if (!bytes)
-        return false;
-    emit dropped(*bytes);
-    return true;
+    return m_intake->drop(urls);
 }
 
 void PosterTile::setDropTargeted(bool targeted) {

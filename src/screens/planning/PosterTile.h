@@ -14,6 +14,7 @@ class QStackedLayout;
 
 namespace vundel {
 
+class PictureIntake;
 class PosterPreview;
 
 class PosterTile : public QWidget {
@@ -39,13 +40,15 @@ public:
     bool showsPreview() const;
     bool dropTargeted() const { return m_dropTargeted; }
 
-    /// As a drop of these files: true when the first decodes as a picture,
-    /// and then `dropped` carries its bytes.
+    /// Dropped files, and the files the screen's picker chooses for this
+    /// tile, once they decode.
+    PictureIntake* intake() const { return m_intake; }
+    /// As a drop of these files: true when the first reads as a picture;
+    /// `intake()` then reports whether it decodes.
     bool dropFiles(const QList<QUrl>& urls);
 
 signals:
     void clicked();
-    void dropped(const QByteArray& bytes);
     void dropTargetedChanged(bool targeted);
 
 protected:
@@ -64,6 +67,7 @@ private:
     QStackedLayout* m_stack;
     QWidget* m_prompt;
     PosterPreview* m_preview;
+    PictureIntake* m_intake;
     QWidget* m_border = nullptr;
     bool m_dropTargeted = false;
 };

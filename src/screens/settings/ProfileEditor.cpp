@@ -8,6 +8,7 @@
 #include "ui/AvatarView.h"
 #include "ui/ErrorText.h"
 #include "ui/ImageTools.h"
+#include "ui/PictureIntake.h"
 #include "ui/Spinner.h"
 #include "ui/StyledLabel.h"
 #include "ui/SymbolView.h"
@@ -78,6 +79,9 @@ ProfileEditor::ProfileEditor(const AppContext& context, const Performer& perform
     ring->setAttribute(Qt::WA_TransparentForMouseEvents);
     ring->setGeometry(0, 0, kAvatarSize, kAvatarSize);
     ring->hide();
+    m_pictures = new PictureIntake(m_avatar);
+    connect(m_pictures, &PictureIntake::taken, this, &ProfileEditor::uploadPicture);
+    connect(m_pictures, &PictureIntake::refused, this, &ProfileEditor::setError);
     pictureRow->addWidget(m_avatar);
     m_pictureButton = new QPushButton(this);
     m_removeButton = new QPushButton(QStringLiteral("Remove"), this);
@@ -304,20 +308,11 @@ void ProfileEditor::removePicture() {
 QFileDialog* ProfileEditor::choosePicture() {
     if (isBusy())
         return nullptr;
-    QPointer<ProfileEditor> self(this);
-    return ImageTools::pickImageFile(this, QStringLiteral("Choose a picture"),
-                                     [self](QByteArray bytes) {
-                                         if (self)
-                                             self->uploadPicture(bytes);
-                                     });
+    return m_pictures->pick(this, QStringLiteral("Choose a picture"));
 }
 
 bool ProfileEditor::dropFiles(const QList<QUrl>& urls) {
-    std::optional<QByteArray> bytes = ImageTools::readDroppedImage(urls);
-    if (!bytes)
-        return false;
-    uploadPicture(*bytes);
-    return true;
+    return m_pictures->drop(urls);
 }
 
 bool ProfileEditor::eventFilter(QObject* watched, QEvent* event) {

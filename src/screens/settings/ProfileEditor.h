@@ -24,6 +24,7 @@ namespace vundel {
 
 class AvatarView;
 class ErrorText;
+class PictureIntake;
 class SettingsService;
 class SymbolLabel;
 class WideLabel;
@@ -71,8 +72,11 @@ public:
     AvatarView* avatar() const { return m_avatar; }
 
     /// A drop of these files on the picture, as the drop target takes it;
-    /// false when it is refused.
+    /// false when it is refused at once. A picture is uploaded once it
+    /// decodes; one that does not shows the image error.
     bool dropFiles(const QList<QUrl>& urls);
+    /// Checks dropped and chosen files before they are uploaded.
+    PictureIntake* pictureIntake() const { return m_pictures; }
 
 signals:
     void busyChanged(bool busy);
@@ -105,6 +109,7 @@ private:
     bool m_dropTargeted = false;
 
     AvatarView* m_avatar;
+    PictureIntake* m_pictures;
     QPushButton* m_pictureButton;
     QPushButton* m_removeButton;
     QWidget* m_progress;

@@ -1,6 +1,7 @@
 // The link editor against the stand-in: autosave, serialised saves, "Done",
 // the time window, Pro rules, delete and thumbnails.
 
+#include "DamagedPictures.h"
 #include "LinkPageFixtures.h"
 #include "screens/linkpage/LinkEditor.h"
 #include "screens/linkpage/LinkImages.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -89,6 +91,7 @@ private slots:
     void unreadableThumbnail();
     void autosaveOutlivesAMinimise();
     void thumbnailPickerOffersOnlyDecodedFormats();
+    void chosenThumbnailThatDoesNotDecodeIsRefusedAtOnce();
 };
 
 void TestLinkEditor::titleAloneSendsNothing() {
@@ -410,6 +413,38 @@ void TestLinkEditor::thumbnailPickerOffersOnlyDecodedFormats() {
     for (const char* other : {"webp", "heic", "gif", "bmp"})
         QVERIFY(!importer->nameFilters().join(' ').contains(QLatin1String(other)));
     importer->reject();
+}
+
+// Refused before the upload starts: the sheet never turns busy.
+void TestLinkEditor::chosenThumbnailThatDoesNotDecodeIsRefusedAtOnce() {
+    ScreenTestKit kit{showcaseStart()};
+    Sheet sheet(kit, linkOf(kit, Fixture::plainLink), true);
+    QTemporaryDir dir;
+    const auto choose = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        file.close();
+        // The dialog is kept: a file is selected while it is hidden, as
+        // an open one leaves its name field to the user.
+        if (sheet.editor.importer())
+            sheet.editor.importer()->selectFile(file.fileName());
+        sheet.editor.openImporter();
+        sheet.editor.importer()->selectFile(file.fileName());
+        static_cast<QDialog*>(sheet.editor.importer())->accept();
+    };
+    const QString thumbPath = kLinks + "/" + Fixture::plainLink + "/thumbnail";
+    choose("damaged.jpg", jpegWithDamagedScan());
+    QVERIFY(!sheet.editor.isBusy());
+    QTRY_COMPARE(sheet.editor.errorMessage(), LinkImages::unreadableMessage());
+    QVERIFY(!sheet.editor.isBusy());
+    QVERIFY(!sheet.editor.thumb());
+    QCOMPARE(kit.count("PUT", thumbPath), 0);
+
+    choose("good.png", pngBytes(QSize(300, 300)));
+    QTRY_COMPARE(kit.count("PUT", thumbPath), 1);
+    QTRY_VERIFY(sheet.editor.thumb());
+    QVERIFY(!sheet.editor.hasError());
 }
 
 QTEST_MAIN(TestLinkEditor)

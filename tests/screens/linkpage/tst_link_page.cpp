@@ -1,6 +1,7 @@
 // The "My Links" screen against the stand-in: rows, the eye, the menu, drag
 // reorder, the 50-link limit, Pro rules, the editor sheet and the toolbar.
 
+#include "DamagedPictures.h"
 #include "LinkPageFixtures.h"
 #include "screens/linkpage/LinkEditor.h"
 #include "screens/linkpage/LinkListModel.h"
@@ -30,6 +31,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -121,6 +123,7 @@ private slots:
     void choosingTheStoredThemeSendsNothing();
     void themeNamesShowWhole();
     void coverPickerOffersOnlyDecodedFormats();
+    void chosenCoverThatDoesNotDecodeIsRefusedAtOnce();
 };
 
 void TestLinkPage::rowsAndSections() {
@@ -794,6 +797,38 @@ void TestLinkPage::coverPickerOffersOnlyDecodedFormats() {
     for (const char* other : {"webp", "heic", "gif", "bmp"})
         QVERIFY(!importer->nameFilters().join(' ').contains(QLatin1String(other)));
     importer->reject();
+}
+
+// Refused before the upload starts: the section never turns busy.
+void TestLinkPage::chosenCoverThatDoesNotDecodeIsRefusedAtOnce() {
+    ScreenTestKit kit{showcaseStart()};
+    Screen s(kit);
+    LookSection* look = s.view.lookSection();
+    QTemporaryDir dir;
+    const auto choose = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        file.close();
+        // The dialog is kept: a file is selected while it is hidden, as
+        // an open one leaves its name field to the user.
+        if (look->importer())
+            look->importer()->selectFile(file.fileName());
+        look->openImporter();
+        look->importer()->selectFile(file.fileName());
+        static_cast<QDialog*>(look->importer())->accept();
+    };
+    const QString coverPath = kPage + "/cover";
+    choose("cut.png", cutPNG());
+    QVERIFY(!look->isBusy());
+    QTRY_COMPARE(look->errorMessage(), ImageTools::ImageError::text());
+    QVERIFY(!look->isBusy());
+    QCOMPARE(kit.count("PUT", coverPath), 0);
+
+    choose("good.png", picture(QSize(800, 400)));
+    QTRY_COMPARE(kit.count("PUT", coverPath), 1);
+    QVERIFY(!look->hasError());
+    QTRY_VERIFY(!look->isBusy());
 }
 
 QTEST_MAIN(TestLinkPage)

@@ -1,5 +1,6 @@
 // Poster choice, preview, tile, picker, gallery and editor against the stand-in.
 
+#include "DamagedPictures.h"
 #include "PlanningFakes.h"
 #include "api/APIClient.h"
 #include "screens/planning/PastPosterModel.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QFile>
+#include <QFileDialog>
 #include <QListView>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -207,7 +209,7 @@ private slots:
         QVERIFY(!picker.tile()->dropFiles({QUrl::fromLocalFile(text), QUrl::fromLocalFile(a)}));
         QVERIFY(!picker.choice());
         QVERIFY(picker.tile()->dropFiles({QUrl::fromLocalFile(a), QUrl::fromLocalFile(text)}));
-        QCOMPARE(picker.choice(), std::optional<PosterChoice>(PosterChoice::photo(first)));
+        QTRY_COMPARE(picker.choice(), std::optional<PosterChoice>(PosterChoice::photo(first)));
         QVERIFY(picker.tile()->showsPreview());
         QCOMPARE(picker.uploadButton()->title(), QStringLiteral("Upload new…"));
 
@@ -217,7 +219,7 @@ private slots:
         QVERIFY(!picker.galleryButton()->isEnabled());
         const QByteArray second = encodedPicture({40, 40}, "png", Qt::green);
         QVERIFY(picker.tile()->dropFiles({QUrl::fromLocalFile(writeFile(dir, "c.png", second))}));
-        QCOMPARE(picker.choice()->bytes, second);
+        QTRY_COMPARE(picker.choice()->bytes, second);
     }
 
     void pickerGalleryMarks() {
@@ -335,6 +337,48 @@ private slots:
         // Clearing the choice sent nothing more.
         QCOMPARE(count(kit, "PUT", kPosterPath), badPicture ? 0 : 1);
         QCOMPARE(count(kit, "POST", kReusePath), 0);
+    }
+
+    // A file that reads as a picture but does not decode is refused before it
+    // becomes the choice: nothing is sent and the editor never turns busy.
+    void editorRefusesAFileThatDoesNotDecode_data() {
+        QTest::addColumn<bool>("picked");
+        QTest::newRow("dropped") << false;
+        QTest::newRow("picked") << true;
+    }
+    void editorRefusesAFileThatDoesNotDecode() {
+        QFETCH(bool, picked);
+        ScreenTestKit kit;
+        const Session session = draftSession(kit);
+        kit.h.server.clearRequests();
+        PosterEditor editor(kit.context, session);
+        editor.show();
+        QSignalSpy changed(editor.picker(), &PosterPicker::choiceChanged);
+        QSignalSpy busy(&editor, &PosterEditor::busyChanged);
+        QTemporaryDir dir;
+        const auto offer = [&](const QString& name, const QByteArray& bytes) {
+            const QString path = writeFile(dir, name, bytes);
+            if (!picked)
+                return editor.picker()->tile()->dropFiles({QUrl::fromLocalFile(path)});
+            QFileDialog* dialog = editor.picker()->openImporter();
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept();
+            return true;
+        };
+        QVERIFY(offer("damaged.jpg", jpegWithDamagedScan()));
+        QTRY_COMPARE(editor.errorText()->message(), ImageTools::ImageError::text());
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(busy.count(), 0);
+        QVERIFY(!editor.choice());
+        QVERIFY(!editor.picker()->tile()->showsPreview());
+        QCOMPARE(count(kit, "PUT", kPosterPath), 0);
+
+        const QByteArray good = encodedPicture({300, 200}, "jpeg");
+        QVERIFY(offer("good.jpg", good));
+        QTRY_COMPARE(editor.choice(), std::optional<PosterChoice>(PosterChoice::photo(good)));
+        QVERIFY(!editor.errorText()->hasError());
+        QTRY_COMPARE(count(kit, "PUT", kPosterPath), 1);
+        QTRY_VERIFY(!editor.isBusy());
     }
 
     void editorQueuesSendsSoTheLastChoiceWins() {

@@ -1,5 +1,6 @@
 // The Go Live / Schedule sheet and creating a session, against the stand-in.
 
+#include "DamagedPictures.h"
 #include "PlanningFakes.h"
 #include "api/DataCache.h"
 #include "model/TextFormatting.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -366,7 +368,7 @@ private slots:
         QVERIFY(!view->posterTile()->dropFiles({QUrl::fromLocalFile(text.fileName())}));
         QVERIFY(!view->poster());
         QVERIFY(view->posterTile()->dropFiles({QUrl::fromLocalFile(file.fileName())}));
-        QCOMPARE(view->poster(), std::optional<PosterChoice>(PosterChoice::photo(png)));
+        QTRY_COMPARE(view->poster(), std::optional<PosterChoice>(PosterChoice::photo(png)));
         QCOMPARE(view->posterTile()->accessibleName(), QStringLiteral("Change poster"));
         QVERIFY(!view->earlierPosterButton()->isVisibleTo(view));
         QVERIFY(view->removePosterButton()->isVisibleTo(view));
@@ -543,6 +545,42 @@ private slots:
             QCOMPARE(decodedPicture(sent[1].body).size(), QSize(1600, 1200));
         }
         QCOMPARE(sent[2].path, kCreate + "/" + id + "/start");
+    }
+
+    // Refused when dropped or picked, not when the session is created.
+    void posterThatDoesNotDecodeIsRefusedAtOnce_data() {
+        QTest::addColumn<bool>("picked");
+        QTest::newRow("dropped") << false;
+        QTest::newRow("picked") << true;
+    }
+    void posterThatDoesNotDecodeIsRefusedAtOnce() {
+        QFETCH(bool, picked);
+        ScreenTestKit kit;
+        Sheet sheet(kit);
+        NewSessionView* view = sheet.view;
+        QTemporaryDir dir;
+        const auto offer = [&](const QString& name, const QByteArray& bytes) {
+            QFile file(dir.filePath(name));
+            file.open(QIODevice::WriteOnly);
+            file.write(bytes);
+            file.close();
+            if (!picked)
+                return view->posterTile()->dropFiles({QUrl::fromLocalFile(file.fileName())});
+            QFileDialog* dialog = view->openImporter();
+            dialog->selectFile(file.fileName());
+            static_cast<QDialog*>(dialog)->accept();
+            return true;
+        };
+        QVERIFY(offer("cut.png", cutPNG()));
+        QTRY_COMPARE(view->errorText()->message(), ImageTools::ImageError::text());
+        QVERIFY(!view->poster());
+        QVERIFY(!view->posterTile()->showsPreview());
+
+        // A picture that decodes takes the refusal's place.
+        const QByteArray png = encodedPicture({120, 90});
+        QVERIFY(offer("good.png", png));
+        QTRY_COMPARE(view->poster(), std::optional<PosterChoice>(PosterChoice::photo(png)));
+        QVERIFY(!view->errorText()->hasError());
     }
 
     void undecodablePictureSendsNothing() {

@@ -2,6 +2,7 @@
 // profile editor (dirty and Save rules, the body sent, pictures, sign-out
 // during a save) and account deletion against the stand-in.
 
+#include "DamagedPictures.h"
 #include "ScreenTestKit.h"
 #include "model/TextFormatting.h"
 #include "screens/settings/AccountDetailsView.h"
@@ -15,12 +16,14 @@
 #include "ui/WideLabel.h"
 
 #include <QBuffer>
+#include <QFileDialog>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -87,6 +90,8 @@ private slots:
     void oneEndingLeavesTheOtherBusy_data();
     void oneEndingLeavesTheOtherBusy();
     void dropTakesTheFirstPictureOnly();
+    void pictureThatDoesNotDecodeIsRefusedAtOnce_data();
+    void pictureThatDoesNotDecodeIsRefusedAtOnce();
     void removePicture();
     void pictureChangesOutliveTheEditor_data();
     void pictureChangesOutliveTheEditor();
@@ -518,8 +523,47 @@ void TestAccountSettings::dropTakesTheFirstPictureOnly() {
     QCOMPARE(kit.h.requestCount("PUT", "/api/v1/performers/me/avatar"), 0);
     QVERIFY(editor.dropFiles({QUrl::fromLocalFile(writePicture(dir, "first.png", {300, 900})),
                               QUrl::fromLocalFile(writePicture(dir, "other.png"))}));
+    QTRY_COMPARE(kit.h.requestCount("PUT", "/api/v1/performers/me/avatar"), 1);
     QTRY_VERIFY(!editor.isBusy());
-    QCOMPARE(kit.h.requestCount("PUT", "/api/v1/performers/me/avatar"), 1);
+}
+
+void TestAccountSettings::pictureThatDoesNotDecodeIsRefusedAtOnce_data() {
+    QTest::addColumn<bool>("picked");
+    QTest::newRow("dropped") << false;
+    QTest::newRow("picked") << true;
+}
+
+// Refused before the upload starts: the editor never turns busy.
+void TestAccountSettings::pictureThatDoesNotDecodeIsRefusedAtOnce() {
+    QFETCH(bool, picked);
+    ScreenTestKit kit;
+    QTemporaryDir dir;
+    ProfileEditor editor(kit.context, *kit.auth->performer(), {});
+    editor.show();
+    QSignalSpy busy(&editor, &ProfileEditor::busyChanged);
+    const auto offer = [&](const QString& path) {
+        if (!picked)
+            return editor.dropFiles({QUrl::fromLocalFile(path)});
+        QFileDialog* dialog = editor.choosePicture();
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+        return true;
+    };
+    const QString damaged = dir.filePath("damaged.jpg");
+    QFile file(damaged);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(jpegWithoutTables());
+    file.close();
+    QVERIFY(offer(damaged));
+    QTRY_COMPARE(editor.errorText()->message(),
+                 QString::fromUtf8("That image can’t be opened. Try a JPEG or PNG."));
+    QCOMPARE(busy.count(), 0);
+    QCOMPARE(kit.h.requestCount("PUT", "/api/v1/performers/me/avatar"), 0);
+
+    QVERIFY(offer(writePicture(dir, "good.png")));
+    QTRY_COMPARE(kit.h.requestCount("PUT", "/api/v1/performers/me/avatar"), 1);
+    QVERIFY(!editor.errorText()->hasError());
+    QTRY_VERIFY(!editor.isBusy());
 }
 
 void TestAccountSettings::removePicture() {
