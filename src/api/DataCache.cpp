@@ -1,13 +1,13 @@
 #include "api/DataCache.h"
 
 #include "api/Logging.h"
+#include "model/Clock.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QTimer>
 
 namespace vundel {
 
@@ -31,9 +31,9 @@ DataCache::~DataCache() {
 
 void DataCache::scheduleFlush() {
     if (!m_flushTimer) {
-        m_flushTimer = std::make_unique<QTimer>();
+        m_flushTimer = std::make_unique<Timer>();
         m_flushTimer->setSingleShot(true);
-        QObject::connect(m_flushTimer.get(), &QTimer::timeout, [this] { flush(); });
+        QObject::connect(m_flushTimer.get(), &Timer::timeout, [this] { flush(); });
         if (QCoreApplication* app = QCoreApplication::instance())
             QObject::connect(app, &QCoreApplication::aboutToQuit, m_flushTimer.get(),
                              [this] { flush(); });

@@ -13,9 +13,9 @@
 #include <memory>
 #include <optional>
 
-class QTimer;
-
 namespace vundel {
+
+class Timer;
 
 /// The last known answer of each screen's data, in memory and as one JSON
 /// file per key, so a start or an offline spell shows data at once. No
@@ -98,7 +98,7 @@ private:
     QHash<QString, std::any> m_memory;
     QHash<QString, std::function<QByteArray()>> m_pending;
     std::chrono::milliseconds m_writeBehindDelay{1000};
-    std::unique_ptr<QTimer> m_flushTimer;
+    std::unique_ptr<Timer> m_flushTimer;
 };
 
 } // namespace vundel

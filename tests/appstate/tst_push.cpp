@@ -110,13 +110,14 @@ private slots:
         ClientHarness h;
         FakeNotifications center;
         PushManager push(&center, h.api.get());
-        // Signed out: kept, not sent.
+        // Signed out: kept, not sent. A call made after it, once signed in, is answered
+        // after the stand-in read whatever went before.
         emit center.registered(QByteArray("\xde\xad", 2));
         QCOMPARE(push.token(), QString("dead"));
-        QTest::qWait(50);
+        h.signIn();
+        QVERIFY(await(h.api->fetchSessions()).ok());
         QCOMPARE(h.requestCount("PUT", "/api/v1/push/devices"), 0);
 
-        h.signIn();
         emit center.registered(QByteArray("\xbe\xef", 2));
         QTRY_COMPARE(h.requestCount("PUT", "/api/v1/push/devices"), 1);
         QCOMPARE(h.server.requests().last().jsonBody().value("token").toString(), "beef");
@@ -270,8 +271,10 @@ private slots:
         QCOMPARE(desktop.badgeCount(), 50);
         QTRY_COMPARE(receiver.updates.size(), 3);
         QCOMPARE(receiver.updates.last().value("count").toLongLong(), 50);
-        QTest::qWait(300);
-        QCOMPARE(receiver.updates.size(), 3);
+        // Nothing more of the burst: the next change makes the fourth update, with its count.
+        desktop.setBadgeCount(51);
+        QTRY_COMPARE(receiver.updates.size(), 4);
+        QCOMPARE(receiver.updates.last().value("count").toLongLong(), 51);
         QDBusConnection::disconnectFromBus("badge-listener");
     }
 };

@@ -34,11 +34,6 @@ inline bool waitForStatus(const LiveSocket& socket, LiveSocket::Status status, i
     return QTest::qWaitFor([&] { return socket.status() == status; }, ms);
 }
 
-/// Gives the wire time to carry what must not come, before a test checks that nothing came.
-inline void settle(int ms = 50) {
-    QTest::qWait(ms);
-}
-
 /// A call to the stand-in made after the app's requests so far, and answered after the
 /// stand-in read them: what did not reach it by then was never sent.
 inline bool serviceBarrier(ClientHarness& h) {

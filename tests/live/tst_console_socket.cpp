@@ -900,7 +900,8 @@ void TestConsoleSocket::burstArrivingAtOnceIsAppliedInTurns() {
                         .value("id")
                         .toString();
     });
-    // Nothing reads here meanwhile: the stand-in's thread fills the wire.
+    // This thread is held on purpose, so nothing reads meanwhile: the stand-in's thread fills
+    // the wire.
     QThread::msleep(300);
     turn.start();
 

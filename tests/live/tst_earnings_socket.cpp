@@ -366,6 +366,7 @@ void TestEarningsSocket::stopAndQuitWriteWhatWaits() {
 }
 
 void TestEarningsSocket::nothingWaitingIsWrittenAfterSignOut() {
+    SteppedClock clock;
     Rig r;
     r.h.cache.setWriteBehindDelay(std::chrono::milliseconds(100));
     QVERIFY(r.startLive());
@@ -374,7 +375,8 @@ void TestEarningsSocket::nothingWaitingIsWrittenAfterSignOut() {
     QVERIFY(r.h.cache.hasPendingWrites());
     r.h.api->clearSession();
     r.socket->stop();
-    settle(300);
+    // Well past the write-behind delay.
+    clock.advance(300);
     QVERIFY(!QFileInfo::exists(r.h.cache.filePath("gifts")));
     QVERIFY(!QFileInfo::exists(r.h.cache.filePath("earnings")));
 }

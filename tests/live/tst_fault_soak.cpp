@@ -31,7 +31,7 @@ class TestFaultSoak : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { settle(); }
+    void cleanup() { flushPosted(); }
     void faultsComeAndGo();
 };
 

@@ -7,6 +7,8 @@
 #include "live/EarningsSocket.h"
 #include "live/SocketConnection.h"
 
+#include <QJsonArray>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -24,7 +26,7 @@ class TestSocketLimits : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { settle(); }
+    void cleanup() { flushPosted(); }
     void refusedOpeningEndsAtOnce_data();
     void refusedOpeningEndsAtOnce();
     void oversizedMessageReconnects_data();
@@ -119,9 +121,24 @@ void TestSocketLimits::oversizedMessageReconnects() {
             wire.pushConsoleText(session, text);
     };
 
-    // Under the bound: read (and dropped as no frame), the connection stays.
+    // Under the bound: read (and dropped as no frame), the connection stays. A frame the
+    // socket does read comes after it on the same connection: once that one is read, the
+    // long one was too.
     push(filler(kLimit / 2 - 1024)); // UTF-8 on the wire, under half the bound
-    settle(200);
+    if (earnings) {
+        QSignalSpy read(static_cast<EarningsSocket*>(socket.get()),
+                        &EarningsSocket::earningsChanged);
+        QJsonObject balance = h.server.state().earnings;
+        balance.insert("available_minor", 7);
+        wire.pushEarnings({{"type", "earnings"}, {"earnings", balance}});
+        QVERIFY(read.wait(10000));
+    } else {
+        QSignalSpy read(static_cast<ConsoleSocket*>(socket.get()), &ConsoleSocket::snapshotChanged);
+        wire.pushConsole(session,
+                         {{"type", "blocks"}, {"blocked", h.server.state().blockedFor(session)}});
+        QVERIFY(read.wait(10000));
+    }
+    QCOMPARE(socket->status(), Status::live);
     QCOMPARE(wire.connectionsOpened(feed), 1);
     QVERIFY(wire.closeCodes().isEmpty());
 
@@ -129,6 +146,8 @@ void TestSocketLimits::oversizedMessageReconnects() {
     QTRY_COMPARE(wire.connectionsOpened(feed), 2);
     QVERIFY(waitForStatus(*socket, Status::live));
     QCOMPARE(wire.closeCodes(), QList<int>{kTooMuchData});
+    socket.reset();
+    settleClosed(h);
 }
 
 QTEST_GUILESS_MAIN(TestSocketLimits)

@@ -197,7 +197,9 @@ void tst_StandinFeeds::consoleStartsWithTheSnapshot() {
     m_server->feeds().setSnapshotOnConnect(false);
     auto silent = open(kConsolePath + Fixture::liveSession, "Bearer " + m_token.toUtf8());
     QVERIFY(silent->opened);
-    QTest::qWait(50);
+    // A snapshot goes out as the connection is taken, before any pong.
+    silent->socket->ping();
+    QVERIFY(QTest::qWaitFor([&] { return silent->pongs == 1; }, 5000));
     QVERIFY(silent->frames.isEmpty());
 }
 
@@ -359,7 +361,11 @@ void tst_StandinFeeds::frozenConnectionsAnswerNothing() {
     m_server->feeds().freezeConnections();
     client->socket->ping();
     client->send({{"type", "resync"}, {"ref", "1"}});
-    QTest::qWait(200);
+    // A frozen connection never answers: a new connection, opened and answered after those
+    // bytes were on the wire, shows that the stand-in has been round its loop since.
+    auto later = openConsole();
+    later->socket->ping();
+    QVERIFY(QTest::qWaitFor([&] { return later->pongs == 1; }, 5000));
     QCOMPARE(client->pongs, 0);
     QCOMPARE(client->frames.size(), 1);
     QVERIFY(m_server->feeds().commands().isEmpty());
@@ -372,7 +378,9 @@ void tst_StandinFeeds::withheldAnswersWaitForRelease() {
     client->send({{"type", "dance"}, {"ref", "2"}});
     QVERIFY(waitForFrames(*client, 2));
     QCOMPARE(client->frames[1].value("type").toString(), "message"); // the change goes out
-    QTest::qWait(50);
+    // Read after the commands, so a pong comes after any answer not withheld.
+    client->socket->ping();
+    QVERIFY(QTest::qWaitFor([&] { return client->pongs == 1; }, 5000));
     QCOMPARE(client->frames.size(), 2);
     m_server->feeds().releaseAnswers();
     QVERIFY(waitForFrames(*client, 4));

@@ -2,6 +2,7 @@
 // seen, one timer at the fastest rate among them, stopped when the widget or an ancestor is
 // hidden, when the window is minimised or closed, and when the tickers go.
 
+#include "SteppedClock.h"
 #include "ui/AnimationClock.h"
 
 #include <QSignalSpy>
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 using namespace vundel;
+using vundel::testing::SteppedClock;
 
 class TestAnimationClock : public QObject {
     Q_OBJECT
@@ -18,6 +20,7 @@ private slots:
     void cleanup() { QVERIFY(!AnimationClock::shared()->isRunning()); }
 
     void ticksOnlyWhileWantedAndSeen() {
+        SteppedClock time;
         AnimationClock* clock = AnimationClock::shared();
         QWidget window;
         auto* ticker = new AnimationTicker(&window, 30);
@@ -30,11 +33,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(clock->isRunning());
         QCOMPARE(clock->intervalMs(), 1000 / 30);
-        QVERIFY(ticks.wait(2000));
+        time.advance(clock->intervalMs());
+        QCOMPARE(ticks.size(), 1);
+        QCOMPARE(ticks.first().at(0).toLongLong(), clock->now());
         ticker->setWanted(false);
         QVERIFY(!clock->isRunning());
         ticks.clear();
-        QTest::qWait(100);
+        time.advance(100);
         QCOMPARE(ticks.size(), 0);
         ticker->setWanted(true);
         QVERIFY(clock->isRunning());

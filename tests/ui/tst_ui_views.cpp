@@ -1,6 +1,7 @@
 // The shared views: error line, loadable view, avatar, statistic tile, hero
 // button, page column and wide button.
 
+#include "SteppedClock.h"
 #include "api/APIError.h"
 #include "ui/AnimationClock.h"
 #include "ui/AvatarView.h"
@@ -48,6 +49,7 @@
 #include <stdexcept>
 
 using namespace vundel;
+using vundel::testing::SteppedClock;
 
 namespace {
 
@@ -679,6 +681,7 @@ private slots:
     void spinnerTurnsOnlyWhileSeenAndMotionIsAllowed() {
         if (MotionSettings::environmentAsksReduceMotion())
             QSKIP("animations are off here");
+        SteppedClock time;
         MotionSettings* motion = MotionSettings::instance();
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
@@ -690,7 +693,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(spinner->isSpinning());
         QVERIFY(AnimationClock::shared()->isRunning());
-        QTRY_VERIFY(spinner->leadSpoke() != 0);
+        // A frame a spoke: within a turn the lead leaves the first spoke.
+        for (int i = 0; i < Spinner::kSpokes && spinner->leadSpoke() == 0; ++i)
+            time.advance(AnimationClock::shared()->intervalMs());
+        QVERIFY(spinner->leadSpoke() != 0);
         // Hidden: the clock stops (nothing else ticks here).
         spinner->hide();
         QVERIFY(!spinner->isSpinning());
@@ -702,7 +708,7 @@ private slots:
         QVERIFY(!spinner->isSpinning());
         QCOMPARE(spinner->leadSpoke(), 0);
         QVERIFY(!AnimationClock::shared()->isRunning());
-        QTest::qWait(200);
+        time.advance(200);
         QCOMPARE(spinner->leadSpoke(), 0);
         motion->setDesktopAnimationsEnabled(true);
         QTRY_VERIFY(spinner->isSpinning());
