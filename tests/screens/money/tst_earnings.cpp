@@ -311,7 +311,7 @@ private slots:
         Withdrawal w;
         {
             Shown s(kit);
-            w = *s.view.list()->withdrawals()->rowAt(0);
+            w = *s.view.list()->withdrawals()->record(0);
             QCOMPARE(w.id, QString(standin::Fixture::requestedWithdrawal));
             s.view.cancelWithdrawal(w);
             QTRY_COMPARE(kit.h.requestCount("POST", kCancel), 1);
@@ -320,10 +320,10 @@ private slots:
         Shown again(kit);
         QAbstractItemModelTester tester(again.view.list()->withdrawals(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QCOMPARE(again.view.list()->withdrawals()->rowAt(0)->status, WithdrawalStatus::requested);
+        QCOMPARE(again.view.list()->withdrawals()->record(0)->status, WithdrawalStatus::requested);
         again.view.cancelWithdrawal(w);
         // The first request's reload reaches the list this screen shows.
-        QTRY_COMPARE(again.view.list()->withdrawals()->rowAt(0)->status,
+        QTRY_COMPARE(again.view.list()->withdrawals()->record(0)->status,
                      WithdrawalStatus::cancelled);
         QCOMPARE(kit.h.requestCount("POST", kCancel), 1);
         QVERIFY(!again.view.actionError()->hasError());
