@@ -9,6 +9,7 @@
 #include "ui/PlainToolTip.h"
 #include "ui/Spinner.h"
 #include "ui/StyledLabel.h"
+#include "ui/TabularFigures.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QPainterPath>
 #include <QStackedLayout>
 #include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -28,12 +30,6 @@ namespace {
 
 constexpr int kPadding = 10;
 constexpr int kRowGap = 8;
-
-// The application font's digits are of equal width already; Qt 6.4 has no
-// font features to ask for them.
-QFont monospacedDigits(QFont font) {
-    return font;
-}
 
 // Inks are worked out again whenever the palette changes (light and dark).
 StyledLabel* label(const QString& text, TextStyle style, QFont::Weight weight, QWidget* parent,
@@ -64,7 +60,22 @@ FocusThread::Item messageItem(const Message& message) {
             message.body};
 }
 
+// One line whose digits take equal widths, so a number keeps its width as it counts.
+FittedText* amount(TextStyle style, QFont::Weight weight, QWidget* parent) {
+    auto* text = new FittedText({}, style, weight, 1.0, parent);
+    text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    text->setTabularFigures(true);
+    // The amounts keep their width; the title is shortened first.
+    text->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    return text;
+}
+
 void setTextIfNew(QLabel* label, const QString& text) {
+    if (label->text() != text)
+        label->setText(text);
+}
+
+void setTextIfNew(FittedText* label, const QString& text) {
     if (label->text() != text)
         label->setText(text);
 }
@@ -182,19 +193,19 @@ public:
         const int lineHeight = headerHeight();
         int x = inner.left();
         if (item->amountMinor) {
-            const QFont chipFont =
-                monospacedDigits(Theme::font(TextStyle::subheadline, QFont::Bold));
+            const QFont chipFont = Theme::font(TextStyle::subheadline, QFont::Bold);
             const QString amount = formatRWF(*item->amountMinor);
             const QFontMetrics fm(chipFont);
             const QRect chip(x, inner.top() + (lineHeight - fm.height() - 4) / 2,
-                             fm.horizontalAdvance(amount) + 12, fm.height() + 4);
+                             qCeil(TabularFigures::horizontalAdvance(chipFont, amount)) + 12,
+                             fm.height() + 4);
             QPainterPath chipPath;
             chipPath.addRoundedRect(QRectF(chip), 4, 4);
             const QColor green = Theme::greenColor(pal);
             p->fillPath(chipPath, Theme::withOpacity(green, 0.15));
             p->setFont(chipFont);
             p->setPen(green);
-            p->drawText(chip, Qt::AlignCenter, amount);
+            TabularFigures::draw(*p, QRectF(chip), Qt::AlignCenter, amount);
             x = chip.right() + 1 + 8;
         }
         const QFont captionFont = Theme::font(TextStyle::caption);
@@ -276,12 +287,13 @@ FocusThread::FocusThread(LiveStore* live, QWidget* parent)
         label(QStringLiteral("Total"), TextStyle::caption, QFont::Normal, m_content);
     totalCaption->setInk(Theme::Ink::secondary);
     totals->addWidget(totalCaption, 0, Qt::AlignRight);
-    m_total = label({}, TextStyle::title, QFont::Bold, m_content);
-    m_total->setFont(monospacedDigits(m_total->font()));
+    m_total = amount(TextStyle::title, QFont::Bold, m_content);
     totals->addWidget(m_total, 0, Qt::AlignRight);
-    m_totalRoll = NumberRoll::onLabel(m_total, formatRWF);
-    m_goal = label({}, TextStyle::subheadline, QFont::Normal, m_content);
-    m_goal->setFont(monospacedDigits(m_goal->font()));
+    m_totalRoll = new NumberRoll(m_total, this);
+    m_total->setText(formatRWF(m_totalRoll->shown()));
+    connect(m_totalRoll, &NumberRoll::shownChanged, m_total,
+            [this](qint64 v) { m_total->setText(formatRWF(v)); });
+    m_goal = amount(TextStyle::subheadline, QFont::Normal, m_content);
     totals->addWidget(m_goal, 0, Qt::AlignRight);
     m_reactions = label({}, TextStyle::subheadline, QFont::Normal, m_content);
     m_reactions->setInk(Theme::Ink::secondary);
@@ -314,9 +326,8 @@ FocusThread::FocusThread(LiveStore* live, QWidget* parent)
         r.name->setObjectName(QStringLiteral("fanName"));
         line->addWidget(r.name, 1);
         line->addSpacing(8);
-        r.total = label({}, TextStyle::body, QFont::Bold, r.row);
+        r.total = amount(TextStyle::body, QFont::Bold, r.row);
         r.total->setObjectName(QStringLiteral("fanTotal"));
-        r.total->setFont(monospacedDigits(r.total->font()));
         line->addWidget(r.total);
         r.row->hide();
         fans->addWidget(r.row);

@@ -90,7 +90,7 @@ private:
         QWidget* row = nullptr;
         StyledLabel* rank = nullptr;
         FittedText* name = nullptr;
-        StyledLabel* total = nullptr;
+        FittedText* total = nullptr;
     };
 
     void edited(const SnapshotChange& change);
@@ -110,9 +110,9 @@ private:
     QWidget* m_connecting;
     QWidget* m_content;
     LiveTitle* m_title;
-    StyledLabel* m_total;
+    FittedText* m_total;
     NumberRoll* m_totalRoll;
-    StyledLabel* m_goal;
+    FittedText* m_goal;
     StyledLabel* m_reactions;
     QWidget* m_fans;
     QList<FanRow> m_fanRows;

@@ -1,5 +1,7 @@
 #include "ui/PaintedRowList.h"
 
+#include "ui/FitsRows.h"
+
 #include <QAbstractItemDelegate>
 #include <QAbstractItemModel>
 #include <QPaintEvent>
@@ -215,8 +217,7 @@ void PaintedRowList::setPictureIdRole(int role) {
 
 void PaintedRowList::setFitsContent(bool fits) {
     m_fits = fits;
-    setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    setSizePolicy(QSizePolicy::Expanding, fits ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    FitsRows::setFits(this, fits);
     updateScrollRange();
 }
 
@@ -275,10 +276,8 @@ void PaintedRowList::relayoutAll() {
 
 void PaintedRowList::updateScrollRange() {
     const int content = m_margins.top() + contentHeight() + m_margins.bottom();
-    if (m_fits && height() != content) {
-        setFixedHeight(content);
-        updateGeometry();
-    }
+    if (m_fits)
+        FitsRows::setHeight(this, content);
     QScrollBar* bar = verticalScrollBar();
     bar->setPageStep(viewport()->height());
     bar->setRange(0, std::max(0, content - viewport()->height()));

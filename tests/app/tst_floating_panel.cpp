@@ -283,6 +283,34 @@ private slots:
         QVERIFY(view.reactionsLine().isEmpty());
     }
 
+    // The total, the goal and each fan's total draw their digits in equal cells, so a number
+    // keeps its width as it counts.
+    void amountsDrawDigitsOfEqualWidth() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        f.build();
+        FocusThread view(f.live.get());
+        view.resize(360, 560);
+        view.show();
+        QVERIFY(await(f.live->refresh()).ok());
+        QTRY_VERIFY(!view.isConnecting());
+        QTRY_VERIFY(!view.fanRows().isEmpty());
+        QList<FittedText*> amounts;
+        for (auto* text : view.findChildren<FittedText*>()) {
+            if (text->text() == view.totalText() ||
+                text->objectName() == QStringLiteral("fanTotal"))
+                amounts << text;
+        }
+        QVERIFY(amounts.size() >= 2);
+        for (FittedText* text : amounts) {
+            QVERIFY(text->hasTabularFigures());
+            text->setText(QStringLiteral("1 111"));
+            const int narrow = text->sizeHint().width();
+            text->setText(QStringLiteral("8 888"));
+            QCOMPARE(text->sizeHint().width(), narrow);
+        }
+    }
+
     void opensAndClosesWithTheSession() {
         QTemporaryDir dir;
         AppFixture f(false);

@@ -3,6 +3,7 @@
 // rows found by id after every kind of edit, long runs of edits at either end),
 // and the row delegate's hover plate and row menus, drawn to PNG files.
 
+#include "ui/FullHeightListView.h"
 #include "ui/IdListModel.h"
 #include "ui/PaintedRowList.h"
 #include "ui/RowDelegate.h"
@@ -20,6 +21,7 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace vundel;
 using namespace Qt::StringLiterals;
@@ -116,6 +118,7 @@ private slots:
     void rowExtentsFollowEveryEdit_data();
     void rowExtentsFollowEveryEdit();
     void paintedListPlacesRowsAndKeepsTheReadPlace();
+    void bothListsStandAsTallAsTheirRows();
     void screenshots();
 };
 
@@ -585,6 +588,52 @@ void TestLists::paintedListPlacesRowsAndKeepsTheReadPlace() {
     list.setFitsContent(true);
     QCOMPARE(list.height(), 30 + list.contentHeight() + 8);
     QCOMPARE(list.sizeHint().height(), list.height());
+}
+
+void TestLists::bothListsStandAsTallAsTheirRows() {
+    QStandardItemModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    for (const char* height : {"20", "30", "45"})
+        model.appendRow(new QStandardItem(QString::fromLatin1(height)));
+    NumberRowDelegate delegate;
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    auto* painted = new PaintedRowList(&page);
+    painted->setItemDelegate(&delegate);
+    painted->setModel(&model);
+    painted->setFitsContent(true);
+    auto* items = new FullHeightListView(&page);
+    items->setItemDelegate(&delegate);
+    items->setModel(&model);
+    column->addWidget(painted);
+    column->addWidget(items);
+    page.resize(300, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    const auto check = [&](int expected) {
+        for (QAbstractScrollArea* list : {static_cast<QAbstractScrollArea*>(painted),
+                                          static_cast<QAbstractScrollArea*>(items)}) {
+            QCOMPARE(list->height(), expected);
+            QCOMPARE(list->sizeHint().height(), expected);
+            QCOMPARE(list->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+            QCOMPARE(list->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        }
+    };
+    check(95);
+    model.insertRow(0, new QStandardItem(QStringLiteral("15")));
+    check(110);
+    model.setData(model.index(1, 0), QStringLiteral("50"));
+    check(140);
+    model.removeRows(0, 2);
+    check(75);
+
+    // Scrolling on its own again, the painted list takes the height the page gives it.
+    painted->setFitsContent(false);
+    QCOMPARE(painted->minimumHeight(), 0);
+    QCOMPARE(painted->maximumHeight(), QWIDGETSIZE_MAX);
+    QCOMPARE(painted->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
+    QTRY_VERIFY(painted->height() > 75);
 }
 
 #include "tst_ui_lists.moc"

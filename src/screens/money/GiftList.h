@@ -4,7 +4,7 @@
 // the net amount and the time of day, newest first.
 
 #include "model/SessionRecords.h"
-#include "screens/money/FullHeightListView.h"
+#include "ui/FullHeightListView.h"
 #include "screens/money/IdRowsModel.h"
 
 #include <QSet>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/money/FullHeightListView.h"
+#include "ui/FullHeightListView.h"
 #include "screens/money/SessionListModel.h"
 
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/MoneyRecords.h"
-#include "screens/money/FullHeightListView.h"
+#include "ui/FullHeightListView.h"
 
 class QMenu;
 

@@ -1,4 +1,6 @@
-#include "screens/money/FullHeightListView.h"
+#include "ui/FullHeightListView.h"
+
+#include "ui/FitsRows.h"
 
 #include <QEvent>
 #include <QWheelEvent>
@@ -7,13 +9,11 @@ namespace vundel {
 
 FullHeightListView::FullHeightListView(QWidget* parent) : QListView(parent) {
     setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FitsRows::setFits(this, true);
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
@@ -40,11 +40,8 @@ void FullHeightListView::contentChanged() {
         for (int i = 0; i < rows; ++i)
             height += sizeHintForRow(i);
     }
-    if (height != m_height) {
-        m_height = height;
-        setFixedHeight(height);
-        updateGeometry();
-    }
+    m_height = height;
+    FitsRows::setHeight(this, height);
 }
 
 QSize FullHeightListView::sizeHint() const {

@@ -1,7 +1,8 @@
 #pragma once
 
-// A list that stands inside a scrolling page: as tall as its rows, with no scrolling of its own,
-// so the page scrolls and only the rows in sight are painted.
+// The item-view list inside a scrolling page, standing as the painted list does with
+// `setFitsContent` (FitsRows): for rows that need what an item view gives (clicks on an index,
+// its accessibility). It asks every row's height again on each change, so it suits short lists.
 
 #include <QListView>
 
