@@ -3,6 +3,8 @@
 
 #include "AppFixture.h"
 #include "LiveFeeds.h"
+#include "RefusingGate.h"
+#include "SteppedClock.h"
 #include "app/Tray.h"
 #include "app/TrayPanel.h"
 #include "appstate/Preferences.h"
@@ -334,6 +336,41 @@ private slots:
         QVERIFY(!panel->pauseButton()->isEnabled());
         QTRY_COMPARE(f.live->console()->status(), LiveSocket::Status::live);
         QVERIFY(panel->pauseButton()->isEnabled());
+    }
+
+    // Dropped, and the console's next two openings refused by a proxy that keeps the
+    // connection: within seconds the console is live again and "Pause" with it.
+    void pauseIsBackAfterRefusedOpenings() {
+        AppFixture f(false);
+        cacheReadyAccount(f);
+        RefusingGate gate(f.h.server.port());
+        f.h.routeThrough(gate.baseUrl());
+        f.build();
+        Tray tray(f.context, nullptr, [] {});
+        TrayPanel* panel = tray.panel();
+        QVERIFY(await(f.live->refresh()).ok());
+        QTRY_COMPARE(f.live->console()->status(), LiveSocket::Status::live);
+        QVERIFY(panel->pauseButton()->isEnabled());
+
+        const QByteArray console = "/ws/console/";
+        gate.refuseNext(2, "HTTP/1.1 503 Service Unavailable", console);
+        const int before = gate.openings(console);
+        SteppedClock clock;
+        QSignalSpy waits(f.live->console(), &LiveSocket::reconnectScheduled);
+        f.h.server.feeds().dropConnections();
+        qint64 sinceDrop = 0;
+        for (int opening = 1; opening <= 3; ++opening) {
+            QTRY_COMPARE(waits.size(), opening);
+            QVERIFY(!panel->pauseButton()->isEnabled());
+            const qint64 delay = waits.last()[0].toLongLong();
+            clock.advance(delay);
+            sinceDrop += delay;
+            QTRY_COMPARE(gate.openings(console), before + opening);
+        }
+        QVERIFY(sinceDrop <= 10000);
+        QTRY_COMPARE(f.live->console()->status(), LiveSocket::Status::live);
+        QTRY_VERIFY(panel->pauseButton()->isEnabled());
+        QCOMPARE(gate.refused(), 2);
     }
 
     // The rows are activity rows of gift items: "+" and the net amount, not what fans paid.

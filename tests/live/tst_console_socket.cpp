@@ -4,6 +4,7 @@
 // burst of frames that arrives at once, from a stand-in on a thread of its own.
 
 #include "LiveSupport.h"
+#include "RefusingGate.h"
 #include "SteppedClock.h"
 #include "live/ConsoleSocket.h"
 
@@ -42,6 +43,7 @@ private slots:
     void activityOnlyAfterTheConnectionsSnapshot();
     void reconnectsAfterGrowingWaits();
     void connectionWithoutSnapshotRefreshesTheToken();
+    void dropWithTwoOpeningsRefusedIsBackWithinSeconds();
     void refusedTokenEndsTheLoop_data();
     void refusedTokenEndsTheLoop();
     void commandsAreAnsweredByRef();
@@ -568,6 +570,41 @@ void TestConsoleSocket::connectionWithoutSnapshotRefreshesTheToken() {
     QVERIFY(upgrades[0].header("Authorization") != upgrades[1].header("Authorization"));
     QCOMPARE(upgrades[1].header("Authorization"),
              "Bearer " + r.h.api->tokens()->accessToken.toUtf8());
+}
+
+// Dropped while live, and the next two openings refused by a proxy that keeps the connection:
+// with the app's own timing the openings come 0.5, 1.5 and 3.5 s after the drop, and the
+// third one is live again.
+void TestConsoleSocket::dropWithTwoOpeningsRefusedIsBackWithinSeconds() {
+    ClientHarness h;
+    h.signIn();
+    RefusingGate gate(h.server.port());
+    h.routeThrough(gate.baseUrl());
+    const LiveTiming timing;
+    ConsoleSocket console(h.api.get(), timing);
+    console.connectSession(kLive);
+    QVERIFY(waitForStatus(console, Status::live));
+    QCOMPARE(gate.openings(), 1);
+
+    gate.refuseNext(2, "HTTP/1.1 503 Service Unavailable");
+    SteppedClock clock;
+    QSignalSpy waits(&console, &LiveSocket::reconnectScheduled);
+    h.server.feeds().dropConnections();
+    qint64 sinceDrop = 0;
+    for (int opening = 1; opening <= 3; ++opening) {
+        QTRY_COMPARE(waits.size(), opening);
+        QCOMPARE(console.status(), Status::reconnecting);
+        const qint64 delay = waits.last()[0].toLongLong();
+        clock.advance(delay);
+        sinceDrop += delay;
+        QTRY_COMPARE(gate.openings(), 1 + opening);
+    }
+    QVERIFY(waitForStatus(console, Status::live));
+    QCOMPARE(sinceDrop, 3500);
+    QCOMPARE(gate.refused(), 2);
+    QCOMPARE(waits.size(), 3);
+    console.disconnectSession();
+    settleClosed(h);
 }
 
 void TestConsoleSocket::refusedTokenEndsTheLoop_data() {

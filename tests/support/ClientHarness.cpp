@@ -41,4 +41,9 @@ void ClientHarness::cutSignInService() {
     api->auth() = AuthClient(dead, "vundel-app", &network);
 }
 
+void ClientHarness::routeThrough(const QUrl& base) {
+    api = std::make_unique<APIClient>(base, AuthClient(base, "vundel-app", &network), &network,
+                                      &store, &cache, api->tokens());
+}
+
 } // namespace vundel::testing

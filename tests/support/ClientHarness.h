@@ -101,6 +101,9 @@ struct ClientHarness {
     AuthTokens tokensExpiringIn(qint64 seconds);
     /// A client whose sign-in service is somewhere that does not answer.
     void cutSignInService();
+    /// A client that reaches both services through `base` (a proxy in front of the stand-in),
+    /// with the tokens it has. Before anything holds `api`.
+    void routeThrough(const QUrl& base);
 
     int requestCount(const QByteArray& method, const QString& path) const {
         return int(server.requestsTo(method, path).size());
