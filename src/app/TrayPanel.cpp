@@ -250,13 +250,14 @@ void TrayPanel::changeEvent(QEvent* event) {
         m_wasActive = true;
     } else if (m_wasActive && isVisible()) {
         m_wasActive = false;
-        m_focusLost.start();
+        m_focusLost = Clock::now();
         hide();
     }
 }
 
 bool TrayPanel::hidByFocusLoss(qint64 withinMs) const {
-    return !isVisible() && m_focusLost.isValid() && !m_focusLost.hasExpired(withinMs);
+    return !isVisible() && m_focusLost &&
+           Clock::now() - *m_focusLost <= std::chrono::milliseconds(withinMs);
 }
 
 void TrayPanel::refresh() {

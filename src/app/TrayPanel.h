@@ -1,11 +1,11 @@
 #pragma once
 
 #include "appstate/Preferences.h"
+#include "model/Clock.h"
 #include "model/Records.h"
 #include "screens/common/AppContext.h"
 #include "ui/ScreenLife.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -129,7 +129,7 @@ private:
     bool m_stale = true;
     bool m_wasActive = false;
     int m_refreshes = 0;
-    QElapsedTimer m_focusLost;
+    std::optional<Clock::TimePoint> m_focusLost;
     ScreenLife m_life{this};
 };
 

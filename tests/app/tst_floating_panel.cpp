@@ -2,6 +2,7 @@
 // and closes by itself, against the stand-in's console.
 
 #include "AppFixture.h"
+#include "Barriers.h"
 #include "FakeWindowManager.h"
 #include "LiveFeeds.h"
 #include "app/AccountScreens.h"
@@ -336,8 +337,11 @@ private slots:
         floating.panel()->close();
         QVERIFY(!floating.isPanelVisible());
         QCOMPARE(floating.dismissedSessionId(), kLive);
+        QTRY_COMPARE_WITH_TIMEOUT(f.live->console()->status(), LiveSocket::Status::live, 15000);
+        QSignalSpy edited(f.live->console(), &ConsoleSocket::snapshotEdited);
         f.h.server.feeds().sendTip(kLive, "acc_fan_x", "x", 500, {});
-        QTest::qWait(100);
+        QVERIFY(edited.wait(15000));
+        runPosted();
         QVERIFY(!floating.isPanelVisible());
 
         // The menu command brings it back.
@@ -349,7 +353,7 @@ private slots:
         f.h.server.state().findSession(kLive)->insert("state", "paused");
         f.h.server.feeds().sessionChanged(kLive);
         QTRY_COMPARE(f.live->console()->snapshot()->session.state, SessionState::paused);
-        QTest::qWait(50);
+        runPosted();
         QVERIFY(floating.isPanelVisible());
 
         // The console says ended while the list still says active: it closes, no dismissal.
@@ -500,7 +504,8 @@ private slots:
         floating.follow(f.live.get(), f.auth.get());
         QVERIFY(await(f.live->refresh()).ok());
         QVERIFY(f.live->liveSession());
-        QTest::qWait(100);
+        // Whatever arrives later, the rule reads the account first.
+        runPosted();
         QVERIFY(!floating.panel());
         floating.showFromMenu();
         QVERIFY(!floating.panel());

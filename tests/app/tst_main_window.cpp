@@ -2,6 +2,7 @@
 // pushed pages, the gift banner and the sign-out confirmation.
 
 #include "AppFixture.h"
+#include "Barriers.h"
 #include "SampleRecords.h"
 #include "app/GiftBanner.h"
 
@@ -336,7 +337,8 @@ private slots:
         signOut->setFocus();
         QTest::keyClick(signOut, Qt::Key_Return);
         QTRY_VERIFY(!footer->signOutConfirmation());
-        QTest::qWait(50);
+        // What the answer set off has run, and a call made after it still finds the session.
+        QVERIFY(serviceBarrier(f));
         QVERIFY(f.h.api->isSignedIn());
         footer->askToSignOut();
         box = footer->signOutConfirmation();

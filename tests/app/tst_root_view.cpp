@@ -2,6 +2,7 @@
 // services start, reloads on reconnect, the sign-out reset and notification paths.
 
 #include "AppFixture.h"
+#include "Barriers.h"
 #include "app/AccountScreens.h"
 #include "app/MainWindow.h"
 #include "app/OfflineBanner.h"
@@ -22,6 +23,17 @@ using standin::Fixture;
 using Kind = AuthModel::State::Kind;
 
 namespace {
+
+/// Signed out: a code asked for after whatever the app sent is answered after it, so once
+/// it is back the stand-in saw all of it. True when that call is all it saw.
+bool onlyTheBarrierCame(AppFixture& f) {
+    runPosted();
+    if (!await(f.h.api->auth().requestCode("keza@example.rw")).ok())
+        return false;
+    runPosted();
+    const auto seen = f.h.server.requests();
+    return seen.size() == 1 && seen.first().path == "/auth/native/public/request-otp";
+}
 
 /// Signs in and caches a ready account, as a previous run would have left it.
 void cacheReadyAccount(AppFixture& f) {
@@ -44,9 +56,8 @@ private slots:
         QCOMPARE(f.auth->state().kind(), Kind::signedOut);
         QVERIFY(qobject_cast<SignInView*>(root.screen()));
         QVERIFY(root.minimumWidth() >= 920 && root.minimumHeight() >= 620);
-        QTest::qWait(50);
         // Nothing from the API before a session exists.
-        QCOMPARE(f.h.server.requests().size(), 0);
+        QVERIFY(onlyTheBarrierCame(f));
         QCOMPARE(root.servicesStarts(), 0);
     }
 
@@ -63,7 +74,7 @@ private slots:
         // The reload finds the account ready again: no second start.
         QTRY_VERIFY(f.h.requestCount("GET", "/api/v1/performers/me") == 1);
         QTRY_VERIFY(f.live->sessions().isLoaded());
-        QTest::qWait(50);
+        QVERIFY(serviceBarrier(f));
         QCOMPARE(root.servicesStarts(), 1);
         QCOMPARE(f.auth->state().kind(), Kind::ready);
         // The console follows the live session.
@@ -93,7 +104,7 @@ private slots:
         QVERIFY(root.offlineBanner()->isVisible());
         QCOMPARE(OfflineBanner::text(),
                  QString::fromUtf8("No connection. Trying to reconnect\u2026"));
-        QTest::qWait(30);
+        QVERIFY(serviceBarrier(f));
         QCOMPARE(f.h.requestCount("GET", "/api/v1/account/me"),
                  2); // going offline reloads nothing here
         f.connectivity.applyReachability(true);
@@ -151,8 +162,7 @@ private slots:
         f.connectivity.applyReachability(false);
         f.connectivity.applyReachability(true);
         f.desktop.activate();
-        QTest::qWait(50);
-        QCOMPARE(f.h.server.requests().size(), 0);
+        QVERIFY(onlyTheBarrierCame(f));
     }
 
     void refusedRefreshReturnsToSignIn() {
@@ -204,7 +214,7 @@ private slots:
         RootView root(f.context, &accountScreenFor);
         root.show();
         f.push->setPendingPath(QString("/earnings"));
-        QTest::qWait(20);
+        runPosted();
         QCOMPARE(f.push->pendingPath(), QString("/earnings")); // kept while signed out
 
         QVERIFY(await(f.h.api->auth().requestCode("keza@example.rw")).ok());

@@ -441,13 +441,15 @@ private slots:
         QVERIFY(panel->isVisible());
         panel->activateWindow();
         QTRY_VERIFY(panel->isActiveWindow());
+        // The click that took the focus counts against the clock, not the machine's speed.
+        SteppedClock clock;
         QWidget other;
         other.show();
         other.activateWindow();
         QTRY_VERIFY(!panel->isVisible());
         tray.activate(QSystemTrayIcon::Trigger);
         QVERIFY(!panel->isVisible());
-        QTest::qWait(std::max(QApplication::doubleClickInterval(), 300) + 50);
+        clock.advance(std::max(QApplication::doubleClickInterval(), 300) + 1);
         tray.activate(QSystemTrayIcon::Trigger);
         QVERIFY(panel->isVisible());
         tray.activate(QSystemTrayIcon::Trigger);

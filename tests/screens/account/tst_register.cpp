@@ -2,6 +2,7 @@
 // business types, the terms and their outdated-version path.
 
 #include "AccountTestContext.h"
+#include "Barriers.h"
 #include "screens/account/RegisterView.h"
 #include "screens/account/TermsReader.h"
 #include "ui/ErrorText.h"
@@ -423,7 +424,7 @@ void TestRegister::returnInTheTypeListOnlyPicks() {
     QTest::keyClick(list, Qt::Key_Return);
     QTRY_VERIFY(!QApplication::activePopupWidget());
     QCOMPARE(types->currentIndex(), 1);
-    QTest::qWait(100);
+    QVERIFY(serviceBarrier(kit));
     QVERIFY(!view.isBusy());
     QCOMPARE(kit.h.server.requestsTo("POST", kRegistration).size(), 0);
 }

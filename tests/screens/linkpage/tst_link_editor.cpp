@@ -1,6 +1,7 @@
 // The link editor against the stand-in: autosave, serialised saves, "Done",
 // the time window, Pro rules, delete and thumbnails.
 
+#include "Barriers.h"
 #include "DamagedPictures.h"
 #include "LinkPageFixtures.h"
 #include "screens/linkpage/LinkEditor.h"
@@ -349,7 +350,7 @@ void TestLinkEditor::returnOnDeleteLinkDeletesNothing() {
     editor->deleteButton()->setFocus();
     QVERIFY(!editor->deleteButton()->isDefault());
     QTest::keyClick(editor->deleteButton(), Qt::Key_Return);
-    QTest::qWait(200);
+    QVERIFY(serviceBarrier(kit));
     QVERIFY(kit.h.server.state().findLink(Fixture::hiddenLink));
     QCOMPARE(kit.count("DELETE", kLinks + "/" + Fixture::hiddenLink), 0);
 }

@@ -1,6 +1,7 @@
 // The "My Links" screen against the stand-in: rows, the eye, the menu, drag
 // reorder, the 50-link limit, Pro rules, the editor sheet and the toolbar.
 
+#include "Barriers.h"
 #include "DamagedPictures.h"
 #include "LinkPageFixtures.h"
 #include "screens/linkpage/LinkEditor.h"
@@ -392,7 +393,7 @@ void TestLinkPage::editorSheetReloadsOnce() {
     QVERIFY(s.view.editor()->kindPicker()->isVisibleTo(s.view.editor()));
     s.view.sheet()->reject();
     QTRY_COMPARE(kit.count("GET", kPage), 2);
-    QTest::qWait(100);
+    QVERIFY(serviceBarrier(kit));
     QCOMPARE(kit.count("GET", kPage), 2);
 }
 
@@ -665,7 +666,7 @@ void TestLinkPage::editorRequestsOutliveTheSheet() {
         return links.first().thumbnailUrl.has_value();
     };
     QTRY_VERIFY(shows());
-    QTest::qWait(100);
+    QVERIFY(serviceBarrier(kit));
     QCOMPARE(kit.count("GET", kPage), 2);
 }
 
@@ -691,7 +692,7 @@ void TestLinkPage::reloadCalledOffKeepsWhatIsShown() {
     QCOMPARE(shown(), moved);
     // Leaving the screen calls the reload off: the moved order stays.
     view->hide();
-    QTest::qWait(300);
+    QVERIFY(serviceBarrier(kit));
     QCOMPARE(shown(), moved);
     QCOMPARE(view->page().value()->links.first().id, QString("lnk_2"));
 }
@@ -713,7 +714,7 @@ void TestLinkPage::doubleClickOnAControlIsThatControlOnly() {
                 (eye ? LinkRowDelegate::eyeRect(rect) : LinkRowDelegate::editRect(rect)).center());
     if (eye) {
         QTRY_VERIFY(kit.count("PUT", path) >= 1);
-        QTest::qWait(200);
+        QVERIFY(serviceBarrier(kit));
         // No editor holding the state from before the toggle.
         QVERIFY(!s.view.sheet());
         for (const auto& sent : kit.requests("PUT", path))
@@ -721,7 +722,7 @@ void TestLinkPage::doubleClickOnAControlIsThatControlOnly() {
     } else {
         QTRY_VERIFY(s.view.sheet());
         QCOMPARE(s.view.editing()->identity(), QString(Fixture::plainLink));
-        QTest::qWait(200);
+        QVERIFY(serviceBarrier(kit));
         QCOMPARE(kit.count("PUT", path), 0);
         s.view.sheet()->reject();
     }
@@ -760,7 +761,7 @@ void TestLinkPage::choosingTheStoredThemeSendsNothing() {
     QVERIFY(current >= 0);
     QCOMPARE(picker->itemData(current).toString(), stored);
     emit picker->activated(current);
-    QTest::qWait(200);
+    QVERIFY(serviceBarrier(kit));
     QCOMPARE(kit.count("PUT", kPage), 0);
     // Another theme is sent.
     const int other = current == 0 ? 1 : 0;

@@ -1,6 +1,7 @@
 // The link page screens drawn into PNG files under the build folder, in light
 // and dark, for people to look at.
 
+#include "Barriers.h"
 #include "LinkPageFixtures.h"
 #include "screens/linkpage/LinkEditor.h"
 #include "screens/linkpage/LinkPagePreview.h"
@@ -33,7 +34,7 @@ private slots:
 
 private:
     void appearance(bool dark);
-    void save(QWidget& widget, const QString& name, const QSize& size);
+    void save(ScreenTestKit& kit, QWidget& widget, const QString& name, const QSize& size);
     QString m_folder;
 };
 
@@ -47,11 +48,12 @@ void TestLinkScreenshots::appearance(bool dark) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
 }
 
-void TestLinkScreenshots::save(QWidget& widget, const QString& name, const QSize& size) {
+void TestLinkScreenshots::save(ScreenTestKit& kit, QWidget& widget, const QString& name,
+                               const QSize& size) {
     widget.resize(size);
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    QTest::qWait(300); // pictures from the stand-in
+    QVERIFY(waitForPictures(kit)); // pictures from the stand-in
     const QPixmap picture = widget.grab();
     const QString path = m_folder + "/" + name + ".png";
     QVERIFY(picture.save(path));
@@ -79,7 +81,7 @@ void TestLinkScreenshots::screen() {
     view.resize(1120, height);
     view.show();
     QTRY_VERIFY(view.page().isLoaded());
-    save(view, QTest::currentDataTag(), QSize(1120, height));
+    save(kit, view, QTest::currentDataTag(), QSize(1120, height));
     appearance(false);
 }
 
@@ -108,7 +110,7 @@ void TestLinkScreenshots::editor() {
         editor.show();
         QTest::keyClicks(editor.titleField(), "Bookings");
     }
-    save(editor, QTest::currentDataTag(), QSize(LinkEditor::kWidth, LinkEditor::kHeight));
+    save(kit, editor, QTest::currentDataTag(), QSize(LinkEditor::kWidth, LinkEditor::kHeight));
     appearance(false);
 }
 
@@ -132,7 +134,7 @@ void TestLinkScreenshots::previews() {
     LinkPagePreview preview(&pictures, &host);
     preview.setGeometry(20, 20, 320, 100);
     preview.setContent(page, "Keza Uwase", std::nullopt);
-    save(host, QTest::currentDataTag(), QSize(360, preview.height() + 40));
+    save(kit, host, QTest::currentDataTag(), QSize(360, preview.height() + 40));
 }
 
 QTEST_MAIN(TestLinkScreenshots)

@@ -1,6 +1,7 @@
 // The earnings screen against the stand-in: the balance card, the withdrawals list, the
 // cancel confirmation and its one request per withdrawal, and the withdraw sheet it opens.
 
+#include "Barriers.h"
 #include "ScreenTestKit.h"
 #include "model/TextFormatting.h"
 #include "screens/money/EarningsView.h"
@@ -186,7 +187,7 @@ private slots:
             QTest::keyClick(target, Qt::Key_Return);
             QTRY_VERIFY(!box);
         }
-        QTest::qWait(100);
+        QVERIFY(serviceBarrier(kit));
         QCOMPARE(kit.h.requestCount("POST", kCancel), 0);
     }
 
@@ -299,7 +300,7 @@ private slots:
         // The row still reads "Pending": a second click.
         s.view.cancelWithdrawal(w);
         QTRY_COMPARE(s.view.list()->withdrawals()->record(0)->status, WithdrawalStatus::cancelled);
-        QTest::qWait(200);
+        QVERIFY(serviceBarrier(kit));
         QCOMPARE(kit.h.requestCount("POST", kCancel), 1);
         QVERIFY(!s.view.actionError()->hasError());
     }

@@ -1,6 +1,7 @@
 // Home, history, earnings, the withdraw sheet and the gifts-only home, drawn with the
 // stand-in's data in light and dark into PNG files under the build folder.
 
+#include "Barriers.h"
 #include "ScreenTestKit.h"
 #include "screens/money/BalanceCard.h"
 #include "screens/money/EarningsView.h"
@@ -30,7 +31,8 @@ class TestMoneyScreenshots : public QObject {
     }
     void save(QWidget& w, const QString& name, bool dark) {
         QCoreApplication::sendPostedEvents();
-        QTest::qWait(50);
+        QVERIFY(Workers::pictures()->waitForDone(30000));
+        runPosted();
         const QString file = m_dir + "/" + name + (dark ? "-dark.png" : "-light.png");
         QVERIFY2(w.grab().save(file), qPrintable(file));
         qInfo("%s", qPrintable(file));

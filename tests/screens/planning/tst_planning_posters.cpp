@@ -1,5 +1,6 @@
 // Poster choice, preview, tile, picker, gallery and editor against the stand-in.
 
+#include "Barriers.h"
 #include "DamagedPictures.h"
 #include "PlanningFakes.h"
 #include "api/APIClient.h"
@@ -175,12 +176,12 @@ private slots:
         QVERIFY(!remote.showsSkeleton());
 
         PosterPreview bad(&kit.h.network, PosterChoice::existing("::not a url"), true);
-        QTest::qWait(50);
+        QVERIFY(waitForPictures(kit));
         QVERIFY(bad.showsSkeleton());
         QVERIFY(bad.picture().isNull());
 
         PosterPreview missing(&kit.h.network, PosterChoice::existing(url + "-gone"), true);
-        QTest::qWait(200);
+        QVERIFY(waitForPictures(kit));
         QVERIFY(missing.showsSkeleton());
 
         PosterPreview photo(&kit.h.network, PosterChoice::photo(encodedPicture({80, 60})), true);
@@ -188,7 +189,7 @@ private slots:
         QVERIFY(!photo.showsSkeleton());
 
         PosterPreview broken(&kit.h.network, PosterChoice::photo("not a picture"), true);
-        QTest::qWait(100);
+        QVERIFY(waitForPictures(kit));
         QVERIFY(broken.picture().isNull());
         QVERIFY(!broken.showsSkeleton());
     }
@@ -259,7 +260,7 @@ private slots:
         PosterPicker picker(kit.context, std::nullopt);
         picker.show();
         QTRY_COMPARE(kit.h.requestCount("GET", "/api/v1/performers/me/posters"), 1);
-        QTest::qWait(100);
+        QVERIFY(serviceBarrier(kit));
         QVERIFY(picker.posters().isEmpty());
         QVERIFY(!picker.galleryButton()->isVisible());
     }
@@ -333,7 +334,7 @@ private slots:
         QVERIFY(!editor.choice());
         QVERIFY(!editor.picker()->tile()->showsPreview());
         QVERIFY(!editor.isBusy());
-        QTest::qWait(100);
+        QVERIFY(serviceBarrier(kit));
         // Clearing the choice sent nothing more.
         QCOMPARE(count(kit, "PUT", kPosterPath), badPicture ? 0 : 1);
         QCOMPARE(count(kit, "POST", kReusePath), 0);

@@ -1,6 +1,7 @@
 // The planning screens drawn offscreen, light and dark, into PNG files
 // under the build folder for people to look at.
 
+#include "Barriers.h"
 #include "PlanningFakes.h"
 #include "platform/OneShotLocation.h"
 #include "screens/planning/NewSessionView.h"
@@ -46,19 +47,19 @@ private slots:
             NewSessionSheet sheet(kit.context, nullptr);
             sheet.show();
             QTRY_VERIFY(sheet.view()->loadFinished());
-            save(sheet, "planning-go-live" + mode);
+            save(kit, sheet, "planning-go-live" + mode);
             sheet.view()->setLater(true);
             sheet.view()->setPoster(
                 PosterChoice::existing(sheet.view()->posters().first().posterUrl));
             sheet.view()->titleField()->setText("Friday Afro-Soul Night");
-            QTest::qWait(400);
+            QVERIFY(waitForPictures(kit));
             // The sheet grows to its taller height on a spring.
-            QTRY_VERIFY(!sheet.heightAnimation()->isRunning());
+            QTRY_VERIFY(!sheet.heightAnimation()->isRunning() &&
+                        sheet.height() == sheet.view()->sheetSize().height());
             QCOMPARE(sheet.height(), sheet.view()->sheetSize().height());
-            save(sheet, "planning-schedule" + mode);
+            save(kit, sheet, "planning-schedule" + mode);
             PosterGallery* gallery = sheet.view()->openGallery();
-            QTest::qWait(500);
-            save(*gallery, "planning-gallery" + mode);
+            save(kit, *gallery, "planning-gallery" + mode);
             gallery->reject();
         }
         {
@@ -68,7 +69,7 @@ private slots:
             venue.show();
             source->deliver({QGeoCoordinate(-1.95302, 30.06051)});
             QTRY_VERIFY(venue.places() && venue.places()->isLoaded());
-            save(venue, "planning-new-venue" + mode, QSize(520, 560));
+            save(kit, venue, "planning-new-venue" + mode, QSize(520, 560));
         }
         {
             QWidget page;
@@ -90,10 +91,9 @@ private slots:
             page.resize(620, 760);
             page.show();
             QTRY_VERIFY(card->pictureDecodes() && row->pictureDecodes());
-            save(page, "planning-qr" + mode, QSize(620, 760));
+            save(kit, page, "planning-qr" + mode, QSize(620, 760));
             QDialog* full = row->showFullSize();
-            QTest::qWait(100);
-            save(*full, "planning-qr-full" + mode, full->sizeHint());
+            save(kit, *full, "planning-qr-full" + mode, full->sizeHint());
             full->reject();
         }
         {
@@ -105,18 +105,17 @@ private slots:
             PosterEditor editor(kit.context, withPoster);
             editor.resize(480, 340);
             editor.show();
-            QTest::qWait(500);
-            save(editor, "planning-poster-editor" + mode, QSize(480, 340));
+            save(kit, editor, "planning-poster-editor" + mode, QSize(480, 340));
         }
     }
 
 private:
-    void save(QWidget& widget, const QString& name, const QSize& size = {}) {
+    void save(ScreenTestKit& kit, QWidget& widget, const QString& name, const QSize& size = {}) {
         if (size.isValid())
             widget.resize(size);
         widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
-        QTest::qWait(50);
+        QVERIFY(waitForPictures(kit));
         const QPixmap picture = widget.grab();
         const QString path = m_folder + "/" + name + ".png";
         QVERIFY(picture.save(path));

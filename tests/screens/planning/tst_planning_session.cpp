@@ -1,5 +1,6 @@
 // The Go Live / Schedule sheet and creating a session, against the stand-in.
 
+#include "Barriers.h"
 #include "DamagedPictures.h"
 #include "PlanningFakes.h"
 #include "api/DataCache.h"
@@ -474,7 +475,7 @@ private slots:
         }
         QVERIFY(venues->currentIndex() != before);
         QCOMPARE(sheet->view()->titleField()->text(), "Friday late");
-        QTest::qWait(100);
+        QVERIFY(serviceBarrier(kit));
         QVERIFY(!sheet->view()->isBusy());
         QCOMPARE(kit.h.server.requestsTo("POST", kCreate).size(), 0);
         delete sheet.data();

@@ -2,6 +2,7 @@
 // of the one update command, a past schedule that the picker clamps never sent, and saving
 // over the stand-in's console.
 
+#include "Barriers.h"
 #include "Fixture.h"
 #include "SessionRecords.h"
 #include "live/ConsoleSocket.h"
@@ -24,7 +25,7 @@ class TestSessionEdit : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { QTest::qWait(30); }
+    void cleanup() { runPosted(); }
     void goalFilter_data();
     void goalFilter();
     void saveRules_data();
@@ -248,7 +249,9 @@ void TestSessionEdit::saveOverTheConsole() {
         QVERIFY(!sheet.scheduledSwitch()); // no schedule section while live
         sheet.saveButton()->click();
         QTRY_VERIFY(!sheet.isVisible());
-        QTest::qWait(50);
+        // Answered after anything sent before it on the console.
+        runPosted();
+        QVERIFY(await(kit.live->console()->send(ConsoleCommand::resync())).ok());
         QCOMPARE(kit.commandCount("update_session"), 0);
     }
     EditSessionSheet sheet(kit.context, live, kit.live->console());

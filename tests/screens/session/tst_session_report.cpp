@@ -2,6 +2,7 @@
 // buttons, report then block one after the other, the thanks screens, failures, and Cancel
 // while busy; and the console view opening it from a feed row.
 
+#include "Barriers.h"
 #include "Fixture.h"
 #include "SessionRecords.h"
 #include "live/ConsoleSocket.h"
@@ -25,7 +26,7 @@ class TestSessionReport : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { QTest::qWait(30); }
+    void cleanup() { runPosted(); }
     void forms_data();
     void forms();
     void reasonGatesTheButtons();
@@ -288,7 +289,9 @@ void TestSessionReport::blockOnlyWhenAlreadyBlockedSendsNothing() {
     ReportSheet sheet(rig.item("mugisha250", false), true, rig.console());
     rig.button(sheet, "Block mugisha250")->click();
     QTRY_VERIFY(sheet.showsThanks());
-    QTest::qWait(50);
+    // Answered after anything sent before it on the console.
+    runPosted();
+    QVERIFY(await(rig.console()->send(ConsoleCommand::resync())).ok());
     QCOMPARE(rig.kit.commandCount("block_user"), 0);
 }
 
@@ -355,9 +358,8 @@ void TestSessionReport::openedFromTheFeed() {
     QTRY_VERIFY(screen.content() && screen.content()->isRunning());
     SessionContent* content = screen.content();
     FeedSection* feed = content->feed();
-    QTest::qWait(50);
+    QTRY_VERIFY(!feed->view()->flagRect(0).isNull());
     const QRect flag = feed->view()->flagRect(0);
-    QVERIFY(!flag.isNull());
     QTest::mouseClick(feed->view()->viewport(), Qt::LeftButton, {}, flag.center());
     QTRY_VERIFY(content->reportSheet());
     QVERIFY(qobject_cast<ReportSheet*>(content->reportSheet()));

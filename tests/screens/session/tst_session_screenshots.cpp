@@ -2,6 +2,7 @@
 // folder, light and dark, for people to look at: live with fans' activity, paused, a draft,
 // and a finished session.
 
+#include "Barriers.h"
 #include "Fixture.h"
 #include "SessionRecords.h"
 #include "screens/session/EditSessionSheet.h"
@@ -82,7 +83,7 @@ void TestSessionScreenshots::console() {
         QTRY_VERIFY(screen.summaryView());
     else
         QTRY_VERIFY(screen.content());
-    QTest::qWait(300);
+    QVERIFY(waitForPictures(kit));
     const QPixmap picture = screen.grab();
     const QString path = m_folder + "/" + QTest::currentDataTag() + ".png";
     QVERIFY(picture.save(path));
@@ -106,7 +107,7 @@ void TestSessionScreenshots::sheets() {
     const auto save = [&](QWidget& w, const QString& name) {
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::qWait(100);
+        QVERIFY(waitForPictures(kit));
         const QString path = m_folder + "/" + name + suffix + ".png";
         QVERIFY(w.grab().save(path));
         qInfo("%s", qPrintable(path));

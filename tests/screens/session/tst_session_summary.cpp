@@ -1,6 +1,7 @@
 // The summary of a finished session: the duration words, the statistics line, the earnings
 // card, the feed with copying only, and going live again with its routing and failure.
 
+#include "Barriers.h"
 #include "Fixture.h"
 #include "SessionRecords.h"
 #include "screens/session/FeedModel.h"
@@ -27,7 +28,7 @@ class TestSessionSummary : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { QTest::qWait(30); }
+    void cleanup() { runPosted(); }
     void durationText_data();
     void durationText();
     void statsLine_data();
@@ -291,7 +292,7 @@ void TestSessionSummary::reuseConfirmedAfterAnotherWentLiveStartsNothing() {
         if (b->text() == "Go live")
             b->click();
     }
-    QTest::qWait(200);
+    QVERIFY(serviceBarrier(kit));
     for (const auto& r : kit.h.server.requests().mid(before))
         QVERIFY2(r.method != "POST", qPrintable(r.path));
     QVERIFY(!view.isReuseBusy());
@@ -317,7 +318,7 @@ void TestSessionSummary::reuseEndingAfterSignOutRoutesNowhere() {
     QTRY_VERIFY(startSent());
     kit.h.api->clearSession();
     QTRY_VERIFY_WITH_TIMEOUT(!view.isReuseBusy(), 5000);
-    QTest::qWait(100);
+    QVERIFY(serviceBarrier(kit));
     QVERIFY(!kit.router->liveSessionId());
     QVERIFY(kit.router->path().isEmpty());
     QCOMPARE(kit.router->section().kind, Router::Section::Kind::home);

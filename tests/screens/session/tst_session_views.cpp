@@ -2,6 +2,7 @@
 // goal, the live title's dot, and the gifts hero's geometry as numbers.
 
 #include "SessionRecords.h"
+#include "SteppedClock.h"
 #include "model/TextFormatting.h"
 #include "screens/session/ArcText.h"
 #include "screens/session/GiftGoalCard.h"
@@ -355,6 +356,8 @@ void TestSessionViews::domeSide() {
 }
 
 void TestSessionViews::clockTicksOnlyWhileWantedAndShown() {
+    SteppedClock frames;
+    const auto frame = [&] { frames.advance(AnimationClock::shared()->intervalMs()); };
     QWidget window;
     auto* spectrum = new LiveSpectrum(&window);
     SpectrumClock* clock = spectrum->clock();
@@ -364,7 +367,8 @@ void TestSessionViews::clockTicksOnlyWhileWantedAndShown() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(clock->isTicking());
     const double before = clock->time();
-    QTRY_VERIFY(clock->time() > before);
+    // The bars' time is the wall clock's, read at each frame.
+    QTRY_VERIFY((frame(), clock->time() > before));
     window.hide();
     QTRY_VERIFY(!clock->isTicking());
     window.show();
@@ -376,7 +380,7 @@ void TestSessionViews::clockTicksOnlyWhileWantedAndShown() {
     spectrum->setRunning(false);
     QVERIFY(!clock->isTicking());
     const double frozen = spectrum->drawnTime();
-    QTest::qWait(80);
+    frames.advance(80);
     QCOMPARE(spectrum->drawnTime(), frozen);
 }
 

@@ -2,6 +2,7 @@
 // profile editor (dirty and Save rules, the body sent, pictures, sign-out
 // during a save) and account deletion against the stand-in.
 
+#include "Barriers.h"
 #include "DamagedPictures.h"
 #include "ScreenTestKit.h"
 #include "model/TextFormatting.h"
@@ -382,7 +383,7 @@ void TestAccountSettings::ctrlSSavesOnlyWhenEnabled() {
     view->activateWindow();
     ProfileEditor* editor = view->editor();
     QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
-    QTest::qWait(50);
+    QVERIFY(serviceBarrier(kit));
     QCOMPARE(kit.h.requestCount("PUT", "/api/v1/performers/me"), 0);
     editor->stageNameField()->setText("Keza Live");
     QTest::keyClick(editor->stageNameField(), Qt::Key_S, Qt::ControlModifier);
@@ -519,7 +520,8 @@ void TestAccountSettings::dropTakesTheFirstPictureOnly() {
     file.close();
     QVERIFY(!editor.dropFiles(
         {QUrl::fromLocalFile(text), QUrl::fromLocalFile(writePicture(dir, "second.png"))}));
-    QTest::qWait(50);
+    QVERIFY(Workers::pictures()->waitForDone(15000));
+    QVERIFY(serviceBarrier(kit));
     QCOMPARE(kit.h.requestCount("PUT", "/api/v1/performers/me/avatar"), 0);
     QVERIFY(editor.dropFiles({QUrl::fromLocalFile(writePicture(dir, "first.png", {300, 900})),
                               QUrl::fromLocalFile(writePicture(dir, "other.png"))}));
@@ -658,7 +660,7 @@ void TestAccountSettings::returnNeverDeletes() {
         QTest::keyClick(w, Qt::Key_Return);
         QTest::keyClick(w, Qt::Key_Enter, Qt::KeypadModifier);
     }
-    QTest::qWait(100);
+    QVERIFY(serviceBarrier(kit));
     QVERIFY(!view.isBusy());
     QVERIFY(kit.h.server.requestsTo("DELETE", "/api/v1/account/me").isEmpty());
 }

@@ -1,6 +1,7 @@
 // The settings pages by title, the business terms page, the notification row
 // on a notification server of the test's own, and the blocked fans list.
 
+#include "Barriers.h"
 #include "ScreenTestKit.h"
 #include "platform/FreedesktopNotifications.h"
 #include "screens/account/TermsDocument.h"
@@ -20,6 +21,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -50,6 +53,8 @@ public slots:
         specVersion = "1.2";
         return "test-notifications";
     }
+    /// Answered after whatever came before it on the same connection.
+    Q_SCRIPTABLE void Ping() {}
 };
 
 /// A private message bus for one test, ended with it.
@@ -316,7 +321,7 @@ void TestSettingsPages::notificationsNeverAskOnShow() {
     ScreenTestKit kit;
     auto* view = kit.show(new NotificationSettingsView(kit.context));
     QCOMPARE(view->row(), NotificationSettingsView::Row::turnOn);
-    QTest::qWait(50);
+    runPosted();
     QCOMPARE(kit.notifications.statusReads, 0);
     QCOMPARE(kit.notifications.asked, 0);
     // The button asks; the answer shows without leaving the page.
@@ -341,7 +346,12 @@ void TestSettingsPages::notificationsOnANotificationServer() {
         ScreenTestKit kit(ScreenTestKit::Setup{.notifications = &center});
         auto* view = kit.show(new NotificationSettingsView(kit.context));
         QCOMPARE(view->row(), NotificationSettingsView::Row::turnOn);
-        QTest::qWait(50);
+        runPosted();
+        QDBusPendingCall ping = client.asyncCall(QDBusMessage::createMethodCall(
+            "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+            "org.freedesktop.Notifications", "Ping"));
+        QTRY_VERIFY_WITH_TIMEOUT(ping.isFinished(), 15000);
+        QVERIFY(!ping.isError());
         QCOMPARE(notifications.asked, 0); // showing the page asks nothing
         view->actionButton()->click();
         QTRY_COMPARE(view->row(), NotificationSettingsView::Row::on);

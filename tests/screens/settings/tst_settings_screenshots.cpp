@@ -1,6 +1,7 @@
 // Every settings page and the venue page drawn in light and dark into PNG
 // files under the build folder, for people to look at.
 
+#include "Barriers.h"
 #include "ScreenTestKit.h"
 #include "app/MainWindow.h"
 #include "screens/settings/BlockedFansView.h"
@@ -81,7 +82,7 @@ void TestSettingsScreenshots::pages() {
         QTRY_COMPARE(load->state(), LoadView::State::loaded);
     if (page == SPage::deleteAccount)
         view.pageView()->findChild<QLineEdit*>()->setText("DELETE");
-    QTest::qWait(150);
+    QVERIFY(waitForPictures(kit));
     save(view, QTest::currentDataTag());
 }
 
@@ -104,7 +105,7 @@ void TestSettingsScreenshots::notificationStates() {
     view.resize(884, 240);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QTest::qWait(100);
+    QVERIFY(waitForPictures(kit));
     save(view, QTest::currentDataTag());
 }
 
@@ -125,7 +126,7 @@ void TestSettingsScreenshots::venue() {
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QTRY_VERIFY(view.venue().has_value());
     QTRY_COMPARE(view.loadView()->state(), LoadView::State::loaded);
-    QTest::qWait(150);
+    QVERIFY(waitForPictures(kit));
     save(view, QTest::currentDataTag());
 }
 
@@ -143,7 +144,7 @@ void TestSettingsScreenshots::inTheWindow() {
     QVERIFY(venue);
     QTRY_COMPARE(venue->loadView()->state(), LoadView::State::loaded);
     QTRY_VERIFY(venue->venue().has_value());
-    QTest::qWait(150);
+    QVERIFY(waitForPictures(kit));
     save(window, "window-venue-detail-light");
 }
 
