@@ -1,7 +1,8 @@
 #pragma once
 
-// The painting delegate of a long list: a plate under the hovered or selected
-// row, the row's own drawing on top, and the row's menu on a right click.
+// The painting delegate of a long list: a wash under the hovered or selected
+// row, the row's own drawing on top, a divider under it, and the row's menu on
+// a right click.
 
 #include <QMenu>
 #include <QStyledItemDelegate>
@@ -19,15 +20,38 @@ namespace vundel {
 ///     };
 ///     (new TipDelegate(view))->attach(view);
 ///
-/// `paintRow` runs with the painter saved and antialiased; `option.rect` is
-/// the row inset by `kInset` left and right.
+/// With the plate wash `paintRow` runs with the painter saved and antialiased
+/// and `option.rect` is the row inset by `kInset` left and right and 1 px top
+/// and bottom; with the others, on the row's whole rectangle as the view gives it.
 class RowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
     static constexpr int kInset = 8;
 
+    enum class Wash {
+        plate, ///< a rounded plate inside the row
+        row,   ///< the whole row filled
+        none,  ///< the row draws its own, or none
+    };
+
+    /// How a list's rows look around their content; each list keeps its own strengths.
+    struct Look {
+        Wash wash = Wash::plate;
+        /// Opacity of the text colour under the pointer, of the accent under a
+        /// selected row (0: selection shows no wash).
+        qreal hovered = 0.05;
+        qreal selected = 0.18;
+        /// A separator line at the bottom of every row but the last, this far
+        /// in from either side; negative for none.
+        int dividerInset = -1;
+        /// The size hint is as wide as the row it is asked for; otherwise a narrow
+        /// fixed width, so the list never asks to be wider than its rows need.
+        bool followsWidth = true;
+    };
+
     explicit RowDelegate(QObject* parent = nullptr);
+    RowDelegate(const Look& look, QObject* parent);
 
     /// Makes this the delegate of `view` and turns on hover tracking and the
     /// row menus there: a right click on a row opens `menuFor` of that row
@@ -44,6 +68,10 @@ public:
 
     static bool isHovered(const QStyleOptionViewItem& option);
     static bool isSelected(const QStyleOptionViewItem& option);
+    /// The wash of a row or cell in `option`'s state: the accent at `selected`
+    /// when selected (and `selected` is above 0), else the text colour at
+    /// `hovered` under the pointer; invalid for neither.
+    static QColor washColor(const QStyleOptionViewItem& option, qreal hovered, qreal selected);
 
 signals:
     /// A row's menu was opened (parented to the view, deleted when it closes).
@@ -55,9 +83,13 @@ protected:
     virtual int rowHeight(const QModelIndex& index) const;
     /// Adds the row's actions to `menu`; none by default, and then no menu opens.
     virtual void fillMenu(QMenu* menu, const QModelIndex& index) const;
+    /// Whether the row in `option` shows the hover wash; by default when it is hovered.
+    virtual bool showsHover(const QStyleOptionViewItem& option) const;
 
 private:
     void showMenu(QAbstractItemView* view, const QPoint& position);
+
+    Look m_look;
 };
 
 } // namespace vundel

@@ -1,7 +1,7 @@
 // The list kit: an id-diffed model under QAbstractItemModelTester (first
 // fill, insert at the top, removal, replacement, reorder, a whole new list;
 // rows found by id after every kind of edit, long runs of edits at either end),
-// and the row delegate's hover plate and row menus, drawn to PNG files.
+// and the row delegate's washes, divider and row menus, drawn to PNG files.
 
 #include "ui/FullHeightListView.h"
 #include "ui/IdListModel.h"
@@ -115,6 +115,9 @@ private slots:
     void menuOnlyForRowsThatOfferOne();
     void rightClickOpensTheRowMenu();
     void hoveredRowGetsThePlate();
+    void rowLooks_data();
+    void rowLooks();
+    void dividerUnderAllButTheLastStaysCrisp();
     void rowExtentsFollowEveryEdit_data();
     void rowExtentsFollowEveryEdit();
     void paintedListPlacesRowsAndKeepsTheReadPlace();
@@ -433,6 +436,99 @@ void TestLists::hoveredRowGetsThePlate() {
         QCOMPARE(image.pixelColor(probe) != palette.color(QPalette::Base), hovered);
         QCOMPARE(image.pixelColor(2, 22), palette.color(QPalette::Base));
     }
+}
+
+void TestLists::rowLooks_data() {
+    QTest::addColumn<int>("wash");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("edgeWashed"); // beside the row, outside the plate's inset
+    QTest::addColumn<bool>("middleWashed");
+    const int hovered = QStyle::State_Enabled | QStyle::State_MouseOver;
+    const int selected = QStyle::State_Enabled | QStyle::State_Selected;
+    const auto plate = int(RowDelegate::Wash::plate);
+    const auto row = int(RowDelegate::Wash::row);
+    const auto none = int(RowDelegate::Wash::none);
+    QTest::newRow("plate, hovered") << plate << hovered << false << true;
+    QTest::newRow("plate, plain") << plate << int(QStyle::State_Enabled) << false << false;
+    QTest::newRow("row, hovered") << row << hovered << true << true;
+    QTest::newRow("row, selected") << row << selected << true << true;
+    QTest::newRow("row, hovered but disabled")
+        << row << int(QStyle::State_MouseOver) << false << false;
+    QTest::newRow("none, hovered") << none << hovered << false << false;
+    QTest::newRow("none, selected") << none << selected << false << false;
+}
+
+void TestLists::rowLooks() {
+    QFETCH(int, wash);
+    QFETCH(int, state);
+    QFETCH(bool, edgeWashed);
+    QFETCH(bool, middleWashed);
+    RowModel model;
+    model.setItems(rows("a"));
+    TitleDelegate delegate({.wash = RowDelegate::Wash(wash), .followsWidth = false}, nullptr);
+    QImage image(200, 44, QImage::Format_ARGB32);
+    const QPalette palette = Theme::standardPalette(false);
+    const QColor base = palette.color(QPalette::Base);
+    image.fill(base);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.rect = image.rect();
+    option.palette = palette;
+    option.state = QStyle::State(state);
+    delegate.paint(&painter, option, model.index(0));
+    painter.end();
+    QCOMPARE(image.pixelColor(2, 22) != base, edgeWashed);
+    QCOMPARE(image.pixelColor(RowDelegate::kInset + 3, 22) != base, middleWashed);
+    // A list that does not follow its rows' width asks for a narrow one.
+    option.rect.setWidth(500);
+    QCOMPARE(delegate.sizeHint(option, model.index(0)), QSize(200, 44));
+}
+
+void TestLists::dividerUnderAllButTheLastStaysCrisp() {
+    RowModel model;
+    model.setItems(rows("a b"));
+    const QPalette palette = Theme::standardPalette(false);
+    const QColor base = palette.color(QPalette::Base);
+    QImage line(1, 1, QImage::Format_ARGB32);
+    line.fill(base);
+    {
+        QPainter painter(&line);
+        painter.setPen(Theme::separatorColor(palette));
+        painter.drawPoint(0, 0);
+    }
+    const QColor divider = line.pixelColor(0, 0);
+    QVERIFY(divider != base);
+    // The plate turns antialiasing on; the divider must still cover exactly one pixel row.
+    for (auto wash : {RowDelegate::Wash::plate, RowDelegate::Wash::row}) {
+        TitleDelegate delegate({.wash = wash, .dividerInset = 10}, nullptr);
+        for (int row : {0, 1}) {
+            QImage image(200, 44, QImage::Format_ARGB32);
+            image.fill(base);
+            QPainter painter(&image);
+            QStyleOptionViewItem option;
+            option.rect = image.rect();
+            option.palette = palette;
+            option.state = QStyle::State_Enabled;
+            delegate.paint(&painter, option, model.index(row));
+            painter.end();
+            QCOMPARE(image.pixelColor(100, 43), row == 0 ? divider : base);
+            QCOMPARE(image.pixelColor(100, 42), base);
+            QCOMPARE(image.pixelColor(5, 43), base);
+            QCOMPARE(image.pixelColor(11, 43), row == 0 ? divider : base);
+        }
+    }
+    // The wash of a cell that is no row at all.
+    QStyleOptionViewItem option;
+    option.palette = palette;
+    option.state = QStyle::State_Enabled | QStyle::State_MouseOver;
+    QCOMPARE(RowDelegate::washColor(option, 0.06, 0),
+             Theme::withOpacity(Theme::primaryColor(palette), 0.06));
+    option.state |= QStyle::State_Selected;
+    QCOMPARE(RowDelegate::washColor(option, 0.06, 0),
+             Theme::withOpacity(Theme::primaryColor(palette), 0.06));
+    QCOMPARE(RowDelegate::washColor(option, 0.06, 0.2),
+             Theme::withOpacity(Theme::accentColor(palette), 0.2));
+    QVERIFY(!RowDelegate::washColor(option, 0, 0).isValid());
 }
 
 void TestLists::screenshots() {

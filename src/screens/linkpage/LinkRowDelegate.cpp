@@ -30,7 +30,9 @@ const PerformerLink* linkAt(const QModelIndex& index) {
 } // namespace
 
 LinkRowDelegate::LinkRowDelegate(PictureCache* pictures, QObject* parent)
-    : QStyledItemDelegate(parent), m_pictures(pictures) {}
+    : RowDelegate({.wash = Wash::row, .hovered = 0.04, .selected = 0.12, .dividerInset = kPadding},
+                  parent),
+      m_pictures(pictures) {}
 
 bool LinkRowDelegate::offersEditing(const PerformerLink& link) {
     return link.kind != LinkKind::unknown;
@@ -54,24 +56,18 @@ QRect LinkRowDelegate::eyeRect(const QRect& row) {
     return {edit.left() - 8 - kEyeSide, row.center().y() - kEyeSide / 2 + 1, kEyeSide, kEyeSide};
 }
 
-QSize LinkRowDelegate::sizeHint(const QStyleOptionViewItem& option,
-                                const QModelIndex& index) const {
+int LinkRowDelegate::rowHeight(const QModelIndex& index) const {
     const PerformerLink* link = linkAt(index);
     const int content = link ? LinkRowView::contentHeight(*link) : 36;
-    return {option.rect.width(), qMax(content, kButtonHeight) + 2 * kPadding};
+    return qMax(content, kButtonHeight) + 2 * kPadding;
 }
 
-void LinkRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                            const QModelIndex& index) const {
+void LinkRowDelegate::paintRow(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
     const PerformerLink* link = linkAt(index);
     if (!link)
         return;
-    painter->save();
     const QPalette& palette = option.palette;
-    if (option.state & QStyle::State_Selected)
-        painter->fillRect(option.rect, Theme::withOpacity(Theme::accentColor(palette), 0.12));
-    else if (option.state & QStyle::State_MouseOver)
-        painter->fillRect(option.rect, Theme::withOpacity(Theme::primaryColor(palette), 0.04));
 
     const bool editable = offersEditing(*link);
     const QRect content = option.rect.adjusted(kPadding, kPadding, -kPadding, -kPadding);
@@ -103,13 +99,6 @@ void LinkRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         QStyle* style = widget ? widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_PushButton, &button, painter, widget);
     }
-    const auto* model = index.model();
-    if (index.row() + 1 < model->rowCount()) {
-        painter->setPen(Theme::separatorColor(palette));
-        painter->drawLine(option.rect.left() + kPadding, option.rect.bottom(),
-                          option.rect.right() - kPadding, option.rect.bottom());
-    }
-    painter->restore();
 }
 
 bool LinkRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*,
@@ -140,7 +129,7 @@ bool LinkRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
         QToolTip::showText(event->globalPos(), eyeHelp(*link), view);
         return true;
     }
-    return QStyledItemDelegate::helpEvent(event, view, option, index);
+    return RowDelegate::helpEvent(event, view, option, index);
 }
 
 } // namespace vundel

@@ -3,14 +3,14 @@
 // Draws one link row with its eye and "Edit" buttons, and turns clicks on
 // them into signals.
 
-#include <QStyledItemDelegate>
+#include "ui/RowDelegate.h"
 
 namespace vundel {
 
 class PictureCache;
 struct PerformerLink;
 
-class LinkRowDelegate : public QStyledItemDelegate {
+class LinkRowDelegate : public RowDelegate {
     Q_OBJECT
 
 public:
@@ -24,9 +24,6 @@ public:
     static QRect eyeRect(const QRect& row);
     static QRect editRect(const QRect& row);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
@@ -35,6 +32,11 @@ public:
 signals:
     void eyeClicked(int row);
     void editClicked(int row);
+
+protected:
+    void paintRow(QPainter* painter, const QStyleOptionViewItem& option,
+                  const QModelIndex& index) const override;
+    int rowHeight(const QModelIndex& index) const override;
 
 private:
     PictureCache* m_pictures;

@@ -5,6 +5,7 @@
 #include "screens/money/ThumbnailCache.h"
 #include "ui/Confirmation.h"
 #include "ui/PlainToolTip.h"
+#include "ui/RowDelegate.h"
 #include "ui/Theme.h"
 #include "ui/Underlay.h"
 
@@ -14,7 +15,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QToolTip>
 
 namespace vundel {
@@ -24,12 +24,17 @@ namespace {
 constexpr int kHeadingGap = 24;
 constexpr int kHeadingBelow = 4;
 
-class SessionRowDelegate : public QStyledItemDelegate {
+// The hover wash is the highlight under the list, so the rows draw none.
+class SessionRowDelegate : public RowDelegate {
 public:
-    explicit SessionRowDelegate(SessionListView* view) : QStyledItemDelegate(view), m_view(view) {}
+    explicit SessionRowDelegate(SessionListView* view)
+        : RowDelegate({.wash = Wash::none, .hovered = 0, .selected = 0, .followsWidth = false},
+                      view),
+          m_view(view) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
+protected:
+    void paintRow(QPainter* painter, const QStyleOptionViewItem& option,
+                  const QModelIndex& index) const override {
         const auto e = index.data(SessionListModel::entryRole).value<SessionListEntry>();
         if (e.kind == SessionListEntry::Kind::heading) {
             painter->save();
@@ -51,14 +56,18 @@ public:
                                 e.underVenue, look);
     }
 
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    int rowHeight(const QModelIndex& index) const override {
         const auto e = index.data(SessionListModel::entryRole).value<SessionListEntry>();
         if (e.kind == SessionListEntry::Kind::heading) {
             const int text =
                 QFontMetrics(Theme::font(TextStyle::subheadline, QFont::Medium)).height();
-            return QSize(200, text + kHeadingBelow + (e.firstHeading ? 0 : kHeadingGap));
+            return text + kHeadingBelow + (e.firstHeading ? 0 : kHeadingGap);
         }
-        return QSize(200, RecentSessionRow::kMinimumHeight);
+        return RecentSessionRow::kMinimumHeight;
+    }
+
+    void fillMenu(QMenu* menu, const QModelIndex& index) const override {
+        m_view->fillMenu(menu, index.row());
     }
 
 private:
@@ -97,27 +106,15 @@ SessionListView::SessionListView(QNetworkAccessManager* network, QWidget* parent
     : FullHeightListView(parent), m_model(new SessionListModel(this)),
       m_thumbnails(new ThumbnailCache(network, 80, this)) {
     setAccessibleName(QStringLiteral("Sessions"));
-    setItemDelegate(new SessionRowDelegate(this));
+    (new SessionRowDelegate(this))->attach(this);
     setModel(m_model);
     setAttribute(Qt::WA_Hover);
-    viewport()->setAttribute(Qt::WA_Hover);
     m_highlight = new SessionRowHighlight(this);
     // Rows that come or go move the hovered one.
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_model, signal, this, [this] { setHoveredRow(-1); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { setHoveredRow(-1); });
-    setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_thumbnails, &ThumbnailCache::loaded, viewport(), qOverload<>(&QWidget::update));
-    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        const QModelIndex index = indexAt(pos);
-        if (!index.isValid())
-            return;
-        QMenu* menu = menuFor(index.row());
-        if (menu->actions().isEmpty())
-            menu->deleteLater();
-        else
-            menu->popup(viewport()->mapToGlobal(pos));
-    });
 }
 
 void SessionListView::setReuseGiven(bool given) {
@@ -159,9 +156,14 @@ void SessionListView::clickReuse(int row) {
 QMenu* SessionListView::menuFor(int row) {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    fillMenu(menu, row);
+    return menu;
+}
+
+void SessionListView::fillMenu(QMenu* menu, int row) {
     const SessionListEntry* e = entryAt(row);
     if (!e || e->kind != SessionListEntry::Kind::session)
-        return menu;
+        return;
     const Session session = e->session;
     menu->addAction(QStringLiteral("Open"), this, [this, session] { emit openRequested(session); });
     if (RecentSessionRow::offersReuse(session, m_reuseGiven)) {
@@ -170,7 +172,6 @@ QMenu* SessionListView::menuFor(int row) {
                                          [this, entry] { askReuse(entry); });
         again->setEnabled(m_canReuse);
     }
-    return menu;
 }
 
 void SessionListView::askReuse(const SessionListEntry& entry) {

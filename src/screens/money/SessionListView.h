@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/FullHeightListView.h"
 #include "screens/money/SessionListModel.h"
+#include "ui/FullHeightListView.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -34,7 +34,10 @@ public:
     /// Acts as a click on that part of the row would.
     void clickRow(int row);
     void clickReuse(int row);
+    /// The row's context menu as it would show (empty for a heading).
     QMenu* menuFor(int row);
+    /// Adds the actions of row `row` to `menu`.
+    void fillMenu(QMenu* menu, int row);
     QMessageBox* confirmation() const { return m_confirm; }
     QRect rowRect(int row) const;
     /// The row under the pointer, -1 for none; its highlight overhangs the list.

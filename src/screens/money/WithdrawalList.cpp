@@ -2,27 +2,36 @@
 
 #include "screens/money/WithdrawalListModel.h"
 #include "screens/money/WithdrawalRow.h"
+#include "ui/RowDelegate.h"
 
 #include <QMenu>
 #include <QPainter>
-#include <QStyledItemDelegate>
 
 namespace vundel {
 
 namespace {
 
-class WithdrawalDelegate : public QStyledItemDelegate {
+class WithdrawalDelegate : public RowDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
+    explicit WithdrawalDelegate(WithdrawalList* list)
+        : RowDelegate({.wash = Wash::none, .hovered = 0, .selected = 0, .followsWidth = false},
+                      list),
+          m_list(list) {}
+
+protected:
+    void paintRow(QPainter* painter, const QStyleOptionViewItem& option,
+                  const QModelIndex& index) const override {
         const auto w = index.data(WithdrawalListModel::withdrawalRole).value<Withdrawal>();
         WithdrawalRow::paint(*painter, option.rect, option.palette, w,
                              index.data(WithdrawalListModel::dividerRole).toBool());
     }
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return QSize(200, WithdrawalRow::kHeight);
+    int rowHeight(const QModelIndex&) const override { return WithdrawalRow::kHeight; }
+    void fillMenu(QMenu* menu, const QModelIndex& index) const override {
+        m_list->fillMenu(menu, index);
     }
+
+private:
+    WithdrawalList* m_list;
 };
 
 } // namespace
@@ -31,28 +40,24 @@ WithdrawalList::WithdrawalList(WithdrawalListModel* model, QWidget* parent)
     : FullHeightListView(parent), m_model(model) {
     setAccessibleName(QStringLiteral("Withdrawals"));
     setUniformItemSizes(true);
-    setItemDelegate(new WithdrawalDelegate(this));
+    (new WithdrawalDelegate(this))->attach(this);
     setModel(model);
-    setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QListView::clicked, this, &WithdrawalList::clickedRow);
-    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        QMenu* menu = menuFor(indexAt(pos));
-        if (!menu->actions().isEmpty())
-            menu->popup(viewport()->mapToGlobal(pos));
-        else
-            menu->deleteLater();
-    });
 }
 
 QMenu* WithdrawalList::menuFor(const QModelIndex& index) {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    fillMenu(menu, index);
+    return menu;
+}
+
+void WithdrawalList::fillMenu(QMenu* menu, const QModelIndex& index) {
     if (index.isValid() && index.data(WithdrawalListModel::cancellableRole).toBool()) {
         const auto w = index.data(WithdrawalListModel::withdrawalRole).value<Withdrawal>();
         menu->addAction(QStringLiteral("Cancel withdrawal…"), this,
                         [this, w] { emit cancelRequested(w); });
     }
-    return menu;
 }
 
 void WithdrawalList::clickedRow(const QModelIndex& index) {

@@ -18,6 +18,8 @@ public:
     WithdrawalListModel* withdrawals() const { return m_model; }
     /// The context menu of a line, as it would show (empty for one that cannot be cancelled).
     QMenu* menuFor(const QModelIndex& index);
+    /// Adds the actions of the line at `index` to `menu`.
+    void fillMenu(QMenu* menu, const QModelIndex& index);
 
 signals:
     void cancelRequested(const vundel::Withdrawal& withdrawal);

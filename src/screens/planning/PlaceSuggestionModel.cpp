@@ -78,13 +78,13 @@ QVariant PlaceSuggestionModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-void PlaceSuggestionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                    const QModelIndex& index) const {
-    painter->save();
+PlaceSuggestionDelegate::PlaceSuggestionDelegate(QObject* parent)
+    : RowDelegate({.wash = Wash::row, .hovered = 0.05, .selected = 0, .followsWidth = false},
+                  parent) {}
+
+void PlaceSuggestionDelegate::paintRow(QPainter* painter, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) const {
     const QRect r = option.rect.adjusted(12, 6, -12, -6);
-    if (option.state & QStyle::State_MouseOver)
-        painter->fillRect(option.rect,
-                          Theme::withOpacity(Theme::primaryColor(option.palette), 0.05));
     const QFont body = Theme::font(TextStyle::body);
     const QFont caption = Theme::font(TextStyle::caption);
     const QFont caption2 = Theme::font(TextStyle::caption2);
@@ -111,12 +111,11 @@ void PlaceSuggestionDelegate::paint(QPainter* painter, const QStyleOptionViewIte
         Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetrics(caption).elidedText(index.data(PlaceSuggestionModel::areaRole).toString(),
                                          Qt::ElideRight, text.width()));
-    painter->restore();
 }
 
-QSize PlaceSuggestionDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-    return QSize(200, QFontMetrics(Theme::font(TextStyle::body)).height() +
-                          QFontMetrics(Theme::font(TextStyle::caption)).height() + 12);
+int PlaceSuggestionDelegate::rowHeight(const QModelIndex&) const {
+    return QFontMetrics(Theme::font(TextStyle::body)).height() +
+           QFontMetrics(Theme::font(TextStyle::caption)).height() + 12;
 }
 
 } // namespace vundel

@@ -3,9 +3,9 @@
 // The suggestions of the place search, as a list model with its delegate.
 
 #include "model/Records.h"
+#include "ui/RowDelegate.h"
 
 #include <QAbstractListModel>
-#include <QStyledItemDelegate>
 
 namespace vundel {
 
@@ -31,14 +31,16 @@ private:
 
 /// The name, the area below it in the caption font, and the category at the
 /// trailing side when there is one.
-class PlaceSuggestionDelegate : public QStyledItemDelegate {
+class PlaceSuggestionDelegate : public RowDelegate {
     Q_OBJECT
 
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    explicit PlaceSuggestionDelegate(QObject* parent = nullptr);
+
+protected:
+    void paintRow(QPainter* painter, const QStyleOptionViewItem& option,
+                  const QModelIndex& index) const override;
+    int rowHeight(const QModelIndex& index) const override;
 };
 
 } // namespace vundel

@@ -1,6 +1,7 @@
 #include "screens/planning/PosterGallery.h"
 
 #include "screens/planning/PastPosterModel.h"
+#include "ui/RowDelegate.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
@@ -43,8 +44,8 @@ void PosterCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                            picture);
         painter->setClipping(false);
     }
-    if (option.state & QStyle::State_MouseOver)
-        painter->fillPath(clip, Theme::withOpacity(Theme::primaryColor(option.palette), 0.06));
+    if (const QColor wash = RowDelegate::washColor(option, 0.06, 0); wash.isValid())
+        painter->fillPath(clip, wash);
     if (index.data(PastPosterModel::selectedRole).toBool()) {
         const int side = Theme::symbolSize(TextStyle::title2) + 4;
         const QRectF disc(pictureRect.right() - 6 - side, pictureRect.top() + 6, side, side);

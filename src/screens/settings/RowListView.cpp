@@ -13,7 +13,7 @@ namespace vundel {
 
 namespace {
 
-constexpr int kInset = 8;
+constexpr int kPadding = 8;
 constexpr int kLineGap = 3;
 constexpr int kButtonGap = 12;
 
@@ -45,25 +45,28 @@ QRect RowListDelegate::buttonRect(const QRect& rect, const QString& text, const 
                  size.width(), size.height());
 }
 
-QSize RowListDelegate::sizeHint(const QStyleOptionViewItem& option,
-                                const QModelIndex& index) const {
+RowListDelegate::RowListDelegate(QObject* parent)
+    : RowDelegate({.wash = Wash::row, .hovered = 0.04, .selected = 0, .dividerInset = 0}, parent) {}
+
+bool RowListDelegate::showsHover(const QStyleOptionViewItem& option) const {
+    return isHovered(option) && option.widget &&
+           option.widget->cursor().shape() == Qt::PointingHandCursor;
+}
+
+int RowListDelegate::rowHeight(const QModelIndex& index) const {
     const QStringList lines = index.data(RowListModel::linesRole).toStringList();
     int height = QFontMetrics(titleFont()).height();
     height += int(lines.size()) * (QFontMetrics(lineFont()).height() + kLineGap);
     const QString button = index.data(RowListModel::buttonTextRole).toString();
     if (!button.isEmpty())
         height = std::max(height, buttonSize(button).height());
-    return {option.rect.width(), height + 2 * kInset + 1};
+    return height + 2 * kPadding + 1;
 }
 
-void RowListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                            const QModelIndex& index) const {
-    painter->save();
+void RowListDelegate::paintRow(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
     const QPalette& palette = option.palette;
-    const QRect rect = option.rect.adjusted(0, kInset, 0, -kInset - 1);
-    if (option.state & QStyle::State_MouseOver && option.widget &&
-        option.widget->cursor().shape() == Qt::PointingHandCursor)
-        painter->fillRect(option.rect, Theme::withOpacity(Theme::primaryColor(palette), 0.04));
+    const QRect rect = option.rect.adjusted(0, kPadding, 0, -kPadding - 1);
 
     int right = rect.right();
     const QString button = index.data(RowListModel::buttonTextRole).toString();
@@ -129,22 +132,14 @@ void RowListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -2), 6, 6);
     }
-
-    // A divider under every row but the last.
-    if (index.row() + 1 < index.model()->rowCount()) {
-        painter->setPen(Theme::separatorColor(palette));
-        painter->drawLine(option.rect.left(), option.rect.bottom(), option.rect.right(),
-                          option.rect.bottom());
-    }
-    painter->restore();
 }
 
 bool RowListDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
                                   const QStyleOptionViewItem& option, const QModelIndex& index) {
     const QString button = index.data(RowListModel::buttonTextRole).toString();
     if (button.isEmpty())
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-    const QRect rect = option.rect.adjusted(0, kInset, 0, -kInset - 1);
+        return RowDelegate::editorEvent(event, model, option, index);
+    const QRect rect = option.rect.adjusted(0, kPadding, 0, -kPadding - 1);
     const QRect target = buttonRect(rect, button, buttonFont());
     const QString id = index.data(RowListModel::idRole).toString();
     if (event->type() == QEvent::MouseButtonPress) {
@@ -163,7 +158,7 @@ bool RowListDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
             return true;
         }
     }
-    return QStyledItemDelegate::editorEvent(event, model, option, index);
+    return RowDelegate::editorEvent(event, model, option, index);
 }
 
 RowListView::RowListView(RowListModel* model, QWidget* parent)
@@ -239,7 +234,7 @@ void RowListView::fitHeight() {
 
 QRect RowListView::buttonRect(int row) const {
     const QModelIndex index = m_model->index(row);
-    const QRect rect = visualRect(index).adjusted(0, kInset, 0, -kInset - 1);
+    const QRect rect = visualRect(index).adjusted(0, kPadding, 0, -kPadding - 1);
     return m_delegate->buttonRect(rect, index.data(RowListModel::buttonTextRole).toString(),
                                   buttonFont());
 }

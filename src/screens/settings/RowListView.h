@@ -3,22 +3,20 @@
 // A list of text rows inside a scrolling page: as tall as its rows, painted
 // by one delegate, a click on a row or on its button reported by id.
 
+#include "ui/RowDelegate.h"
+
 #include <QListView>
-#include <QStyledItemDelegate>
 
 namespace vundel {
 
 class RowListModel;
 
-class RowListDelegate : public QStyledItemDelegate {
+class RowListDelegate : public RowDelegate {
     Q_OBJECT
 
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit RowListDelegate(QObject* parent = nullptr);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
 
@@ -27,6 +25,13 @@ public:
 
 signals:
     void buttonClicked(const QString& id);
+
+protected:
+    void paintRow(QPainter* painter, const QStyleOptionViewItem& option,
+                  const QModelIndex& index) const override;
+    int rowHeight(const QModelIndex& index) const override;
+    /// Only rows that answer clicks light up under the pointer.
+    bool showsHover(const QStyleOptionViewItem& option) const override;
 
 private:
     mutable QString m_pressed;
