@@ -54,7 +54,7 @@ inline void flushPosted() {
 /// never be seen, so the wait gives up after a second), then what is left in the queue.
 inline void settleClosed(ClientHarness& h) {
     using Feed = standin::LiveFeeds::Feed;
-    QTest::qWaitFor(
+    [[maybe_unused]] const bool seenClosed = QTest::qWaitFor(
         [&] {
             return feeds(h).openConnections(Feed::console) == 0 &&
                    feeds(h).openConnections(Feed::earnings) == 0;
